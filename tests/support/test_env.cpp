@@ -1,0 +1,56 @@
+#include "test_env.h"
+
+#include "core/app_paths.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+namespace testenv {
+
+void isolateProcess() {
+    static QTemporaryDir root;
+    root.setAutoRemove(true);
+    const QString base = root.path();
+    QDir().mkpath(base + QStringLiteral("/config"));
+    QDir().mkpath(base + QStringLiteral("/runtime"));
+    QDir().mkpath(base + QStringLiteral("/home"));
+    qputenv("XDG_CONFIG_HOME", (base + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (base + QStringLiteral("/runtime")).toLocal8Bit());
+    AppPaths::setProgramDir(base + QStringLiteral("/home"));
+}
+
+TempHome::TempHome() : previous_(AppPaths::programDir()) { AppPaths::setProgramDir(dir_.path()); }
+
+TempHome::~TempHome() { AppPaths::setProgramDir(previous_); }
+
+void TempHome::write(const QString &name, const QByteArray &bytes) const {
+    QFile f(file(name));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+QByteArray TempHome::read(const QString &name) const {
+    QFile f(file(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+QString binDir() {
+    const QString env = qEnvironmentVariable("VEXO_BIN_DIR");
+    return env.isEmpty() ? QCoreApplication::applicationDirPath() : env;
+}
+
+} // namespace testenv

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace testenv {
+
+// Points the process at private folders (program dir, XDG config and runtime
+// dirs) so tests never touch a real user's files or each other's.
+void isolateProcess();
+
+// A fresh program directory for one test; restored when it goes out of scope.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    QString path() const { return dir_.path(); }
+    QString file(const QString &name) const { return dir_.filePath(name); }
+    void write(const QString &name, const QByteArray &bytes) const;
+    QByteArray read(const QString &name) const;
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+// Runs the event loop until `done` returns true or `timeoutMs` passes.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000);
+
+// Folder holding the built executables (vexo-player, vexo-service).
+QString binDir();
+
+} // namespace testenv

@@ -1,0 +1,23 @@
+# Fails when a logic source (or the header beside it) includes a widget,
+# GUI or web-view header: logic must build and test without a display.
+file(STRINGS ${LIST} sources)
+set(bad "")
+foreach(src ${sources})
+    if(src STREQUAL "")
+        continue()
+    endif()
+    string(REGEX REPLACE "\\.cpp$" ".h" header ${src})
+    foreach(f ${src} ${header})
+        if(EXISTS ${f})
+            file(STRINGS ${f} hits REGEX
+                 "#[ \t]*include[ \t]*<(QtWidgets|QtGui|QtWebEngine|QWidget|QApplication|QGuiApplication|QMainWindow|QDialog|QLabel|QPushButton|QComboBox|QListWidget|QMenu|QAction|QMessageBox|QWebEngine|QPixmap|QCursor)")
+            if(hits)
+                list(APPEND bad "${f}: ${hits}")
+            endif()
+        endif()
+    endforeach()
+endforeach()
+if(bad)
+    message(FATAL_ERROR "Logic sources include window headers:\n${bad}")
+endif()
+message(STATUS "layering ok")
