@@ -68,7 +68,9 @@ QString AddressTable::defaultValue(const QString &name) {
     return {};
 }
 
-QString AddressTable::value(const QString &name) const { return values_.value(name); }
+QString AddressTable::value(const QString &name) const {
+    return values_.value(name);
+}
 
 bool AddressTable::set(const QString &name, const QString &value) {
     if (!values_.contains(name) || value.isEmpty())
@@ -104,11 +106,13 @@ void AddressTable::loadFile(const QString &path, QStringList *problems) {
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     for (QString line : lines) {
         line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
+            line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            inSection = line.mid(1, line.size() - 2).trimmed().compare(
-                            QLatin1String("Addresses"), Qt::CaseInsensitive) == 0;
+            inSection = line.mid(1, line.size() - 2)
+                            .trimmed()
+                            .compare(QLatin1String("Addresses"), Qt::CaseInsensitive) == 0;
             continue;
         }
         if (inSection) {

@@ -25,7 +25,9 @@ void setProgramDir(const QString &dir) {
     overrideDir() = dir.isEmpty() ? QString() : QDir::cleanPath(QDir(dir).absolutePath());
 }
 
-QString programFile(const QString &name) { return programDir() + QLatin1Char('/') + name; }
+QString programFile(const QString &name) {
+    return programDir() + QLatin1Char('/') + name;
+}
 
 QString runtimeDir() {
     const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");

@@ -1,0 +1,264 @@
+#include "core/config_store.h"
+
+#include "core/util_stuff.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QLatin1String kRootName("Configuration");
+
+QStringList segmentsOf(const QString &key) {
+    return key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+// Text content escaped for the declared ISO-8859-1 encoding: markup
+// characters as entities, everything beyond Latin-1 (and the line breaks
+// that would otherwise split the one-line element) as character references.
+void appendEscaped(const QString &text, QByteArray &out) {
+    for (auto it = text.cbegin(); it != text.cend(); ++it) {
+        uint code = it->unicode();
+        if (it->isHighSurrogate() && it + 1 != text.cend() && (it + 1)->isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(*it, *(it + 1));
+            ++it;
+        }
+        switch (code) {
+        case '&':
+            out += "&amp;";
+            continue;
+        case '<':
+            out += "&lt;";
+            continue;
+        case '>':
+            out += "&gt;";
+            continue;
+        case '\r':
+        case '\n':
+            out += "&#" + QByteArray::number(code) + ';';
+            continue;
+        default:
+            break;
+        }
+        // Other control characters cannot appear in XML 1.0 at all.
+        if (code < 0x20 && code != '\t')
+            continue;
+        if (code > 0xFF)
+            out += "&#" + QByteArray::number(code) + ';';
+        else
+            out += char(code);
+    }
+}
+
+} // namespace
+
+ConfigStore::Node *ConfigStore::Node::child(const QString &n) const {
+    for (const auto &c : children)
+        if (c->name == n)
+            return c.get();
+    return nullptr;
+}
+
+ConfigStore::ConfigStore(const QString &path) : path_(path) {
+    root_.name = kRootName;
+    load();
+}
+
+ConfigStore::~ConfigStore() {
+    Flush();
+}
+
+void ConfigStore::load() {
+    QFile file(path_);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    QXmlStreamReader xml(bytes);
+    Node parsed;
+    std::vector<Node *> stack;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (stack.empty()) {
+                parsed.name = xml.name().toString();
+                stack.push_back(&parsed);
+            } else {
+                auto node = std::make_unique<Node>();
+                node->name = xml.name().toString();
+                Node *raw = node.get();
+                stack.back()->children.push_back(std::move(node));
+                stack.push_back(raw);
+            }
+        } else if (xml.isEndElement()) {
+            Node *done = stack.back();
+            if (!done->children.empty())
+                done->value.clear(); // indentation between children
+            stack.pop_back();
+        } else if (xml.isCharacters() && !stack.empty()) {
+            stack.back()->value += xml.text();
+        }
+    }
+    if (xml.hasError() || parsed.name.isEmpty()) {
+        malformed_ = true;
+        return;
+    }
+    root_.name = parsed.name;
+    root_.value = parsed.value;
+    root_.children = std::move(parsed.children);
+}
+
+const ConfigStore::Node *ConfigStore::find(const QString &key) const {
+    QStringList segs = segmentsOf(key);
+    if (!segs.isEmpty() && segs.first() == root_.name)
+        segs.removeFirst();
+    if (segs.isEmpty())
+        return nullptr;
+    const Node *node = &root_;
+    for (const QString &s : segs) {
+        const QString name = elementName(s);
+        if (name.isEmpty())
+            return nullptr;
+        node = node->child(name);
+        if (!node)
+            return nullptr;
+    }
+    return node;
+}
+
+ConfigStore::Node *ConfigStore::findOrCreate(const QString &key) {
+    QStringList segs = segmentsOf(key);
+    if (!segs.isEmpty() && segs.first() == root_.name)
+        segs.removeFirst();
+    if (segs.isEmpty())
+        return nullptr;
+    Node *node = &root_;
+    for (const QString &s : segs) {
+        const QString name = elementName(s);
+        if (name.isEmpty())
+            return nullptr;
+        Node *next = node->child(name);
+        if (!next) {
+            auto created = std::make_unique<Node>();
+            created->name = name;
+            next = created.get();
+            node->children.push_back(std::move(created));
+        }
+        node = next;
+    }
+    return node;
+}
+
+QString ConfigStore::elementName(const QString &segment) {
+    QString out;
+    out.reserve(segment.size());
+    for (QChar c : segment) {
+        if (c.isSpace())
+            return {};
+        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('.') ||
+            c == QLatin1Char(':') || c == QLatin1Char('_'))
+            out += c;
+        else
+            out += QLatin1Char('_');
+    }
+    return out;
+}
+
+int ConfigStore::parseInteger(const QString &text) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, 10);
+    return ok ? v : -1;
+}
+
+bool ConfigStore::parseBoolean(const QString &text) {
+    const QString t = text.trimmed().toUpper();
+    if (t == QLatin1String("TRUE") || t == QLatin1String("YES") || t == QLatin1String("Y"))
+        return true;
+    if (t == QLatin1String("FALSE") || t == QLatin1String("NO") || t == QLatin1String("N"))
+        return false;
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok, 10);
+    return ok && n != 0;
+}
+
+int ConfigStore::ReadInteger(const QString &key, int defaultValue) const {
+    const Node *n = find(key);
+    return n ? parseInteger(n->value) : defaultValue;
+}
+
+QString ConfigStore::ReadString(const QString &key, const QString &defaultValue) const {
+    const Node *n = find(key);
+    return n ? n->value : defaultValue;
+}
+
+bool ConfigStore::ReadBoolean(const QString &key, bool defaultValue) const {
+    const Node *n = find(key);
+    return n ? parseBoolean(n->value) : defaultValue;
+}
+
+void ConfigStore::WriteString(const QString &key, const QString &value) {
+    if (Node *n = findOrCreate(key))
+        n->value = value;
+}
+
+void ConfigStore::WriteInteger(const QString &key, int value) {
+    WriteString(key, QString::number(value));
+}
+
+void ConfigStore::WriteBoolean(const QString &key, bool value) {
+    WriteString(key, value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+}
+
+bool ConfigStore::isReadOnly() const {
+    const QFileInfo info(path_);
+    // The owner's write bit, not access(): as root everything is writable,
+    // yet a file the user marked read-only must stay untouched.
+    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+void ConfigStore::write(const Node &node, int depth, QByteArray &out) {
+    const QByteArray indent(depth * 2, ' ');
+    const QByteArray name = node.name.toLatin1();
+    if (!node.children.empty()) {
+        out += indent + '<' + name + ">\r\n";
+        for (const auto &c : node.children)
+            write(*c, depth + 1, out);
+        out += indent + "</" + name + ">\r\n";
+    } else if (node.value.isEmpty()) {
+        out += indent + '<' + name + "/>\r\n";
+    } else {
+        out += indent + '<' + name + '>';
+        appendEscaped(node.value, out);
+        out += "</" + name + ">\r\n";
+    }
+}
+
+QByteArray ConfigStore::serialize() const {
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n";
+    write(root_, 0, out);
+    return out;
+}
+
+bool ConfigStore::Flush() {
+    if (isReadOnly())
+        return false;
+    const QFileInfo info(path_);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    if (malformed_ && !movedAside_ && QFile::exists(path_)) {
+        const QString aside = path_ + QStringLiteral(".bad");
+        QFile::remove(aside);
+        if (!QFile::rename(path_, aside))
+            return false; // never overwrite what we could not keep
+        movedAside_ = true;
+        WriteLog(QStringLiteral("Err - Configuration file was not well-formed; kept as ") +
+                 QFileInfo(aside).fileName() + QStringLiteral(", starting on defaults."));
+    }
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(serialize());
+    return file.commit();
+}

@@ -17,10 +17,18 @@ bool g_logEnabled = false;
 bool g_firstWrite = true;
 } // namespace
 
-void SetLogEnabled(bool enabled) { g_logEnabled = enabled; }
-bool LogEnabled() { return g_logEnabled; }
-void ResetLogForNewRun() { g_firstWrite = true; }
-QString LogFilePath() { return AppPaths::programFile(QStringLiteral("VexoPlayer.log")); }
+void SetLogEnabled(bool enabled) {
+    g_logEnabled = enabled;
+}
+bool LogEnabled() {
+    return g_logEnabled;
+}
+void ResetLogForNewRun() {
+    g_firstWrite = true;
+}
+QString LogFilePath() {
+    return AppPaths::programFile(QStringLiteral("VexoPlayer.log"));
+}
 
 QString LogTimePrefix(const QTime &t) {
     return QStringLiteral("%1:%2:%3.%4")
@@ -63,10 +71,10 @@ QString WindowsVersionText(const OsVersionRecord &v) {
     if (v.platform == OsVersionRecord::Win9x) {
         if (v.major == 4 && v.minor == 0)
             result = sp.trimmed() == QLatin1String("B") ? QStringLiteral("95 OSR 2")
-                                                         : QStringLiteral("95");
+                                                        : QStringLiteral("95");
         else if (v.major == 4 && v.minor == 10)
-            result = sp.trimmed() == QLatin1String("A") ? QStringLiteral("98 SE")
-                                                         : QStringLiteral("98");
+            result =
+                sp.trimmed() == QLatin1String("A") ? QStringLiteral("98 SE") : QStringLiteral("98");
         else if (v.major == 4 && v.minor == 90)
             result = QStringLiteral("ME");
         return result;
@@ -132,4 +140,6 @@ double DateTimeToDays(const QDateTime &local) {
     return double(days) + double(local.time().msecsSinceStartOfDay()) / 86400000.0;
 }
 
-qint64 DateTimeToUnix(const QDateTime &local) { return DateTimeToUnix(DateTimeToDays(local)); }
+qint64 DateTimeToUnix(const QDateTime &local) {
+    return DateTimeToUnix(DateTimeToDays(local));
+}

@@ -22,9 +22,13 @@ void isolateProcess() {
     AppPaths::setProgramDir(base + QStringLiteral("/home"));
 }
 
-TempHome::TempHome() : previous_(AppPaths::programDir()) { AppPaths::setProgramDir(dir_.path()); }
+TempHome::TempHome() : previous_(AppPaths::programDir()) {
+    AppPaths::setProgramDir(dir_.path());
+}
 
-TempHome::~TempHome() { AppPaths::setProgramDir(previous_); }
+TempHome::~TempHome() {
+    AppPaths::setProgramDir(previous_);
+}
 
 void TempHome::write(const QString &name, const QByteArray &bytes) const {
     QFile f(file(name));

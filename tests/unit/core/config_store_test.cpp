@@ -1,0 +1,157 @@
+#include "core/config_keys.h"
+#include "core/config_store.h"
+#include "core/util_stuff.h"
+
+#include "test_env.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+QString cfgPath(const testenv::TempHome &home) {
+    return home.file("VexoPlayer.xml");
+}
+} // namespace
+
+TEST(ConfigStore, WritesTheExactFileFormat) {
+    testenv::TempHome home;
+    {
+        ConfigStore store(cfgPath(home));
+        store.WriteBoolean(ConfigKeys::Size, false);
+        store.WriteInteger(ConfigKeys::UsedSkin, 4);
+        store.WriteInteger(ConfigKeys::CategoryIndex, -1);
+        store.WriteString(ConfigKeys::Language, "English");
+        store.WriteString("Settings\\Empty", "");
+        store.WriteString("Configuration\\Other\\Deep", "a<b & c>d");
+        store.WriteInteger(ConfigKeys::UsedSkin, 2); // rewriting keeps the element in place
+        ASSERT_TRUE(store.Flush());
+    }
+    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+                                "<Configuration>\r\n"
+                                "  <Settings>\r\n"
+                                "    <Size>FALSE</Size>\r\n"
+                                "    <UsedSkin>2</UsedSkin>\r\n"
+                                "    <CategoryIndex>-1</CategoryIndex>\r\n"
+                                "    <Language>English</Language>\r\n"
+                                "    <Empty/>\r\n"
+                                "  </Settings>\r\n"
+                                "  <Other>\r\n"
+                                "    <Deep>a&lt;b &amp; c&gt;d</Deep>\r\n"
+                                "  </Other>\r\n"
+                                "</Configuration>\r\n";
+    EXPECT_EQ(home.read("VexoPlayer.xml"), expected);
+
+    ConfigStore again(cfgPath(home));
+    EXPECT_EQ(again.ReadString("Other\\Deep", "x"), "a<b & c>d");
+    EXPECT_EQ(again.ReadInteger(ConfigKeys::UsedSkin, 4), 2);
+    EXPECT_FALSE(again.ReadBoolean(ConfigKeys::Size, true));
+    EXPECT_EQ(again.ReadString("Settings\\Empty", "default"), "");
+    EXPECT_EQ(again.serialize(), expected); // round trip keeps order and form
+}
+
+TEST(ConfigStore, TextBeyondLatin1RoundTripsAsCharacterReferences) {
+    testenv::TempHome home;
+    const QString text = QString::fromUtf8("Ærø – 日本語 😀 é\r\nnext line");
+    {
+        ConfigStore store(cfgPath(home));
+        store.WriteString(ConfigKeys::Language, text);
+        ASSERT_TRUE(store.Flush());
+    }
+    const QByteArray bytes = home.read("VexoPlayer.xml");
+    EXPECT_TRUE(bytes.contains("&#8211;"));
+    EXPECT_TRUE(bytes.contains("&#128512;"));
+    EXPECT_TRUE(bytes.contains("\xC6r\xF8")); // Latin-1 stays single bytes
+    ConfigStore again(cfgPath(home));
+    EXPECT_EQ(again.ReadString(ConfigKeys::Language, ""), text);
+}
+
+TEST(ConfigStore, ReadingRules) {
+    struct Case {
+        const char *text;
+        int asInt;
+        bool asBool;
+    } cases[] = {
+        {"12", 12, true},  {"-5", -5, true},   {"0", 0, false},    {"abc", -1, false},
+        {"", -1, false},   {"TRUE", -1, true}, {"true", -1, true}, {"yes", -1, true},
+        {"Y", -1, true},   {"y", -1, true},    {"1", 1, true},     {"FALSE", -1, false},
+        {"No", -1, false}, {"n", -1, false},   {"2", 2, true},     {"maybe", -1, false},
+        {" 7 ", 7, true},  {"3.5", -1, false},
+    };
+    testenv::TempHome home;
+    ConfigStore store(cfgPath(home));
+    for (const Case &c : cases) {
+        store.WriteString(ConfigKeys::ShowChat, QString::fromLatin1(c.text));
+        EXPECT_EQ(store.ReadInteger(ConfigKeys::ShowChat, 99), c.asInt) << c.text;
+        EXPECT_EQ(store.ReadBoolean(ConfigKeys::ShowChat, !c.asBool), c.asBool) << c.text;
+    }
+}
+
+TEST(ConfigStore, MissingKeysGiveDefaultsAndReadingCreatesNothing) {
+    testenv::TempHome home;
+    ConfigStore store(cfgPath(home));
+    EXPECT_EQ(store.ReadInteger(ConfigKeys::ChatWidth, 200), 200);
+    EXPECT_EQ(store.ReadString(ConfigKeys::Language, "English"), "English");
+    EXPECT_TRUE(store.ReadBoolean(ConfigKeys::HDVeetle, true));
+    EXPECT_EQ(store.serialize(),
+              "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Configuration/>\r\n");
+}
+
+TEST(ConfigStore, FlushCreatesMissingFolder) {
+    testenv::TempHome home;
+    const QString path = home.file("deeper/still/VexoPlayer.xml");
+    ConfigStore store(path);
+    store.WriteInteger(ConfigKeys::DisplayMode, 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST(ConfigStore, ReadOnlyFileIsReadButNeverWritten) {
+    testenv::TempHome home;
+    const QByteArray original = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+                                "<Configuration>\r\n  <Settings>\r\n"
+                                "    <DisplayMode>2</DisplayMode>\r\n"
+                                "  </Settings>\r\n</Configuration>\r\n";
+    home.write("VexoPlayer.xml", original);
+    QFile::setPermissions(cfgPath(home), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    {
+        ConfigStore store(cfgPath(home));
+        EXPECT_TRUE(store.isReadOnly());
+        EXPECT_EQ(store.ReadInteger(ConfigKeys::DisplayMode, 0), 2);
+        store.WriteInteger(ConfigKeys::DisplayMode, 0);
+        EXPECT_FALSE(store.Flush());
+    } // the destructor's flush must not write either
+    EXPECT_EQ(home.read("VexoPlayer.xml"), original);
+    QFile::setPermissions(cfgPath(home), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST(ConfigStore, MalformedFileStartsOnDefaultsAndIsKeptAside) {
+    testenv::TempHome home;
+    ResetLogForNewRun();
+    SetLogEnabled(true);
+    const QByteArray broken = "<?xml version=\"1.0\"?><Configuration><Settings><UsedSkin>3";
+    home.write("VexoPlayer.xml", broken);
+    home.write("VexoPlayer.xml.bad", "an older broken file");
+    {
+        ConfigStore store(cfgPath(home));
+        EXPECT_TRUE(store.wasMalformed());
+        EXPECT_EQ(store.ReadInteger(ConfigKeys::UsedSkin, 4), 4);
+        store.WriteInteger(ConfigKeys::UsedSkin, 5);
+        ASSERT_TRUE(store.Flush());
+        ASSERT_TRUE(store.Flush()); // a second flush keeps the saved copy
+    }
+    SetLogEnabled(false);
+    EXPECT_EQ(home.read("VexoPlayer.xml.bad"), broken);
+    ConfigStore again(cfgPath(home));
+    EXPECT_FALSE(again.wasMalformed());
+    EXPECT_EQ(again.ReadInteger(ConfigKeys::UsedSkin, 4), 5);
+    const QByteArray log = home.read("VexoPlayer.log");
+    EXPECT_EQ(log.count("Err - "), 1);
+    EXPECT_TRUE(log.contains("VexoPlayer.xml.bad"));
+}
+
+TEST(ConfigStore, ElementNames) {
+    EXPECT_EQ(ConfigStore::elementName("Used-Skin.v2:x_y"), "Used-Skin.v2:x_y");
+    EXPECT_EQ(ConfigStore::elementName("a/b*c"), "a_b_c");
+    EXPECT_EQ(ConfigStore::elementName("has space"), "");
+}
