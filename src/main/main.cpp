@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include "main/app_entry.h"
+
+int main(int argc, char **argv) {
+    return RunPlayer(argc, argv);
+}

@@ -34,3 +34,14 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000);
 QString binDir();
 
 } // namespace testenv
+
+#include <QStringList>
+#include <ostream>
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString &s, std::ostream *os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &l, std::ostream *os) {
+    *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
+}

@@ -1,0 +1,100 @@
+#include "main/app_entry.h"
+
+#include "core/addresses.h"
+#include "core/app_paths.h"
+#include "core/config_store.h"
+#include "core/signal_bridge.h"
+#include "core/single_instance.h"
+#include "main/vexo_main.h"
+
+#include <QApplication>
+#include <QSessionManager>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+PlayerOptions ParsePlayerArguments(const QStringList &args, const QString &homeFromEnv) {
+    PlayerOptions o;
+    o.home = homeFromEnv;
+    // args[0] is the program; the tray's silent start looks at the first
+    // real argument only.
+    if (args.size() > 1 && args.at(1).toUpper() == QLatin1String("/SILENT"))
+        o.silent = true;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--home") || a == QLatin1String("--address")) {
+            if (i + 1 >= args.size()) {
+                o.problems << QStringLiteral("missing value after %1").arg(a);
+                break;
+            }
+            const QString value = args.at(++i);
+            if (a == QLatin1String("--home"))
+                o.home = value;
+            else
+                o.addressOptions << value;
+        } else if (a.startsWith(QLatin1String("--home="))) {
+            o.home = a.mid(7);
+        } else if (a.startsWith(QLatin1String("--address="))) {
+            o.addressOptions << a.mid(10);
+        } else if (i == 1 && o.silent) {
+            continue;
+        } else {
+            o.problems << QStringLiteral("unknown argument ignored: %1").arg(a);
+        }
+    }
+    return o;
+}
+
+int RunPlayer(int argc, char **argv) {
+    // The web engine refuses to run as root inside its sandbox.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tamsel Vexo Player"));
+    QApplication::setApplicationVersion(QStringLiteral("4.30"));
+    // The application title, as the task bar and the about box show it.
+    app.setProperty("applicationTitle", QStringLiteral("Tamsel Vexo Player 4.30"));
+
+    const PlayerOptions options =
+        ParsePlayerArguments(QApplication::arguments(), qEnvironmentVariable("VEXO_HOME"));
+    for (const QString &p : options.problems)
+        std::fprintf(stderr, "vexo-player: %s\n", qPrintable(p));
+    if (!options.home.isEmpty())
+        AppPaths::setProgramDir(options.home);
+
+    SingleInstance instance(QStringLiteral("Tamsel_Vexo_Player"));
+    if (!instance.acquire())
+        return 0; // another player runs: leave it alone, say nothing
+
+    AddressTable addresses;
+    QStringList problems;
+    addresses.loadFile(AppPaths::programFile(QStringLiteral("Addresses.ini")), &problems);
+    for (const QString &o : options.addressOptions)
+        addresses.applyOption(o, &problems);
+    for (const QString &p : problems)
+        std::fprintf(stderr, "vexo-player: address setting ignored: %s\n", qPrintable(p));
+
+    int rc = 0;
+    {
+        ConfigStore config(AppPaths::programFile(QStringLiteral("VexoPlayer.xml")));
+        auto window = std::make_unique<TVexo_Main>(config, addresses);
+
+        SignalBridge signals_;
+        QObject::connect(&signals_, &SignalBridge::terminationRequested, window.get(),
+                         [&window] { window->close(); });
+        // A session logout closes the window the same way, so settings land.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(),
+                         [&window](QSessionManager &) { window->close(); });
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, window.get(),
+                         [&window] { window->FormClose(); });
+
+        if (!options.silent)
+            window->show();
+        rc = app.exec();
+        window.reset();
+    }
+    instance.release();
+    return rc;
+}

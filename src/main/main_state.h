@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Window state that several subsystems share. A plain struct so logic can
+// take it by reference without knowing the window.
+struct MainState {
+    bool StartingUp = false;
+    bool FirstShowDone = false;
+    bool SkinsEnabled = false;
+    QString CurrentLanguage;
+    QString PreviewCategory;
+    QString JustinLanguage;
+    bool FavoritesMode = false;
+    QString CurrentChannel;
+    QString ShareText;
+};

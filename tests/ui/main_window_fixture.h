@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/addresses.h"
+#include "core/config_store.h"
+#include "main/edge_splitter.h"
+#include "main/vexo_main.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "test_env.h"
+
+#include <QDir>
+
+#include <memory>
+
+// A main window on its own program directory, as a fresh start would make it.
+struct MainWindowFixture {
+    testenv::TempHome home;
+    AddressTable addresses;
+    std::unique_ptr<ConfigStore> config;
+    std::unique_ptr<TVexo_Main> window;
+
+    void writeConfig(const QByteArray &settingsXml) {
+        home.write("VexoPlayer.xml",
+                   "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Configuration>\r\n"
+                   "  <Settings>\r\n" +
+                       settingsXml + "  </Settings>\r\n</Configuration>\r\n");
+    }
+    TVexo_Main &create() {
+        config = std::make_unique<ConfigStore>(home.file("VexoPlayer.xml"));
+        window = std::make_unique<TVexo_Main>(*config, addresses);
+        return *window;
+    }
+    TVexo_Main &createAndShow() {
+        create();
+        window->show();
+        return *window;
+    }
+    // Closes the window and lets the store go, as the end of a run does.
+    void closeAndRelease() {
+        if (window)
+            window->close();
+        window.reset();
+        config.reset();
+    }
+    ~MainWindowFixture() { closeAndRelease(); }
+};

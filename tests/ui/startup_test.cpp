@@ -1,0 +1,164 @@
+#include "main_window_fixture.h"
+
+#include "core/config_keys.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+TEST(Startup, FirstStartWithoutConfiguration) {
+    MainWindowFixture f;
+    TVexo_Main &w = f.createAndShow();
+    EXPECT_EQ(w.size(), QSize(735, 550));
+    EXPECT_FALSE(w.state().StartingUp);
+    EXPECT_TRUE(w.state().FirstShowDone);
+    EXPECT_EQ(w.state().JustinLanguage, "en");
+    EXPECT_EQ(w.state().PreviewCategory, "Entertainment");
+    EXPECT_TRUE(w.FullMode1->isChecked());
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
+    EXPECT_EQ(w.Panel3->width(), 195); // the stored default 190 is below the minimum
+    EXPECT_TRUE(w.Chat_panel->isHidden());
+    EXPECT_TRUE(w.JvxSplitter2->isHidden());
+    EXPECT_FALSE(w.JvxSplitter1->isHidden());
+    f.closeAndRelease();
+
+    ConfigStore saved(f.home.file("VexoPlayer.xml"));
+    EXPECT_FALSE(saved.ReadBoolean(ConfigKeys::Size, true));
+    for (const char *key :
+         {ConfigKeys::LanguageIndex, ConfigKeys::AlignChannelList, ConfigKeys::ChannelListWidth,
+          ConfigKeys::ChatWidth, ConfigKeys::FavoritesMode})
+        EXPECT_NE(saved.ReadString(key, "missing"), "missing") << key;
+    EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChannelListWidth, 0), 195);
+    EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChatWidth, 0), 210);
+    EXPECT_FALSE(saved.ReadBoolean(ConfigKeys::FavoritesMode, true));
+}
+
+TEST(Startup, SkinIndexOutOfRangeIsRewrittenToFour) {
+    for (const char *stored : {"7", "9", "-2"}) {
+        MainWindowFixture f;
+        f.writeConfig(QByteArray("    <UsedSkin>") + stored + "</UsedSkin>\r\n");
+        f.create();
+        EXPECT_EQ(f.config->ReadInteger(ConfigKeys::UsedSkin, 0), 4) << stored;
+        EXPECT_TRUE(f.window->state().SkinsEnabled) << stored;
+    }
+    MainWindowFixture off;
+    off.writeConfig("    <UsedSkin>-1</UsedSkin>\r\n");
+    off.create();
+    EXPECT_EQ(off.config->ReadInteger(ConfigKeys::UsedSkin, 0), -1);
+    EXPECT_FALSE(off.window->state().SkinsEnabled);
+}
+
+TEST(Startup, DisplayModes) {
+    struct Case {
+        const char *stored;
+        QAction *TVexo_Main::*checked;
+        QSize minimum;
+        bool barVisible;
+    } cases[] = {
+        {"0", &TVexo_Main::FullMode1, QSize(305, 275), true},
+        {"1", &TVexo_Main::CompactMode1, QSize(310, 275), true},
+        {"2", &TVexo_Main::VFrame1, QSize(240, 180), false},
+        {"3", nullptr, QSize(305, 275), true},
+        {"frame", nullptr, QSize(305, 275), true}, // text reads as -1: no mode
+    };
+    for (const Case &c : cases) {
+        MainWindowFixture f;
+        f.writeConfig(QByteArray("    <DisplayMode>") + c.stored + "</DisplayMode>\r\n");
+        TVexo_Main &w = f.create();
+        for (QAction *a : {w.FullMode1, w.CompactMode1, w.VFrame1})
+            EXPECT_EQ(a->isChecked(), c.checked && a == w.*c.checked) << c.stored;
+        EXPECT_EQ(w.minimumSize(), c.minimum) << c.stored;
+        EXPECT_EQ(!w.Panel2->isHidden(), c.barVisible) << c.stored;
+    }
+}
+
+TEST(Startup, ShowChatBooleanWords) {
+    struct Case {
+        const char *stored;
+        bool shown;
+    } cases[] = {{"yes", true}, {"Y", true},   {"1", true},        {"TRUE", true},
+                 {"0", false},  {"no", false}, {"whatever", false}};
+    for (const Case &c : cases) {
+        MainWindowFixture f;
+        f.writeConfig(QByteArray("    <ShowChat>") + c.stored +
+                      "</ShowChat>\r\n"
+                      "    <ChatWidth>260</ChatWidth>\r\n");
+        TVexo_Main &w = f.createAndShow();
+        EXPECT_EQ(!w.Chat_panel->isHidden(), c.shown) << c.stored;
+        EXPECT_EQ(!w.JvxSplitter2->isHidden(), c.shown) << c.stored;
+        EXPECT_EQ(w.Button4->text(), c.shown ? "Hide Chat" : "Show Chat") << c.stored;
+        EXPECT_EQ(w.Chat_panel->width(), 260);
+    }
+}
+
+TEST(Startup, SavedLayoutIsRestoredAndWrittenBack) {
+    MainWindowFixture f;
+    f.writeConfig("    <Size>FALSE</Size>\r\n"
+                  "    <ShowChannelList>FALSE</ShowChannelList>\r\n"
+                  "    <AlignChannelList>1</AlignChannelList>\r\n"
+                  "    <ChannelListWidth>250</ChannelListWidth>\r\n"
+                  "    <CategoryIndex>30</CategoryIndex>\r\n"
+                  "    <LanguageIndex>19</LanguageIndex>\r\n"
+                  "    <AlwaysOnTop>TRUE</AlwaysOnTop>\r\n");
+    TVexo_Main &w = f.createAndShow();
+    EXPECT_NE(w.size(), QSize(735, 550)); // no first-run sizing
+    EXPECT_TRUE(w.Panel3->isHidden());
+    EXPECT_TRUE(w.JvxSplitter1->isHidden());
+    EXPECT_EQ(w.hidelist->text(), "Show List");
+    EXPECT_EQ(w.ShowHide1->text(), "Show Channels List");
+    EXPECT_EQ(w.Panel3->width(), 250);
+    EXPECT_EQ(w.ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(w.state().JustinLanguage, "none");
+    EXPECT_TRUE(w.AlwaysonTop1->isChecked());
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    f.closeAndRelease();
+    ConfigStore saved(f.home.file("VexoPlayer.xml"));
+    EXPECT_EQ(saved.ReadInteger(ConfigKeys::AlignChannelList, 0), 1);
+    EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChannelListWidth, 0), 250);
+    EXPECT_EQ(saved.ReadInteger(ConfigKeys::LanguageIndex, 0), 19);
+}
+
+TEST(Startup, ShowingAgainRereadsNothing) {
+    MainWindowFixture f;
+    TVexo_Main &w = f.createAndShow();
+    // A change made behind the window's back must not be picked up by a
+    // later showing (restoring from minimised).
+    f.config->WriteBoolean(ConfigKeys::ShowChat, true);
+    w.Timer_play->stop();
+    w.hide();
+    w.show();
+    EXPECT_TRUE(w.Chat_panel->isHidden());
+    EXPECT_FALSE(w.Timer_play->isActive());
+}
+
+TEST(Startup, TimerPlayFiresOnceAfterShowing) {
+    MainWindowFixture f;
+    TVexo_Main &w = f.createAndShow();
+    ASSERT_TRUE(w.Timer_play->isActive());
+    ASSERT_TRUE(testenv::waitUntil([&] { return !w.Timer_play->isActive(); }, 3000));
+    // The first load ran ComboBox1Change outside start-up: the category
+    // position is stored.
+    EXPECT_EQ(f.config->ReadInteger(ConfigKeys::CategoryIndex, -5), 0);
+}
+
+TEST(Startup, ListAndChatTogglesKeepThePlayerSize) {
+    MainWindowFixture f;
+    TVexo_Main &w = f.createAndShow();
+    w.resize(900, 600);
+    const int width = w.width();
+    w.ShowHide1Click();
+    EXPECT_TRUE(w.Panel3->isHidden());
+    EXPECT_EQ(w.width(), width - w.Panel3->width());
+    EXPECT_FALSE(f.config->ReadBoolean(ConfigKeys::ShowChannelList, true));
+    w.ShowHide1Click();
+    EXPECT_EQ(w.width(), width);
+    w.ShowChat1Click();
+    EXPECT_FALSE(w.Chat_panel->isHidden());
+    EXPECT_EQ(w.width(), width + w.Chat_panel->width());
+    EXPECT_TRUE(f.config->ReadBoolean(ConfigKeys::ShowChat, false));
+    w.ShowChat1Click();
+    EXPECT_EQ(w.WebBrowser2->url().toString(), f.addresses.ServiceBase() + "/blank2.html");
+}
