@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace {
@@ -733,6 +734,7 @@ void TVexo_Main::FormShow() {
     static_cast<VexoWebPage *>(WebBrowser1->page())->setSilent(true);
     paintBlack(display_panel);
     paintBlack(Panel6);
+    WebBrowser1->page()->setBackgroundColor(Qt::black);
     if (state_.FirstShowDone)
         return;
     state_.FirstShowDone = true;
