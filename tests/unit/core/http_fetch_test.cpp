@@ -1,0 +1,550 @@
+#include "core/http_fetch.h"
+
+#include "loopback_http_server.h"
+#include "test_env.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <functional>
+#include <memory>
+
+using loopback::Headers;
+using loopback::Piece;
+using loopback::Reply;
+using loopback::Request;
+
+namespace {
+
+const char kMsie8[] = "Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1)";
+const char kMsie6[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)";
+
+// windowBits: 31 gzip, 15 zlib-wrapped deflate, -15 raw deflate.
+QByteArray compress(const QByteArray &data, int windowBits) {
+    z_stream zs{};
+    deflateInit2(&zs, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&zs, uLong(data.size())) + 64), '\0');
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    zs.avail_in = uInt(data.size());
+    zs.next_out = reinterpret_cast<Bytef *>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(qsizetype(zs.total_out));
+    deflateEnd(&zs);
+    return out;
+}
+
+// Larger than one inflation chunk and not trivially repetitive.
+QByteArray samplePayload() {
+    QByteArray out;
+    for (int i = 0; i < 12000; ++i)
+        out +=
+            "<stream><login>channel" + QByteArray::number(i * 7919 % 10007) + "</login></stream>\n";
+    return out;
+}
+
+enum class Kind { MainIdHTTP1, MainIdHTTP2, SearchIdHTTP1 };
+
+VexoHttpClient makeClient(Kind kind) {
+    switch (kind) {
+    case Kind::MainIdHTTP1:
+        return VexoHttpClient::mainIdHTTP1();
+    case Kind::MainIdHTTP2:
+        return VexoHttpClient::mainIdHTTP2();
+    case Kind::SearchIdHTTP1:
+        break;
+    }
+    return VexoHttpClient::searchIdHTTP1();
+}
+
+// Headers Qt's HTTP stack adds on its own besides ours.
+const QSet<QByteArray> kTransportHeaders = {"host", "connection", "accept-language"};
+
+} // namespace
+
+// --- What goes on the wire ---------------------------------------------------
+
+struct WireCase {
+    const char *label;
+    Kind kind;
+    const char *userAgent;
+    bool withReferer;
+    const char *acceptEncoding;
+};
+
+TEST(HttpFetchWire, EachClientSendsExactlyItsHeaders) {
+    const WireCase cases[] = {
+        {"justin list on main IdHTTP1", Kind::MainIdHTTP1, kMsie8, false,
+         "deflate, gzip, identity"},
+        {"veetle listing on IdHTTP2", Kind::MainIdHTTP2, kMsie8, true, "deflate, gzip, identity"},
+        {"search on search IdHTTP1", Kind::SearchIdHTTP1, kMsie6, false, "identity"},
+    };
+    for (const WireCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        loopback::Server server;
+        ASSERT_TRUE(server.listening());
+        server.reply(loopback::simple(200, "OK", "<xml/>"));
+
+        VexoHttpClient client = makeClient(c.kind);
+        client.setUserAgent(QString::fromLatin1(c.userAgent));
+        client.setReadTimeout(2000);
+        client.setNoCacheHeaders();
+        if (c.withReferer)
+            client.setReferer(server.url("/"));
+
+        QByteArray buffer;
+        const FetchResult result =
+            FetchUrl(client, server.url("/api/stream/list.xml?limit=100&offset=0"), buffer);
+        ASSERT_TRUE(result.ok) << result.errorText.toStdString();
+        EXPECT_EQ(buffer, "<xml/>");
+        ASSERT_EQ(server.requests().size(), 1);
+        const Request &r = server.requests().first();
+
+        EXPECT_EQ(r.requestLine, "GET /api/stream/list.xml?limit=100&offset=0 HTTP/1.1");
+        EXPECT_EQ(r.header("User-Agent"), c.userAgent);
+        EXPECT_EQ(r.header("Accept"), "text/html, */*");
+        EXPECT_EQ(r.header("Content-Type"), "text/html");
+        EXPECT_EQ(r.header("Accept-Encoding"), c.acceptEncoding);
+        EXPECT_EQ(r.header("Cache-Control"), "no-cache");
+        EXPECT_EQ(r.header("Pragma"), "no-cache");
+        if (c.withReferer) {
+            EXPECT_EQ(r.header("Referer"), server.url("/").toLatin1());
+        }
+
+        QSet<QByteArray> expected = {"user-agent",      "accept",        "content-type",
+                                     "accept-encoding", "cache-control", "pragma"};
+        if (c.withReferer)
+            expected.insert("referer");
+        QSet<QByteArray> seen;
+        for (const QByteArray &name : r.names()) {
+            EXPECT_FALSE(seen.contains(name)) << "sent twice: " << name.toStdString();
+            seen.insert(name);
+        }
+        EXPECT_EQ(seen - kTransportHeaders, expected) << r.raw.toStdString();
+        EXPECT_FALSE(r.raw.contains("HTTP2-Settings")) << "no upgrade to HTTP/2";
+    }
+}
+
+TEST(HttpFetchWire, HeadersOnceSetStayOnTheClient) {
+    loopback::Server server;
+    server.reply(loopback::simple(200, "OK", "x"));
+    VexoHttpClient idHttp2 = VexoHttpClient::mainIdHTTP2();
+
+    // The listing sets the Referer; the stream-location fetch after it does
+    // not, and still sends it.
+    idHttp2.setNoCacheHeaders();
+    idHttp2.setUserAgent(QString::fromLatin1(kMsie8));
+    idHttp2.setReferer(QStringLiteral("http://veetle.example/"));
+    idHttp2.setReadTimeout(10000);
+    QByteArray listing;
+    ASSERT_TRUE(FetchUrl(idHttp2, server.url("/channel-listing-cross-site.js"), listing).ok);
+
+    idHttp2.setNoCacheHeaders();
+    idHttp2.setUserAgent(QString::fromLatin1(kMsie8));
+    idHttp2.setReadTimeout(5000);
+    QString location;
+    ASSERT_TRUE(
+        FetchUrl(idHttp2, server.url("/index.php/channel/ajaxStreamLocation/7/flash"), location)
+            .ok);
+
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests()[1].header("Referer"), "http://veetle.example/");
+    EXPECT_EQ(server.requests()[1].header("Cache-Control"), "no-cache");
+    EXPECT_EQ(server.requests()[1].raw.count("Cache-Control"), 1);
+
+    // A value that would smuggle in a header of its own is refused.
+    EXPECT_FALSE(idHttp2.setRequestHeader("Referer", "http://a/\r\nX-Injected: 1"));
+    EXPECT_FALSE(idHttp2.setRequestHeader("Bad:Name", "1"));
+    idHttp2.setUserAgent(QStringLiteral("agent\r\nX-Injected: 2"));
+    ASSERT_TRUE(FetchUrl(idHttp2, server.url("/again"), listing).ok);
+    ASSERT_EQ(server.requests().size(), 3);
+    EXPECT_FALSE(server.requests()[2].raw.contains("X-Injected"));
+    EXPECT_EQ(server.requests()[2].header("Referer"), "http://veetle.example/");
+    EXPECT_EQ(server.requests()[2].header("User-Agent"), kMsie8);
+}
+
+// --- Bodies ------------------------------------------------------------------
+
+struct EncodingCase {
+    const char *label;
+    Kind kind;
+    QByteArray contentEncoding; // empty: no header
+    QByteArray wireBody;
+    bool ok;
+    QByteArray expected;
+};
+
+TEST(HttpFetchBody, ContentEncodingsAreInflatedOnlyByDecompressingClients) {
+    const QByteArray payload = samplePayload();
+    const QByteArray gzip = compress(payload, 31);
+    const QByteArray zlib = compress(payload, 15);
+    const QByteArray raw = compress(payload, -15);
+    const QByteArray second = "<more/>";
+    const EncodingCase cases[] = {
+        {"gzip", Kind::MainIdHTTP1, "gzip", gzip, true, payload},
+        {"x-gzip", Kind::MainIdHTTP2, "x-gzip", gzip, true, payload},
+        {"gzip, upper case name", Kind::MainIdHTTP1, "GZIP", gzip, true, payload},
+        {"deflate with zlib wrapper", Kind::MainIdHTTP2, "deflate", zlib, true, payload},
+        {"raw deflate", Kind::MainIdHTTP1, "deflate", raw, true, payload},
+        {"identity", Kind::MainIdHTTP1, "identity", payload, true, payload},
+        {"no encoding header", Kind::MainIdHTTP2, "", payload, true, payload},
+        {"two gzip members", Kind::MainIdHTTP1, "gzip", gzip + compress(second, 31), true,
+         payload + second},
+        {"search client leaves gzip alone", Kind::SearchIdHTTP1, "gzip", gzip, true, gzip},
+        {"corrupt gzip", Kind::MainIdHTTP1, "gzip", "\x1f\x8b\x08garbage-garbage", false, {}},
+        {"truncated gzip", Kind::MainIdHTTP1, "gzip", gzip.left(gzip.size() / 2), false, {}},
+        {"truncated raw deflate",
+         Kind::MainIdHTTP2,
+         "deflate",
+         raw.left(raw.size() - 10),
+         false,
+         {}},
+        {"encoding we never offered", Kind::MainIdHTTP1, "br", "\x0b\x02\x80", false, {}},
+    };
+    for (const EncodingCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        loopback::Server server;
+        Headers headers;
+        if (!c.contentEncoding.isEmpty())
+            headers.append({"Content-Encoding", c.contentEncoding});
+        server.reply(loopback::simple(200, "OK", c.wireBody, headers));
+        VexoHttpClient client = makeClient(c.kind);
+        client.setReadTimeout(2000);
+        QByteArray buffer = "previous";
+        const FetchResult result = FetchUrl(client, server.url("/list"), buffer);
+        EXPECT_EQ(result.ok, c.ok) << result.errorText.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(buffer, c.expected);
+        } else {
+            EXPECT_EQ(buffer, "previous");
+        }
+    }
+}
+
+TEST(HttpFetchBody, InflatedSizeAboveTheCapFailsTheFetch) {
+    EXPECT_EQ(VexoHttpClient::mainIdHTTP1().maxInflatedSize(), 64 * 1024 * 1024);
+    const QByteArray exact(1000, 'a');
+    struct Case {
+        const char *label;
+        QByteArray encoding;
+        QByteArray body;
+        bool ok;
+    } cases[] = {
+        {"gzip at the cap", "gzip", compress(exact, 31), true},
+        {"gzip one byte over", "gzip", compress(exact + 'b', 31), false},
+        {"deflate one byte over", "deflate", compress(exact + 'b', 15), false},
+        {"raw deflate far over", "deflate", compress(QByteArray(5'000'000, 'z'), -15), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        loopback::Server server;
+        server.reply(loopback::simple(200, "OK", c.body, {{"Content-Encoding", c.encoding}}));
+        VexoHttpClient client = VexoHttpClient::mainIdHTTP1();
+        client.setMaxInflatedSize(1000);
+        QByteArray buffer = "previous";
+        const FetchResult result = FetchUrl(client, server.url("/"), buffer);
+        EXPECT_EQ(result.ok, c.ok) << result.errorText.toStdString();
+        EXPECT_EQ(buffer, c.ok ? exact : QByteArray("previous"));
+        if (!c.ok) {
+            EXPECT_TRUE(result.errorText.contains(QStringLiteral("exceeds")));
+        }
+    }
+}
+
+// --- Status codes ------------------------------------------------------------
+
+TEST(HttpFetchStatus, OnlyTwoHundredsSucceedAndRedirectsAreNotFollowed) {
+    struct Case {
+        int status;
+        QByteArray reason;
+        bool ok;
+    } cases[] = {
+        {200, "OK", true},
+        {203, "Non-Authoritative Information", true},
+        {301, "Moved Permanently", false},
+        {302, "Found", false},
+        {307, "Temporary Redirect", false},
+        {404, "Not Found", false},
+        {410, "Gone", false},
+        {500, "Internal Server Error", false},
+        {503, "Service Unavailable", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.status);
+        loopback::Server server;
+        const QByteArray target = server.url("/elsewhere").toLatin1();
+        server.setHandler([&](const Request &r) {
+            if (r.requestLine.startsWith("GET /elsewhere"))
+                return loopback::simple(200, "OK", "followed");
+            return loopback::simple(c.status, c.reason, "body of " + c.reason,
+                                    {{"Location", target}});
+        });
+        VexoHttpClient client = VexoHttpClient::searchIdHTTP1();
+        client.setReadTimeout(2000);
+        QByteArray buffer = "previous";
+        const FetchResult result = FetchUrl(client, server.url("/list"), buffer);
+        EXPECT_EQ(result.ok, c.ok) << result.errorText.toStdString();
+        EXPECT_EQ(result.httpStatus, c.status);
+        EXPECT_EQ(buffer, c.ok ? "body of " + c.reason : QByteArray("previous"));
+        if (!c.ok) {
+            EXPECT_TRUE(result.errorText.contains(QString::number(c.status)));
+        }
+        EXPECT_EQ(server.requests().size(), 1) << "no second request for a redirect";
+    }
+}
+
+TEST(HttpFetchStatus, EmptyNoContentReplySucceeds) {
+    loopback::Server server;
+    server.reply(Reply{{Piece{0, "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n"}}, true});
+    VexoHttpClient client = VexoHttpClient::mainIdHTTP1();
+    QByteArray buffer = "previous";
+    EXPECT_TRUE(FetchUrl(client, server.url("/"), buffer).ok);
+    EXPECT_TRUE(buffer.isEmpty());
+}
+
+// --- Read timeout ------------------------------------------------------------
+
+TEST(HttpFetchTimeout, StalledServerFailsAfterTheReadTimeout) {
+    struct Case {
+        const char *label;
+        Reply reply;
+    } cases[] = {
+        {"accepts and never answers", Reply{{}, false}},
+        {"stops in the middle of the body",
+         Reply{{Piece{0, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nhalf of it"}}, false}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        loopback::Server server;
+        server.reply(c.reply);
+        VexoHttpClient client = VexoHttpClient::mainIdHTTP1();
+        client.setReadTimeout(300);
+        QByteArray buffer = "previous";
+        QElapsedTimer clock;
+        clock.start();
+        const FetchResult result = FetchUrl(client, server.url("/"), buffer);
+        const qint64 elapsed = clock.elapsed();
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.errorText.contains(QStringLiteral("timed out")))
+            << result.errorText.toStdString();
+        EXPECT_EQ(buffer, "previous");
+        EXPECT_GE(elapsed, 250) << "ended by something other than the timeout";
+        EXPECT_LT(elapsed, 5000);
+    }
+}
+
+TEST(HttpFetchTimeout, SlowButSteadyServerOutlastsTheTimeoutAndSucceeds) {
+    // Ten pieces, 100 ms apart: the whole transfer takes about three times
+    // the read timeout while no single wait comes near it.
+    const QByteArray body(1000, 'x');
+    Reply reply{{Piece{0, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n"}},
+                true};
+    for (int i = 0; i < 10; ++i)
+        reply.pieces.append(Piece{100, body.mid(i * 100, 100)});
+    loopback::Server server;
+    server.reply(reply);
+    VexoHttpClient client = VexoHttpClient::mainIdHTTP1();
+    client.setReadTimeout(400);
+    QByteArray buffer;
+    QElapsedTimer clock;
+    clock.start();
+    const FetchResult result = FetchUrl(client, server.url("/"), buffer);
+    EXPECT_TRUE(result.ok) << result.errorText.toStdString();
+    EXPECT_EQ(buffer, body);
+    EXPECT_GT(clock.elapsed(), 400);
+}
+
+// --- The nested event loop ---------------------------------------------------
+
+TEST(HttpFetchLoop, TimersAndAnotherFetchRunWhileAFetchWaits) {
+    loopback::Server server;
+    server.setHandler([](const Request &r) {
+        if (r.requestLine.startsWith("GET /fast"))
+            return loopback::simple(200, "OK", "fast");
+        Reply slow{{Piece{0, "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\n"}},
+                   true};
+        for (const char *part : {"s", "l", "o", "w"})
+            slow.pieces.append(Piece{60, part});
+        return slow;
+    });
+    VexoHttpClient client = VexoHttpClient::mainIdHTTP1();
+    client.setReadTimeout(2000);
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+
+    // A timer handler starting a second fetch on the same client, as a user
+    // command may do in the middle of a list download.
+    bool outerDone = false;
+    bool nestedOk = false;
+    bool nestedBeforeOuter = false;
+    QByteArray nestedBuffer;
+    QTimer::singleShot(30, [&] {
+        nestedOk = FetchUrl(client, server.url("/fast"), nestedBuffer).ok;
+        nestedBeforeOuter = !outerDone;
+    });
+
+    QByteArray buffer;
+    const FetchResult result = FetchUrl(client, server.url("/slow"), buffer);
+    outerDone = true;
+    ticker.stop();
+
+    EXPECT_TRUE(result.ok) << result.errorText.toStdString();
+    EXPECT_EQ(buffer, "slow");
+    EXPECT_GT(ticks, 3);
+    EXPECT_TRUE(nestedOk);
+    EXPECT_TRUE(nestedBeforeOuter);
+    EXPECT_EQ(nestedBuffer, "fast");
+}
+
+TEST(HttpFetchLoop, ClientDestroyedDuringItsFetchEndsTheFetchCleanly) {
+    loopback::Server server;
+    server.reply(Reply{{}, false}); // never answers
+    auto client = std::make_unique<VexoHttpClient>(VexoHttpClient::mainIdHTTP1());
+    client->setReadTimeout(5000);
+    QTimer::singleShot(50, [&] { client.reset(); });
+    QByteArray buffer = "previous";
+    const FetchResult result = FetchUrl(*client, server.url("/"), buffer);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(buffer, "previous");
+    EXPECT_EQ(client, nullptr);
+}
+
+// --- Cookies -----------------------------------------------------------------
+
+TEST(HttpFetchCookies, OnlyTheSearchClientSendsBackItsCookies) {
+    const struct {
+        Kind kind;
+        bool keeps;
+    } cases[] = {
+        {Kind::MainIdHTTP1, false}, {Kind::MainIdHTTP2, false}, {Kind::SearchIdHTTP1, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        loopback::Server server;
+        server.reply(loopback::simple(200, "OK", "x", {{"Set-Cookie", "sid=abc123; Path=/"}}));
+        VexoHttpClient client = makeClient(c.kind);
+        EXPECT_EQ(client.keepsCookies(), c.keeps);
+        QByteArray buffer;
+        ASSERT_TRUE(FetchUrl(client, server.url("/first"), buffer).ok);
+        ASSERT_TRUE(FetchUrl(client, server.url("/second"), buffer).ok);
+        ASSERT_EQ(server.requests().size(), 2);
+        EXPECT_FALSE(server.requests()[0].has("Cookie"));
+        if (c.keeps) {
+            EXPECT_EQ(server.requests()[1].header("Cookie"), "sid=abc123");
+        } else {
+            EXPECT_FALSE(server.requests()[1].has("Cookie"));
+        }
+    }
+}
+
+// --- Destinations ------------------------------------------------------------
+
+TEST(HttpFetchDestination, FileIsReplacedOnlyBySuccessfulFetch) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("search.xml"));
+    loopback::Server server;
+    server.setHandler([](const Request &r) {
+        if (r.requestLine.startsWith("GET /ok"))
+            return loopback::simple(200, "OK", "<streams/>");
+        if (r.requestLine.startsWith("GET /cut"))
+            return Reply{{Piece{0, "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\npartial"}}, true};
+        return loopback::simple(404, "Not Found", "missing");
+    });
+    VexoHttpClient client = VexoHttpClient::searchIdHTTP1();
+    client.setReadTimeout(2000);
+
+    EXPECT_FALSE(FetchUrl(client, server.url("/missing"), FetchToFile{path}).ok);
+    EXPECT_FALSE(QFile::exists(path)) << "a failed fetch creates no file";
+
+    ASSERT_TRUE(FetchUrl(client, server.url("/ok"), FetchToFile{path}).ok);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "<streams/>");
+    file.close();
+
+    EXPECT_FALSE(FetchUrl(client, server.url("/missing"), FetchToFile{path}).ok);
+    EXPECT_FALSE(FetchUrl(client, server.url("/cut"), FetchToFile{path}).ok);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "<streams/>") << "the earlier file stays as it was";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"search.xml"});
+
+    const FetchResult noFolder =
+        FetchUrl(client, server.url("/ok"), FetchToFile{dir.filePath("absent/search.xml")});
+    EXPECT_FALSE(noFolder.ok);
+    EXPECT_FALSE(noFolder.errorText.isEmpty());
+}
+
+TEST(HttpFetchDestination, TextFollowsTheResponseCharset) {
+    const struct {
+        const char *label;
+        QByteArray contentType;
+        QByteArray body;
+        QString expected;
+    } cases[] = {
+        {"no charset: UTF-8", "text/plain", "caf\xc3\xa9", QStringLiteral("caf\u00e9")},
+        {"latin-1 named", "text/plain; charset=ISO-8859-1", "caf\xe9", QStringLiteral("caf\u00e9")},
+        {"quoted name", "text/plain; charset=\"utf-8\"", "caf\xc3\xa9",
+         QStringLiteral("caf\u00e9")},
+        {"unknown name falls back to UTF-8", "text/plain; charset=x-nonsense", "rtmp://a/b",
+         QStringLiteral("rtmp://a/b")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        loopback::Server server;
+        server.reply(loopback::simple(200, "OK", c.body, {{"Content-Type", c.contentType}}));
+        VexoHttpClient client = VexoHttpClient::mainIdHTTP2();
+        QString text = QStringLiteral("previous");
+        ASSERT_TRUE(FetchUrl(client, server.url("/loc"), text).ok);
+        EXPECT_EQ(text, c.expected);
+    }
+
+    loopback::Server failing;
+    failing.reply(loopback::simple(500, "Internal Server Error", "oops"));
+    VexoHttpClient client = VexoHttpClient::mainIdHTTP2();
+    QString text = QStringLiteral("previous");
+    EXPECT_FALSE(FetchUrl(client, failing.url("/loc"), text).ok);
+    EXPECT_EQ(text, QStringLiteral("previous"));
+}
+
+// --- Failures before any response --------------------------------------------
+
+TEST(HttpFetchErrors, UnreachableServerAndNonHttpAddressesFail) {
+    quint16 closedPort;
+    {
+        loopback::Server gone;
+        closedPort = gone.port();
+    }
+    QTemporaryDir dir;
+    const QString local = dir.filePath(QStringLiteral("secret.txt"));
+    {
+        QFile f(local);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("local file");
+    }
+    const QString addresses[] = {
+        QStringLiteral("http://127.0.0.1:%1/list").arg(closedPort),
+        QUrl::fromLocalFile(local).toString(),
+        QStringLiteral("data:text/plain,inline"),
+        QStringLiteral("not a url at all"),
+    };
+    for (const QString &address : addresses) {
+        SCOPED_TRACE(address.toStdString());
+        VexoHttpClient client = VexoHttpClient::mainIdHTTP1();
+        client.setReadTimeout(2000);
+        QByteArray buffer = "previous";
+        const FetchResult result = FetchUrl(client, address, buffer);
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.errorText.isEmpty());
+        EXPECT_EQ(buffer, "previous");
+    }
+}
