@@ -1,0 +1,309 @@
+#include "components/ini_file.h"
+
+#include "core/errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+bool isBlankChar(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+QString trimBlanks(const QString &s) {
+    int begin = 0;
+    int end = s.size();
+    while (begin < end && isBlankChar(s.at(begin)))
+        ++begin;
+    while (end > begin && isBlankChar(s.at(end - 1)))
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+bool sameName(const QString &a, const QString &b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+QString oneLine(const QString &s) {
+    QString out = s;
+    for (QChar &c : out) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.isNull())
+            c = QLatin1Char(' ');
+    }
+    return out;
+}
+
+QString unquoteAndCut(const QString &raw) {
+    QString v = raw;
+    if (v.size() >= 2) {
+        const QChar first = v.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && v.back() == first)
+            v = v.mid(1, v.size() - 2);
+    }
+    if (v.size() > IniDocument::kMaxValueLength) {
+        int cut = IniDocument::kMaxValueLength;
+        // Never leave half of a surrogate pair at the end.
+        if (v.at(cut - 1).isHighSurrogate())
+            --cut;
+        v.truncate(cut);
+    }
+    return v;
+}
+
+} // namespace
+
+IniDocument IniDocument::fromBytes(const QByteArray &bytes) {
+    IniDocument doc;
+    QByteArray body = bytes;
+    if (body.startsWith(kUtf8Bom)) {
+        doc.bom_ = kUtf8Bom;
+        body.remove(0, kUtf8Bom.size());
+    }
+    qsizetype pos = 0;
+    while (pos < body.size()) {
+        const qsizetype nl = body.indexOf('\n', pos);
+        Line line;
+        if (nl < 0) {
+            line.text = body.mid(pos);
+            pos = body.size();
+        } else {
+            qsizetype end = nl;
+            if (end > pos && body.at(end - 1) == '\r')
+                --end;
+            line.text = body.mid(pos, end - pos);
+            line.eol = body.mid(end, nl + 1 - end);
+            pos = nl + 1;
+        }
+        doc.lines_.push_back(std::move(line));
+    }
+    return doc;
+}
+
+bool IniDocument::load(const QString &path, IniDocument &out) {
+    out = IniDocument();
+    QFileInfo info(path);
+    if (!info.exists())
+        return true;
+    if (info.isDir())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    out = fromBytes(file.readAll());
+    return file.error() == QFileDevice::NoError;
+}
+
+QByteArray IniDocument::toBytes() const {
+    QByteArray out = bom_;
+    for (const Line &line : lines_) {
+        out += line.text;
+        out += line.eol;
+    }
+    return out;
+}
+
+bool IniDocument::save(const QString &path) const {
+    QFileInfo info(path);
+    if (info.exists() && (info.isDir() || !info.isWritable()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = toBytes();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+IniDocument::Parsed IniDocument::parse(std::size_t index) const {
+    Parsed p;
+    const QString text = QString::fromUtf8(lines_[index].text);
+    const QString trimmed = trimBlanks(text);
+    if (trimmed.isEmpty() || trimmed.front() == QLatin1Char(';'))
+        return p;
+    if (trimmed.front() == QLatin1Char('[')) {
+        // Up to the last bracket, so that any name we write reads back whole.
+        const int close = trimmed.lastIndexOf(QLatin1Char(']'));
+        if (close > 0) {
+            p.kind = Kind::Header;
+            p.name = trimBlanks(trimmed.mid(1, close - 1));
+        }
+        return p;
+    }
+    const int eq = trimmed.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return p;
+    p.kind = Kind::Entry;
+    p.name = trimBlanks(trimmed.left(eq));
+    p.value = trimBlanks(trimmed.mid(eq + 1));
+    return p;
+}
+
+QByteArray IniDocument::defaultEol() const {
+    for (const Line &line : lines_) {
+        if (!line.eol.isEmpty())
+            return line.eol;
+    }
+    return QByteArrayLiteral("\n");
+}
+
+void IniDocument::insertLine(std::size_t index, const QString &text) {
+    const QByteArray eol = defaultEol();
+    // The line before the new one may be an unterminated last line.
+    if (index > 0 && lines_[index - 1].eol.isEmpty())
+        lines_[index - 1].eol = eol;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), Line{text.toUtf8(), eol});
+}
+
+std::size_t IniDocument::findSection(const QString &section) const {
+    const QString wanted = trimBlanks(section);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Parsed p = parse(i);
+        if (p.kind == Kind::Header && sameName(p.name, wanted))
+            return i;
+    }
+    return npos;
+}
+
+std::size_t IniDocument::sectionEnd(std::size_t header) const {
+    std::size_t i = header + 1;
+    while (i < lines_.size() && parse(i).kind != Kind::Header)
+        ++i;
+    return i;
+}
+
+std::optional<QString> IniDocument::rawValue(const QString &section, const QString &ident) const {
+    const std::size_t header = findSection(section);
+    if (header == npos)
+        return std::nullopt;
+    const QString wanted = trimBlanks(ident);
+    const std::size_t end = sectionEnd(header);
+    for (std::size_t i = header + 1; i < end; ++i) {
+        const Parsed p = parse(i);
+        if (p.kind == Kind::Entry && sameName(p.name, wanted))
+            return p.value;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> IniDocument::value(const QString &section, const QString &ident) const {
+    const std::optional<QString> raw = rawValue(section, ident);
+    if (!raw)
+        return std::nullopt;
+    return unquoteAndCut(*raw);
+}
+
+bool IniDocument::hasSection(const QString &section) const {
+    return findSection(section) != npos;
+}
+
+QStringList IniDocument::sectionNames() const {
+    QStringList names;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Parsed p = parse(i);
+        if (p.kind == Kind::Header && !p.name.isEmpty())
+            names << p.name;
+    }
+    return names;
+}
+
+void IniDocument::setValue(const QString &section, const QString &ident, const QString &value) {
+    const QString sec = oneLine(section);
+    const QString id = oneLine(ident);
+    const QString val = oneLine(value);
+
+    const std::size_t header = findSection(sec);
+    if (header == npos) {
+        insertLine(lines_.size(), QLatin1Char('[') + sec + QLatin1Char(']'));
+        insertLine(lines_.size(), id + QLatin1Char('=') + val);
+        return;
+    }
+    const QString wanted = trimBlanks(id);
+    const std::size_t end = sectionEnd(header);
+    std::size_t lastNonBlank = header;
+    for (std::size_t i = header + 1; i < end; ++i) {
+        const Parsed p = parse(i);
+        if (p.kind == Kind::Entry && sameName(p.name, wanted)) {
+            // Keep the spelling the file already uses for the ident.
+            lines_[i].text = (p.name + QLatin1Char('=') + val).toUtf8();
+            return;
+        }
+        if (!trimBlanks(QString::fromUtf8(lines_[i].text)).isEmpty())
+            lastNonBlank = i;
+    }
+    insertLine(lastNonBlank + 1, id + QLatin1Char('=') + val);
+}
+
+bool IniDocument::eraseSection(const QString &section) {
+    bool erased = false;
+    for (std::size_t header = findSection(section); header != npos; header = findSection(section)) {
+        const std::size_t end = sectionEnd(header);
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(end));
+        erased = true;
+    }
+    return erased;
+}
+
+namespace PrivateProfile {
+
+namespace {
+[[noreturn]] void refuse(const QString &path) {
+    throw VexoError(QStringLiteral("Unable to write to %1").arg(path));
+}
+} // namespace
+
+QString ReadString(const QString &path, const QString &section, const QString &ident,
+                   const QString &defaultValue) {
+    IniDocument doc;
+    IniDocument::load(path, doc);
+    return doc.value(section, ident).value_or(defaultValue);
+}
+
+void WriteString(const QString &path, const QString &section, const QString &ident,
+                 const QString &value) {
+    IniDocument doc;
+    if (!IniDocument::load(path, doc))
+        refuse(path);
+    doc.setValue(section, ident, value);
+    if (!doc.save(path))
+        refuse(path);
+}
+
+QStringList ReadSectionNames(const QString &path) {
+    IniDocument doc;
+    IniDocument::load(path, doc);
+    return FitSectionNameBuffer(doc.sectionNames());
+}
+
+void EraseSection(const QString &path, const QString &section) {
+    IniDocument doc;
+    if (!IniDocument::load(path, doc))
+        refuse(path);
+    if (!doc.eraseSection(section))
+        return;
+    if (!doc.save(path))
+        refuse(path);
+}
+
+QStringList FitSectionNameBuffer(const QStringList &names) {
+    QStringList fitting;
+    // One byte of the buffer closes the whole list.
+    int used = 1;
+    for (const QString &name : names) {
+        const int need = static_cast<int>(name.toUtf8().size()) + 1;
+        if (used + need > kSectionNamesBufferSize)
+            break;
+        used += need;
+        fitting << name;
+    }
+    return fitting;
+}
+
+} // namespace PrivateProfile

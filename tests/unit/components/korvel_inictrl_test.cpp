@@ -1,0 +1,598 @@
+#include "component_test_support.h"
+
+#include "components/ini_file.h"
+#include "components/korvel_inictrl.h"
+#include "components/registry_store.h"
+#include "core/app_paths.h"
+#include "core/errors.h"
+#include "test_env.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <pwd.h>
+#include <unistd.h>
+
+using namespace Korvel_IniCtrl;
+
+namespace {
+
+class NamedUserCtrl : public TKorvel_IniCtrl {
+public:
+    QString CurrentUserName() const override { return QStringLiteral("alice"); }
+};
+
+QString registryPath() {
+    return RegistryFile::filePath();
+}
+
+} // namespace
+
+// --- utilities ---------------------------------------------------------------
+
+TEST(IniCtrlUtilities, BackslashAndBlankRules) {
+    EXPECT_TRUE(IsBlank(""));
+    EXPECT_TRUE(IsBlank("   "));
+    EXPECT_FALSE(IsBlank("\t"));
+    EXPECT_FALSE(IsBlank(" a "));
+
+    const std::pair<QString, QString> include[] = {
+        {"", "\\"}, {"   ", "   \\"}, {"a", "a\\"}, {"a\\", "a\\"}, {"\\", "\\"}, {"a/", "a/\\"}};
+    for (const auto &[in, out] : include)
+        EXPECT_EQ(IncludeBackslash(in), out) << qPrintable(in);
+    const std::pair<QString, QString> exclude[] = {{"", ""},     {"  ", "  "},     {"a", "a"},
+                                                   {"a\\", "a"}, {"a\\\\", "a\\"}, {"\\", ""}};
+    for (const auto &[in, out] : exclude)
+        EXPECT_EQ(ExcludeBackslash(in), out) << qPrintable(in);
+}
+
+TEST(IniCtrlUtilities, PrefixFolders) {
+    testenv::TempHome home;
+    IsolatedConfig config;
+    EXPECT_EQ(GetProgramDir(), AppPaths::programDir() + "\\");
+    EXPECT_EQ(GetWindowsDir(), config.path() + "/Tamsel Vexo Player/windows");
+    EXPECT_EQ(GetSystemDir(), GetWindowsDir() + "/system");
+    EXPECT_EQ(GetPrefixDir(ppWindows, true), GetWindowsDir() + "\\");
+    EXPECT_EQ(GetPrefixDir(ppSystem, false), GetSystemDir());
+    EXPECT_EQ(GetPrefixDir(ppProgram, false), AppPaths::programDir());
+    EXPECT_EQ(GetPrefixDir(ppProgram, true), GetProgramDir());
+    EXPECT_EQ(GetPrefixDir(ppFixed, false), "");
+    EXPECT_EQ(GetPrefixDir(ppFixed, true), "\\");
+}
+
+TEST(IniCtrlUtilities, RootKeyHandles) {
+    EXPECT_EQ(RootKeyHandle(rpClassesRoot), RegRootHandle::ClassesRoot);
+    EXPECT_EQ(RootKeyHandle(rpCurrentUser), RegRootHandle::CurrentUser);
+    EXPECT_EQ(RootKeyHandle(rpLocalMachine), RegRootHandle::LocalMachine);
+    EXPECT_EQ(RootKeyHandle(rpUsers), RegRootHandle::Users);
+    EXPECT_EQ(RootKeyHandle(rpCurrentConfig), RegRootHandle::CurrentConfig);
+    EXPECT_EQ(RootKeyHandle(rpDynData), RegRootHandle::DynData);
+    EXPECT_EQ(RootKeyHandle(static_cast<TKorvelRegRootKey>(9)), RegRootHandle::None);
+    EXPECT_EQ(RegRootName(RegRootHandle::CurrentUser), "HKEY_CURRENT_USER");
+    EXPECT_EQ(RegRootName(RegRootHandle::None), "");
+}
+
+TEST(IniCtrlUtilities, UserName) {
+    EXPECT_EQ(AcceptedUserName(true, "bob"), "bob");
+    EXPECT_EQ(AcceptedUserName(true, QByteArray(62, 'n')), QString(62, 'n'));
+    EXPECT_EQ(AcceptedUserName(true, QByteArray(63, 'n')), "(Unknown)");
+    EXPECT_EQ(AcceptedUserName(false, "bob"), "(Unknown)");
+
+    const passwd *pw = getpwuid(geteuid());
+    ASSERT_NE(pw, nullptr);
+    if (strlen(pw->pw_name) < 63) {
+        EXPECT_EQ(SystemUserName(), QString::fromLocal8Bit(pw->pw_name));
+    }
+    TKorvel_IniCtrl ctrl;
+    EXPECT_EQ(ctrl.CurrentUserName(), SystemUserName());
+}
+
+TEST(IniCtrlUtilities, NativePaths) {
+    testenv::TempHome home;
+    IsolatedConfig config;
+    EXPECT_EQ(NativePath("/abs/dir\\file.lng"), "/abs/dir/file.lng");
+    EXPECT_EQ(NativePath("MyFile.ini"), GetWindowsDir() + "/MyFile.ini");
+    EXPECT_EQ(NativePath(".\\Favorites.vexo"), AppPaths::programFile("Favorites.vexo"));
+    EXPECT_EQ(NativePath("sub\\f.ini"), AppPaths::programFile("sub/f.ini"));
+}
+
+// --- properties --------------------------------------------------------------
+
+TEST(IniCtrlProperties, Defaults) {
+    TKorvel_IniCtrl ctrl;
+    EXPECT_FALSE(ctrl.AlphaCounter());
+    EXPECT_TRUE(ctrl.Common());
+    EXPECT_EQ(ctrl.IniFile(), "");
+    EXPECT_EQ(ctrl.IniPrefix(), ppWindows);
+    EXPECT_EQ(ctrl.MaxEntries(), 16);
+    EXPECT_FALSE(ctrl.NetUser());
+    EXPECT_EQ(ctrl.User(), "");
+    EXPECT_EQ(ctrl.RegPath(), "");
+    EXPECT_EQ(ctrl.RegRoot(), rpCurrentUser);
+    EXPECT_EQ(ctrl.Target(), itAuto);
+    EXPECT_EQ(ctrl.EncKey(), TKorvel_IniCtrl::kDefaultEncKey);
+    EXPECT_FALSE(ctrl.Encoded());
+    EXPECT_EQ(ctrl.ActiveTarget(), itRegistry);
+    EXPECT_EQ(ctrl.LastSection(), "");
+}
+
+TEST(IniCtrlProperties, IniFileGetsAnExtension) {
+    const std::pair<QString, QString> cases[] = {
+        {"notes", "notes.INI"},
+        {"notes.", "notes."},
+        {".\\Favorites.vexo", ".\\Favorites.vexo"},
+        {".INI", ".INI"},
+        {"dir.d\\notes", "dir.d\\notes.INI"},
+        {"/opt/a.b/notes", "/opt/a.b/notes.INI"},
+        {"C:notes", "C:notes.INI"},
+        {"", ""},
+    };
+    TKorvel_IniCtrl ctrl;
+    for (const auto &[in, out] : cases) {
+        ctrl.SetIniFile(in);
+        EXPECT_EQ(ctrl.IniFile(), out) << qPrintable(in);
+    }
+}
+
+TEST(IniCtrlProperties, AlphaCounterBoundsMaxEntries) {
+    TKorvel_IniCtrl ctrl;
+    ctrl.SetAlphaCounter(true);
+    ctrl.SetMaxEntries(30);
+    EXPECT_EQ(ctrl.MaxEntries(), 16) << "above 26 is ignored while AlphaCounter is on";
+    ctrl.SetMaxEntries(26);
+    EXPECT_EQ(ctrl.MaxEntries(), 26);
+    ctrl.SetMaxEntries(3);
+    EXPECT_EQ(ctrl.MaxEntries(), 3);
+
+    TKorvel_IniCtrl other;
+    other.SetMaxEntries(40);
+    EXPECT_EQ(other.MaxEntries(), 40);
+    other.SetAlphaCounter(true);
+    EXPECT_EQ(other.MaxEntries(), 26);
+    other.SetAlphaCounter(false);
+    other.SetMaxEntries(200);
+    EXPECT_EQ(other.MaxEntries(), 200);
+}
+
+TEST(IniCtrlProperties, NetUserTakesTheCurrentUserName) {
+    NamedUserCtrl ctrl;
+    ctrl.SetUser("bob");
+    ctrl.SetNetUser(false);
+    EXPECT_EQ(ctrl.User(), "bob") << "no change, no effect";
+    ctrl.SetNetUser(true);
+    EXPECT_EQ(ctrl.User(), "alice");
+    ctrl.SetUser("bob");
+    ctrl.SetNetUser(true);
+    EXPECT_EQ(ctrl.User(), "bob") << "only a change to true takes the name";
+    ctrl.SetNetUser(false);
+    EXPECT_EQ(ctrl.User(), "bob");
+}
+
+TEST(IniCtrlProperties, TargetDecidesTheActiveStore) {
+    TKorvel_IniCtrl ctrl;
+    ctrl.SetTarget(itIniFile);
+    EXPECT_EQ(ctrl.ActiveTarget(), itIniFile);
+    ctrl.SetTarget(itAuto);
+    EXPECT_EQ(ctrl.ActiveTarget(), itRegistry);
+    ctrl.SetTarget(itIniFile);
+    ctrl.SetTarget(itRegistry);
+    EXPECT_EQ(ctrl.ActiveTarget(), itRegistry);
+}
+
+TEST(IniCtrlProperties, MainWindowInstances) {
+    TKorvel_IniCtrl lang;
+    ConfigureLangIni(lang);
+    EXPECT_EQ(lang.objectName(), "Lang_ini");
+    EXPECT_EQ(lang.IniFile(), ".INI");
+    EXPECT_EQ(lang.IniPrefix(), ppFixed);
+    EXPECT_EQ(lang.ActiveTarget(), itIniFile);
+    EXPECT_TRUE(lang.Common());
+    EXPECT_FALSE(lang.Encoded());
+
+    TKorvel_IniCtrl fav;
+    ConfigureFavIni(fav);
+    EXPECT_EQ(fav.objectName(), "fav_inifile");
+    EXPECT_EQ(fav.IniFile(), ".\\Favorites.vexo");
+    EXPECT_EQ(fav.IniPrefix(), ppProgram);
+    EXPECT_EQ(fav.ActiveTarget(), itIniFile);
+}
+
+// --- file and key paths ------------------------------------------------------
+
+TEST(IniCtrlPaths, IniFileName) {
+    testenv::TempHome home;
+    IsolatedConfig config;
+
+    TKorvel_IniCtrl fav;
+    ConfigureFavIni(fav);
+    EXPECT_EQ(fav.GetIniFileName(), GetProgramDir() + "Favorites.vexo");
+    EXPECT_EQ(NativePath(fav.GetIniFileName()), AppPaths::programFile("Favorites.vexo"));
+    EXPECT_EQ(fav.IniFile(), ".\\Favorites.vexo");
+
+    TKorvel_IniCtrl ctrl;
+    ctrl.SetIniPrefix(ppProgram);
+    ctrl.SetIniFile("C:\\Other\\dir\\x.ini");
+    EXPECT_EQ(ctrl.GetIniFileName(), GetProgramDir() + "x.ini") << "folder part ignored";
+    ctrl.SetIniFile("D:y.ini");
+    EXPECT_EQ(ctrl.GetIniFileName(), GetProgramDir() + "y.ini");
+    ctrl.SetIniPrefix(ppWindows);
+    EXPECT_EQ(ctrl.GetIniFileName(), GetWindowsDir() + "\\y.ini");
+    ctrl.SetIniPrefix(ppFixed);
+    ctrl.SetIniFile("D:\\z.ini");
+    EXPECT_EQ(ctrl.GetIniFileName(), "D:\\z.ini");
+
+    // An empty IniFile becomes the program's own name with ".INI".
+    const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    TKorvel_IniCtrl own;
+    own.SetIniPrefix(ppProgram);
+    EXPECT_EQ(own.GetIniFileName(), GetProgramDir() + exe + ".INI");
+    EXPECT_EQ(own.IniFile(), GetProgramDir() + exe + ".INI");
+    EXPECT_EQ(NativePath(own.GetIniFileName()), AppPaths::programFile(exe + ".INI"));
+}
+
+TEST(IniCtrlPaths, RegKeyPath) {
+    TKorvel_IniCtrl ctrl;
+    EXPECT_EQ(ctrl.GetRegKeyPath(), "");
+    ctrl.SetRegPath("   ");
+    EXPECT_EQ(ctrl.GetRegKeyPath(), "");
+    ctrl.SetRegPath("Software\\Tamsel");
+    EXPECT_EQ(ctrl.GetRegKeyPath(), "Software\\Tamsel\\");
+    ctrl.SetRegPath("Software\\Tamsel\\");
+    EXPECT_EQ(ctrl.GetRegKeyPath(), "Software\\Tamsel\\");
+}
+
+// --- section names -----------------------------------------------------------
+
+TEST(IniCtrlSections, SectionNameRules) {
+    struct Step {
+        const char *what;
+        TKorvelIniTarget target;
+        bool common;
+        bool netUser;
+        QString user;
+        QString section;
+        QString expected;
+        QString lastAfter;
+    };
+    // One control walks through the steps: LastSection carries over.
+    const Step steps[] = {
+        {"blank before any call", itIniFile, true, false, "", "", "Common", ""},
+        {"Common keeps the name", itIniFile, true, false, "", "abc", "abc", "abc"},
+        {"blank takes the last section", itIniFile, true, false, "", "   ", "abc", "abc"},
+        {"a tab is not blank", itIniFile, true, false, "", "\t", "\t", "\t"},
+        {"User prefix", itIniFile, false, false, "bob", "Main", "bob.Main", "bob.Main"},
+        {"empty User", itIniFile, false, false, "", "Main", ".Main", ".Main"},
+        {"NetUser prefix", itIniFile, false, true, "bob", "Main", "alice.Main", "alice.Main"},
+        {"Common wins over NetUser", itIniFile, true, true, "bob", "Main", "Main", "Main"},
+        {"registry ignores the user rules", itRegistry, false, false, "bob", "Main", "Main",
+         "Main"},
+        {"#ROOT is the key itself", itRegistry, true, false, "", "#ROOT", "", ""},
+        {"blank after #ROOT", itRegistry, true, false, "", "", "Common", ""},
+        {"#ROOT only in that spelling", itRegistry, true, false, "", "#root", "#root", "#root"},
+        {"#ROOT means nothing for ini files", itIniFile, true, false, "", "#ROOT", "#ROOT",
+         "#ROOT"},
+    };
+    NamedUserCtrl ctrl;
+    for (const Step &s : steps) {
+        ctrl.SetTarget(s.target);
+        ctrl.SetCommon(s.common);
+        ctrl.SetNetUser(s.netUser);
+        ctrl.SetUser(s.user);
+        EXPECT_EQ(ctrl.GetSectionName(s.section), s.expected) << s.what;
+        EXPECT_EQ(ctrl.LastSection(), s.lastAfter) << s.what;
+    }
+}
+
+// --- ini-file operations -----------------------------------------------------
+
+class IniCtrlFile : public ::testing::Test {
+protected:
+    void SetUp() override { ConfigureFavIni(fav); }
+    QString file() const { return AppPaths::programFile("Favorites.vexo"); }
+
+    testenv::TempHome home;
+    IsolatedConfig config;
+    TKorvel_IniCtrl fav;
+};
+
+TEST_F(IniCtrlFile, FavoritesRoundTrip) {
+    writeFile(file(), "; kept\r\n[first]\r\nDescription=One\r\nCategory=Gaming\r\n");
+    fav.WriteString("second", "Description", "Two");
+    fav.WriteString("second", "Category", "Music");
+    fav.WriteString("FIRST", "description", "Uno");
+    EXPECT_EQ(fileBytes(file()), "; kept\r\n[first]\r\nDescription=Uno\r\nCategory=Gaming\r\n"
+                                 "[second]\r\nDescription=Two\r\nCategory=Music\r\n");
+
+    QStringList sections{"stale"};
+    fav.ReadSections(sections);
+    EXPECT_EQ(sections, QStringList({"first", "second"}));
+    EXPECT_EQ(fav.ReadString("second", "Description", "Channel 1"), "Two");
+    EXPECT_EQ(fav.ReadString("second", "Missing", "Channel 1"), "Channel 1");
+
+    fav.EraseSection("first");
+    EXPECT_EQ(fileBytes(file()), "; kept\r\n[second]\r\nDescription=Two\r\nCategory=Music\r\n");
+}
+
+TEST_F(IniCtrlFile, BlankSectionsFollowLastSection) {
+    writeFile(file(), "[Common]\nk=common\n[abc]\nk=abc\n[other]\nk=other\n");
+    EXPECT_EQ(fav.ReadString("", "k", "d"), "common");
+    EXPECT_EQ(fav.ReadString("abc", "k", "d"), "abc");
+    EXPECT_EQ(fav.ReadString(" ", "k", "d"), "abc");
+    QStringList names;
+    fav.ReadSections(names);
+    EXPECT_EQ(fav.LastSection(), "abc") << "ReadSections names no section";
+    fav.EraseSection("");
+    EXPECT_EQ(fileBytes(file()), "[Common]\nk=common\n[other]\nk=other\n");
+}
+
+TEST_F(IniCtrlFile, UserSectionsReachTheFile) {
+    fav.SetCommon(false);
+    fav.SetUser("bob");
+    fav.WriteString("Main", "k", "v");
+    EXPECT_EQ(fileBytes(file()), "[bob.Main]\nk=v\n");
+    EXPECT_EQ(fav.ReadString("Main", "k", ""), "v");
+}
+
+TEST_F(IniCtrlFile, MissingFileReadsDefaultsWithoutCreatingIt) {
+    EXPECT_EQ(fav.ReadString("x", "Description", "Channel 0"), "Channel 0");
+    QStringList names{"stale"};
+    fav.ReadSections(names);
+    EXPECT_TRUE(names.isEmpty());
+    fav.EraseSection("x");
+    EXPECT_FALSE(QFileInfo::exists(file()));
+}
+
+TEST_F(IniCtrlFile, RefusedWriteNamesTheFile) {
+    TKorvel_IniCtrl ctrl;
+    ctrl.SetTarget(itIniFile);
+    ctrl.SetIniPrefix(ppFixed);
+    writeFile(AppPaths::programFile("blocker"), "x");
+    ctrl.SetIniFile(AppPaths::programFile("blocker") + "\\t.ini");
+    try {
+        ctrl.WriteString("A", "k", "v");
+        FAIL() << "write was not refused";
+    } catch (const VexoError &e) {
+        EXPECT_EQ(e.message(), "Unable to write to " + AppPaths::programFile("blocker/t.ini"));
+    }
+}
+
+TEST_F(IniCtrlFile, LanguageFileByFullPath) {
+    QDir(home.path()).mkpath("Languages");
+    writeFile(
+        AppPaths::programFile("Languages/German.lng"),
+        "[Messages]\nhide list = Liste ausblenden \nchannels have been found.=Kanäle gefunden.\n");
+    TKorvel_IniCtrl lang;
+    ConfigureLangIni(lang);
+    lang.SetIniFile(GetProgramDir() + "Languages\\German.lng");
+    EXPECT_EQ(lang.ReadString("Messages", "Hide List", "Hide List"), "Liste ausblenden");
+    EXPECT_EQ(lang.ReadString("Messages", "channels have been found.", "x"), "Kanäle gefunden.");
+    lang.SetIniFile(AppPaths::programFile("Languages/German.lng"));
+    EXPECT_EQ(lang.ReadString("messages", "HIDE LIST", ""), "Liste ausblenden");
+}
+
+TEST_F(IniCtrlFile, BareFixedNameLivesInTheWindowsFolder) {
+    TKorvel_IniCtrl ctrl;
+    ctrl.SetTarget(itIniFile);
+    ctrl.SetIniPrefix(ppFixed);
+    ctrl.SetIniFile("bare");
+    ctrl.WriteString("S", "k", "v");
+    EXPECT_EQ(fileBytes(GetWindowsDir() + "/bare.INI"), "[S]\nk=v\n");
+}
+
+// --- registry target ---------------------------------------------------------
+
+class IniCtrlRegistry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reg.SetTarget(itRegistry);
+        reg.SetRegPath("Software\\Tamsel Test");
+    }
+    IsolatedConfig config;
+    TKorvel_IniCtrl reg;
+};
+
+TEST_F(IniCtrlRegistry, SectionsAreSubkeys) {
+    reg.WriteString("Window", "Left", "10");
+    reg.WriteString("Window", "Caption", "  \"spaced\" ");
+    reg.WriteString("Window\\Deeper", "x", "1");
+    reg.WriteString("Other", "y", "2");
+    EXPECT_EQ(reg.ReadString("window", "left", ""), "10");
+    EXPECT_EQ(reg.ReadString("Window", "Caption", ""), "  \"spaced\" ");
+    EXPECT_EQ(reg.ReadString("Window", "Missing", "def"), "def");
+
+    const QByteArray stored = fileBytes(registryPath());
+    EXPECT_TRUE(
+        stored.contains("[HKEY_CURRENT_USER\\Software\\Tamsel Test\\Window]\nLeft=\"10\"\n"))
+        << stored.constData();
+
+    QStringList subkeys;
+    reg.ReadSections(subkeys);
+    EXPECT_EQ(subkeys, QStringList({"Window", "Other"}));
+
+    reg.EraseSection("Window");
+    EXPECT_EQ(reg.ReadString("Window\\Deeper", "x", "gone"), "gone");
+    reg.ReadSections(subkeys);
+    EXPECT_EQ(subkeys, QStringList({"Other"}));
+}
+
+TEST_F(IniCtrlRegistry, RootSectionIsTheKeyItself) {
+    reg.WriteString("#ROOT", "Version", "4.30");
+    EXPECT_EQ(reg.LastSection(), "");
+    EXPECT_EQ(reg.ReadString("#ROOT", "Version", ""), "4.30");
+    EXPECT_TRUE(fileBytes(registryPath())
+                    .contains("[HKEY_CURRENT_USER\\Software\\Tamsel Test]\nVersion=\"4.30\"\n"));
+
+    TKorvel_IniCtrl parent;
+    parent.SetRegPath("Software");
+    QStringList subkeys;
+    parent.ReadSections(subkeys);
+    EXPECT_EQ(subkeys, QStringList({"Tamsel Test"}));
+    EXPECT_EQ(parent.ReadString("Tamsel Test", "Version", ""), "4.30");
+}
+
+TEST_F(IniCtrlRegistry, RootsAreSeparate) {
+    reg.WriteString("S", "v", "user");
+    reg.SetRegRoot(rpLocalMachine);
+    EXPECT_EQ(reg.ReadString("S", "v", "none"), "none");
+    reg.WriteString("S", "v", "machine");
+    reg.SetRegRoot(rpCurrentUser);
+    EXPECT_EQ(reg.ReadString("S", "v", ""), "user");
+}
+
+TEST_F(IniCtrlRegistry, ReadsCreateNothing) {
+    EXPECT_EQ(reg.ReadString("S", "v", "d"), "d");
+    QStringList subkeys{"stale"};
+    reg.ReadSections(subkeys);
+    EXPECT_TRUE(subkeys.isEmpty());
+    reg.EraseSection("S");
+    EXPECT_FALSE(QFileInfo::exists(registryPath()));
+}
+
+TEST_F(IniCtrlRegistry, ValueOfAnotherTypeIsAnError) {
+    QDir().mkpath(QFileInfo(registryPath()).absolutePath());
+    writeFile(registryPath(), "[HKEY_CURRENT_USER\\Software\\Tamsel Test\\S]\n"
+                              "n=dword:0000002a\nb=hex:01,02\nplain=typed by hand\n");
+    try {
+        reg.ReadString("S", "n", "d");
+        FAIL() << "no error for a number value";
+    } catch (const VexoError &e) {
+        EXPECT_EQ(e.message(), "Invalid data type for 'n'");
+    }
+    EXPECT_THROW(reg.ReadString("S", "b", "d"), VexoError);
+    EXPECT_EQ(reg.ReadString("S", "plain", "d"), "typed by hand");
+}
+
+TEST_F(IniCtrlRegistry, RefusedWrites) {
+    // The configuration folder can't be made: a file is in its way.
+    writeFile(config.path() + "/file", "x");
+    config.redirect(config.path() + "/file");
+    try {
+        reg.WriteString("S", "v", "1");
+        FAIL() << "write was not refused";
+    } catch (const VexoError &e) {
+        EXPECT_EQ(e.message(), "Failed to create key S");
+    }
+    // The store itself can't be replaced: a folder stands in its place.
+    config.redirect(config.path());
+    QDir().mkpath(registryPath());
+    try {
+        reg.WriteString("S", "v", "1");
+        FAIL() << "write was not refused";
+    } catch (const VexoError &e) {
+        EXPECT_EQ(e.message(), "Failed to set data for 'v'");
+    }
+}
+
+TEST_F(IniCtrlRegistry, StoreKeepsForeignLines) {
+    QDir().mkpath(QFileInfo(registryPath()).absolutePath());
+    const QByteArray before = "; hand notes\r\n[HKEY_USERS\\X]\r\na=\"1\"\r\n\r\n";
+    writeFile(registryPath(), before);
+    reg.WriteString("S", "v", "1");
+    reg.EraseSection("S");
+    EXPECT_EQ(fileBytes(registryPath()), before);
+}
+
+TEST(RegistryStandIn, KeyNames) {
+    EXPECT_EQ(RegistryFile::keyName(RegRootHandle::CurrentUser, "\\Software\\\\X\\"),
+              "HKEY_CURRENT_USER\\Software\\X");
+    EXPECT_EQ(RegistryFile::keyName(RegRootHandle::Users, ""), "HKEY_USERS");
+    EXPECT_EQ(RegistryFile::subKeyName("HKEY_USERS\\A", ""), "HKEY_USERS\\A");
+    EXPECT_EQ(RegistryFile::subKeyName("HKEY_USERS\\A", "B\\C"), "HKEY_USERS\\A\\B\\C");
+}
+
+// --- Encoded -----------------------------------------------------------------
+
+namespace {
+QStringList awkwardTexts() {
+    QStringList texts = {
+        "",
+        "plain",
+        " leading blank",
+        "trailing blank ",
+        "  ",
+        "\"quoted\"",
+        "'single'",
+        "\"",
+        "=starts with equals",
+        "line\r\nbreak\nand\rmore",
+        QString("zero") + QChar(0) + "inside",
+        "\ttabs\t",
+        "[Section]",
+        "; comment",
+        "100% and %0041",
+        "Grüße, 世界, 😀",
+        QString(QChar(0xD800)) + "lone" + QChar(0xDC00),
+        QString(QChar(0xFFFF)) + QChar(0xFFFE) + QChar(0xFEFF),
+        QString(400, QChar(0x00A0)),
+    };
+    // Seeded, so a failure shows again on the next run.
+    QRandomGenerator rng(20240611);
+    for (int n = 0; n < 200; ++n) {
+        QString s;
+        const int len = rng.bounded(1, 40);
+        for (int i = 0; i < len; ++i)
+            s += QChar(static_cast<ushort>(rng.bounded(0, 0x10000)));
+        texts << s;
+    }
+    return texts;
+}
+} // namespace
+
+TEST(IniCtrlEncoded, ScramblerIsSameLengthAndReversible) {
+    TKorvel_IniCtrl ctrl;
+    for (const QString &text : awkwardTexts()) {
+        const QString scrambled = ctrl.EncodeText(text);
+        EXPECT_EQ(scrambled.size(), text.size());
+        EXPECT_EQ(ctrl.DecodeText(scrambled), text);
+    }
+    EXPECT_NE(ctrl.EncodeText("secret text"), "secret text");
+    TKorvel_IniCtrl other;
+    other.SetEncKey(0x1234);
+    EXPECT_NE(other.EncodeText("secret text"), ctrl.EncodeText("secret text"));
+}
+
+TEST(IniCtrlEncoded, LineFormCarriesEveryCodeUnit) {
+    // Each code unit alone and between others must survive the ini engine.
+    for (uint u = 0; u <= 0xFFFF; ++u) {
+        const QChar c(static_cast<ushort>(u));
+        for (const QString &text : {QString(c), QString("a") + c + "b"}) {
+            IniDocument doc;
+            doc.setValue("S", "k", EscapeForLine(text));
+            const IniDocument reread = IniDocument::fromBytes(doc.toBytes());
+            const std::optional<QString> stored = reread.value("S", "k");
+            ASSERT_TRUE(stored.has_value()) << u;
+            ASSERT_EQ(UnescapeFromLine(*stored), text) << "code unit " << u;
+        }
+    }
+    EXPECT_EQ(UnescapeFromLine("50%zz and %12"), "50%zz and %12") << "malformed stays";
+}
+
+TEST(IniCtrlEncoded, AnyTextRoundTripsThroughBothStores) {
+    testenv::TempHome home;
+    IsolatedConfig config;
+    TKorvel_IniCtrl ini;
+    ConfigureFavIni(ini);
+    ini.SetEncoded(true);
+    TKorvel_IniCtrl reg;
+    reg.SetRegPath("Software\\Encoded");
+    reg.SetEncoded(true);
+
+    const QStringList texts = awkwardTexts();
+    for (TKorvel_IniCtrl *ctrl : {&ini, &reg}) {
+        for (int i = 0; i < texts.size(); ++i)
+            ctrl->WriteString("S", QStringLiteral("k%1").arg(i), texts[i]);
+        for (int i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(ctrl->ReadString("S", QStringLiteral("k%1").arg(i), "x"), texts[i])
+                << "text " << i << (ctrl == &ini ? " ini" : " registry");
+        for (const QString &def : texts)
+            ASSERT_EQ(ctrl->ReadString("S", "missing", def), def) << "default comes back";
+    }
+    // Scrambled values really are scrambled on disk.
+    ini.WriteString("S", "clear", "readable words");
+    EXPECT_FALSE(fileBytes(AppPaths::programFile("Favorites.vexo")).contains("readable words"));
+}
