@@ -1,5 +1,7 @@
 #pragma once
 
+#include "justin/justin_channel.h"
+
 #include <QString>
 
 // Window state that several subsystems share. A plain struct so logic can
@@ -14,4 +16,5 @@ struct MainState {
     bool FavoritesMode = false;
     QString CurrentChannel;
     QString ShareText;
+    QList<JustinChannel> JustinChannels;
 };

@@ -3,6 +3,8 @@
 #include "core/config_keys.h"
 #include "core/config_store.h"
 #include "core/util_stuff.h"
+#include "justin/justin_query.h"
+#include "justin/justin_stream_list.h"
 #include "main/edge_splitter.h"
 #include "player/vexo_web_page.h"
 #include "shell/language.h"
@@ -55,33 +57,6 @@ QPixmap likePicture(bool pressed) {
 }
 
 } // namespace
-
-const QStringList &TVexo_Main::justinCategoryItems() {
-    static const QStringList items = {"Entertainment",   "Sports Channels",
-                                      "News and Events", "Gaming",
-                                      "Producers",       "Social",
-                                      "Movies Channels", "Comedy Channels",
-                                      "Music Channels",  "TV Series",
-                                      "Documentary",     "Sci Fi",
-                                      "Science Tech",    "Other Entertainment",
-                                      "Radio Stations",  "Animals",
-                                      "Other",           "All Channels"};
-    return items;
-}
-
-const QStringList &TVexo_Main::justinLanguageItems() {
-    static const QStringList items = {
-        "English", "German",    "Spanish",   "French",  "Italian",  "Arabic",       "Japanese",
-        "Polish",  "Portugues", "Russian",   "Serbian", "Romanian", "Hungarian",    "Bulgarian",
-        "Danish",  "Dutch",     "Norwegian", "Swedish", "Turkish",  "All Languages"};
-    return items;
-}
-
-const QStringList &TVexo_Main::justinLanguageCodes() {
-    static const QStringList codes = {"en", "de", "es", "fr", "it", "ar", "ja", "pl", "pt", "ru",
-                                      "sr", "ro", "hu", "bg", "da", "nl", "no", "sv", "tr", "none"};
-    return codes;
-}
 
 TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidget *parent)
     : QWidget(parent), config_(config), addresses_(addresses) {
@@ -361,7 +336,7 @@ void TVexo_Main::buildListPanel() {
     h1->addWidget(SpeedButton2);
     h1->addWidget(SpeedButton1);
     ComboBox1 = make<QComboBox>(QStringLiteral("ComboBox1"), TabSheet1);
-    ComboBox1->addItems(justinCategoryItems());
+    ComboBox1->addItems(JustinQuery::categoryItems());
     ComboBox1->setMaxVisibleItems(20);
     chlist = make<QListWidget>(QStringLiteral("chlist"), TabSheet1);
     Panel8 = panel(QStringLiteral("Panel8"), TabSheet1);
@@ -370,7 +345,7 @@ void TVexo_Main::buildListPanel() {
     Label2 = make<QLabel>(QStringLiteral("Label2"), Panel8);
     Label2->setText(QStringLiteral("Language :"));
     ComboBox2 = make<QComboBox>(QStringLiteral("ComboBox2"), Panel8);
-    ComboBox2->addItems(justinLanguageItems());
+    ComboBox2->addItems(JustinQuery::languageItems());
     ComboBox2->setMaxVisibleItems(12);
     h8->addWidget(Label2);
     h8->addWidget(ComboBox2, 1);
@@ -802,8 +777,8 @@ void TVexo_Main::FormDestroy() {
 
 void TVexo_Main::ComboBox2Change() {
     const int pos = ComboBox2->currentIndex();
-    if (pos >= 0 && pos < justinLanguageCodes().size())
-        state_.JustinLanguage = justinLanguageCodes().at(pos);
+    if (pos >= 0 && pos < JustinQuery::languageCodes().size())
+        state_.JustinLanguage = JustinQuery::languageCode(pos);
     config_.WriteInteger(ConfigKeys::LanguageIndex, pos);
     ComboBox1Change();
 }
@@ -814,20 +789,53 @@ void TVexo_Main::ComboBox1Change() {
     state_.PreviewCategory = ComboBox1->currentText();
     if (state_.StartingUp)
         return;
-    // The download itself arrives with the catalogue; until then the steps
-    // around it still run in order.
+    if (justinLoading_) {
+        // One download at a time. The newest choice is not lost: the running
+        // load runs this handler once more when it ends.
+        justinReloadPending_ = true;
+        return;
+    }
     Wait_Panel->show();
     Wait_Panel->raise();
-    LoadJustinChannelList(QString(), 0);
+    const JustinQuery::Request request = JustinQuery::buildRequest(
+        addresses_.JustinApiBase(), ComboBox1->currentIndex(), state_.JustinLanguage,
+        config_.ReadInteger(ConfigKeys::ChannelLoadMode2, 1));
+    if (request.valid)
+        LoadJustinChannelList(request.url, request.maximum);
     Wait_Panel->hide();
     chlist->update();
-    if (state_.SkinsEnabled)
-        SkinRestyle();
+    if (state_.SkinsEnabled) {
+        try {
+            SkinRestyle();
+        } catch (...) {
+        }
+    }
     if (chlist->count() > 0)
         chlist->setCurrentRow(0);
     if (state_.CurrentChannel.isEmpty())
         ShowJustinTopChannels();
     config_.WriteInteger(ConfigKeys::CategoryIndex, ComboBox1->currentIndex());
+    if (justinReloadPending_ && !justinLoading_) {
+        justinReloadPending_ = false;
+        ComboBox1Change();
+    }
+}
+
+void TVexo_Main::LoadJustinChannelList(const QString &url, int maximum) {
+    justinLoading_ = true;
+    const JustinLoadOutcome outcome = LoadJustinStreamList(
+        IdHTTP1, url, maximum, addresses_.JustinSiteBase(), state_.JustinChannels);
+    justinLoading_ = false;
+    if (outcome == JustinLoadOutcome::FirstPageFailed)
+        return; // the previous list stays, lines and records alike
+    // A later page that failed still leaves the records of the pages that
+    // arrived; the lines follow them so line i always plays record i.
+    chlist->clear();
+    QStringList lines;
+    lines.reserve(state_.JustinChannels.size());
+    for (const JustinChannel &c : state_.JustinChannels)
+        lines << c.Title();
+    chlist->addItems(lines);
 }
 
 // ---------------------------------------------------------------- layout
@@ -924,7 +932,6 @@ void TVexo_Main::Panel6Resize() {
 
 // ---------------------------------------------------------------- not built yet
 
-void TVexo_Main::LoadJustinChannelList(const QString &, int) {}
 void TVexo_Main::ShowJustinTopChannels() {}
 void TVexo_Main::MenuItem8Click() {}
 void TVexo_Main::SkinRestyle() {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/addresses.h"
+#include "core/http_fetch.h"
 #include "main/main_state.h"
 
 #include <QList>
@@ -58,9 +59,13 @@ public:
     void Panel3Resize();
     void Panel6Resize();
 
+    // Downloads the Justin.tv list into JustinChannels and fills chlist.
+    void LoadJustinChannelList(const QString &url, int maximum);
+    // True while a stream-list download waits for the network.
+    bool justinLoadRunning() const { return justinLoading_; }
+
     // ---- operations owned by subsystems that are not built yet; each is
     // called by name from the start-up order and does nothing for now.
-    void LoadJustinChannelList(const QString &url, int maximum);
     void ShowJustinTopChannels();
     void MenuItem8Click();
     void SkinRestyle();
@@ -214,10 +219,9 @@ public:
     QTimer *timer_veetle = nullptr;
     QTimer *AdPanelTimer = nullptr;
 
-    // The fixed English texts of the two Justin.tv selection boxes.
-    static const QStringList &justinCategoryItems();
-    static const QStringList &justinLanguageItems();
-    static const QStringList &justinLanguageCodes();
+    // The window's HTTP clients.
+    VexoHttpClient IdHTTP1 = VexoHttpClient::mainIdHTTP1();
+    VexoHttpClient IdHTTP2 = VexoHttpClient::mainIdHTTP2();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -246,6 +250,8 @@ private:
     MainState state_;
     QList<QObject *> components_;
     bool listOnLeft_ = false;
+    bool justinLoading_ = false;
+    bool justinReloadPending_ = false;
     bool closed_ = false;
     bool destroyed_ = false;
 };

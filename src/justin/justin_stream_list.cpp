@@ -1,0 +1,155 @@
+#include "justin/justin_stream_list.h"
+
+#include "core/http_fetch.h"
+#include "core/util_stuff.h"
+#include "justin/justin_query.h"
+
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <vector>
+
+namespace {
+
+// Trim as the list always did: white space and control characters at both
+// ends go, everything inside stays.
+QString trimControls(const QString &s) {
+    int begin = 0;
+    int end = s.size();
+    while (begin < end && s.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && s.at(end - 1).unicode() <= 0x20)
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+QString withoutScheme(const QString &address) {
+    const int sep = address.indexOf(QStringLiteral("://"));
+    return sep < 0 ? address : address.mid(sep + 3);
+}
+
+struct Element {
+    QString text;
+    bool hasContent = false;
+};
+
+} // namespace
+
+StreamListPage ParseStreamListPage(const QByteArray &bytes, const QString &siteBase) {
+    StreamListPage page;
+    std::vector<Element> status, login, embed;
+    // Elements of interest still open; their text gathers every descendant's
+    // text, as a DOM node's text would.
+    std::vector<std::pair<std::vector<Element> *, std::size_t>> open;
+    std::vector<int> depthOfOpen;
+    int depth = 0;
+
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            ++depth;
+            std::vector<Element> *list = nullptr;
+            const QStringView name = xml.name();
+            if (name == QLatin1String("status"))
+                list = &status;
+            else if (name == QLatin1String("login"))
+                list = &login;
+            else if (name == QLatin1String("embed_enabled"))
+                list = &embed;
+            if (list) {
+                list->emplace_back();
+                open.emplace_back(list, list->size() - 1);
+                depthOfOpen.push_back(depth);
+            } else if (!open.empty()) {
+                // A child element counts as content of its parents.
+                for (auto &o : open)
+                    (*o.first)[o.second].hasContent = true;
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (!depthOfOpen.empty() && depthOfOpen.back() == depth) {
+                depthOfOpen.pop_back();
+                open.pop_back();
+            }
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            for (auto &o : open) {
+                Element &e = (*o.first)[o.second];
+                e.text += xml.text();
+                if (!xml.text().isEmpty())
+                    e.hasContent = true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError())
+        return page;
+
+    page.ok = true;
+    page.statusCount = int(status.size());
+    const QString schemed = siteBase;
+    const QString bare = withoutScheme(siteBase);
+    for (std::size_t i = 0; i < status.size(); ++i) {
+        // A stream whose elements are missing is skipped on its own.
+        if (2 * i >= embed.size() || i >= login.size())
+            continue;
+        if (embed[2 * i].text.toUpper() != QLatin1String("TRUE"))
+            continue;
+        if (!status[i].hasContent)
+            continue;
+        JustinChannel channel;
+        channel.setName(login[i].text);
+        channel.setTitle(trimControls(status[i].text));
+        if (!schemed.isEmpty() && bare != schemed && channel.Title().contains(schemed)) {
+            QString title = channel.Title();
+            title.replace(schemed, bare);
+            channel.setTitle(title);
+        }
+        page.records.append(channel);
+    }
+    return page;
+}
+
+JustinLoadOutcome LoadJustinStreamList(VexoHttpClient &client, const QString &url, int maximum,
+                                       const QString &siteBase, JustinChannels &channels) {
+    bool firstPage = true;
+    for (int p = 0;; ++p) {
+        WriteLog(QStringLiteral("Inf - Vexo List Download start"));
+        DetectProxy(client);
+        client.setNoCacheHeaders();
+        client.setUserAgent(QStringLiteral("Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1)"));
+        client.setReadTimeout(10000);
+        QByteArray buffer;
+        const QString pageUrl =
+            url + QStringLiteral("&offset=") + QString::number(JustinQuery::PageSize * p);
+        if (!FetchUrl(client, pageUrl, buffer)) {
+            WriteLog(QStringLiteral("Err - Download file error."));
+            return firstPage ? JustinLoadOutcome::FirstPageFailed
+                             : JustinLoadOutcome::LaterPageFailed;
+        }
+        WriteLog(QStringLiteral("Inf - Download done"));
+
+        StreamListPage page = ParseStreamListPage(buffer, siteBase);
+        if (!page.ok) {
+            WriteLog(QStringLiteral("Err - Loadlist error."));
+            return firstPage ? JustinLoadOutcome::FirstPageFailed
+                             : JustinLoadOutcome::LaterPageFailed;
+        }
+        if (firstPage) {
+            WriteLog(QStringLiteral("Inf - Vexo List free..."));
+            ClearJustinChannels(channels);
+            WriteLog(QStringLiteral("Inf - Vexo List free done."));
+            firstPage = false;
+        }
+        channels.append(page.records);
+        WriteLog(QStringLiteral("Inf - Vexo Channels found: ") + QString::number(channels.size()) +
+                 QLatin1Char('/') + QString::number(page.statusCount));
+        if (page.statusCount < JustinQuery::PageSize || channels.size() > maximum)
+            return JustinLoadOutcome::Completed;
+    }
+}

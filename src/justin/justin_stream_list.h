@@ -1,0 +1,37 @@
+#pragma once
+
+#include "justin/justin_channel.h"
+
+#include <QByteArray>
+#include <QString>
+
+class VexoHttpClient;
+
+// One page of the Justin.tv stream list, read the way the player always has:
+// the "status", "login" and "embed_enabled" elements anywhere in the
+// document, each list in document order; stream i is the i-th "status", the
+// i-th "login" and the (2i)-th "embed_enabled".
+struct StreamListPage {
+    bool ok = false;     // false: the bytes are not a well-formed document
+    int statusCount = 0; // streams on the page, usable or not
+    JustinChannels records;
+};
+
+// `siteBase` is JustinSiteBase; titles naming it with its scheme show it
+// without the scheme.
+StreamListPage ParseStreamListPage(const QByteArray &bytes, const QString &siteBase);
+
+// What a whole load did to the records.
+enum class JustinLoadOutcome {
+    FirstPageFailed, // nothing changed
+    Completed,       // every page arrived
+    LaterPageFailed, // the records hold the pages fetched so far
+};
+
+// Downloads the list for `url` page by page ("&offset=" 0, 100, ...) while
+// pages come back full and the record count is within `maximum`. Before each
+// page the system proxy is looked up again and the catalogue headers are set
+// on `client`. The records are replaced only once a first page has arrived
+// and parsed. Writes the load's log lines.
+JustinLoadOutcome LoadJustinStreamList(VexoHttpClient &client, const QString &url, int maximum,
+                                       const QString &siteBase, JustinChannels &channels);

@@ -1,0 +1,155 @@
+#include "main_window_fixture.h"
+
+#include "core/config_keys.h"
+#include "core/util_stuff.h"
+
+#include "loopback_http_server.h"
+#include "stream_list_fixture.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers every stream-list request with streams named after the request's
+// category (or subcategory) and offset; a category listed in `failAt` fails
+// from that offset on.
+struct CatalogueServer {
+    loopback::Server server;
+    int delayMs = 0;
+    int perPage = 30;
+    QMap<QString, int> failAt;
+    QStringList categories;
+
+    CatalogueServer() {
+        server.setHandler([this](const loopback::Request &r) {
+            const QUrl url(QString::fromLatin1(r.requestLine.split(' ').value(1)));
+            const QUrlQuery q(url.query());
+            QString cat = q.queryItemValue("category");
+            if (cat.isEmpty())
+                cat = q.queryItemValue("subcategory");
+            categories << cat;
+            const int offset = q.queryItemValue("offset").toInt();
+            if (failAt.contains(cat) && offset >= failAt[cat])
+                return loopback::simple(500, "Broken", "");
+            const QByteArray body = pageXml(streams(perPage, cat + QString::number(offset) + "_"));
+            return loopback::Reply{
+                {loopback::Piece{delayMs, loopback::response(200, "OK", {}, body)}}, true};
+        });
+    }
+};
+
+QStringList lines(QListWidget *list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+QStringList titles(const QList<JustinChannel> &channels) {
+    QStringList out;
+    for (const JustinChannel &c : channels)
+        out << c.Title();
+    return out;
+}
+
+} // namespace
+
+TEST(JustinList, LoadFillsTheListOnceAndSelectsTheFirstLine) {
+    CatalogueServer s;
+    s.perPage = 100;
+    MainWindowFixture f;
+    f.addresses.set("JustinApiBase", s.server.url(""));
+    f.writeConfig("    <ChannelLoadMode2>0</ChannelLoadMode2>\r\n"); // L = 50, max 100
+    TVexo_Main &w = f.createAndShow();
+    w.Timer_play->stop();
+    w.ComboBox1Change();
+    EXPECT_EQ(s.categories, QStringList({"entertainment", "entertainment"}));
+    EXPECT_EQ(w.chlist->count(), 200);
+    EXPECT_EQ(lines(w.chlist), titles(w.state().JustinChannels));
+    EXPECT_EQ(w.chlist->currentRow(), 0);
+    EXPECT_TRUE(w.Wait_Panel->isHidden());
+    EXPECT_EQ(f.config->ReadInteger(ConfigKeys::CategoryIndex, -5), 0);
+}
+
+TEST(JustinList, FailuresKeepLinesAndRecordsInStep) {
+    CatalogueServer s;
+    s.perPage = 100;
+    MainWindowFixture f;
+    f.addresses.set("JustinApiBase", s.server.url(""));
+    TVexo_Main &w = f.createAndShow();
+    w.Timer_play->stop();
+    w.ComboBox1Change(); // entertainment: 100 + 100 records (maximum 150)
+    ASSERT_EQ(w.chlist->count(), 200);
+    const QStringList before = lines(w.chlist);
+
+    s.failAt["gaming"] = 0; // the first page fails: nothing changes
+    w.ComboBox1->setCurrentIndex(3);
+    w.ComboBox1Change();
+    EXPECT_EQ(lines(w.chlist), before);
+    EXPECT_EQ(titles(w.state().JustinChannels), before);
+    EXPECT_EQ(f.config->ReadInteger(ConfigKeys::CategoryIndex, -5), 3);
+
+    s.failAt["sports"] = 100; // the second page fails: the first page shows
+    w.ComboBox1->setCurrentIndex(1);
+    w.ComboBox1Change();
+    EXPECT_EQ(w.chlist->count(), 100);
+    EXPECT_EQ(lines(w.chlist), titles(w.state().JustinChannels));
+    EXPECT_TRUE(w.chlist->item(0)->text().startsWith("Title of sports0_"));
+}
+
+TEST(JustinList, AChangeDuringALoadEndsOnTheNewestChoice) {
+    CatalogueServer s;
+    s.delayMs = 300;
+    MainWindowFixture f;
+    f.addresses.set("JustinApiBase", s.server.url(""));
+    TVexo_Main &w = f.createAndShow();
+    w.Timer_play->stop();
+    bool changedDuringLoad = false;
+    // The user picks two more categories while the first download waits.
+    QTimer::singleShot(50, &w, [&] {
+        changedDuringLoad = w.justinLoadRunning();
+        w.ComboBox1->setCurrentIndex(7);
+        w.ComboBox1Change();
+        w.ComboBox1->setCurrentIndex(3);
+        w.ComboBox1Change();
+    });
+    w.ComboBox1Change();
+    EXPECT_TRUE(changedDuringLoad);
+    // One download at a time, and the last one is for the newest choice.
+    EXPECT_EQ(s.categories, QStringList({"entertainment", "gaming"}));
+    EXPECT_TRUE(w.chlist->item(0)->text().startsWith("Title of gaming0_"));
+    EXPECT_EQ(f.config->ReadInteger(ConfigKeys::CategoryIndex, -5), 3);
+}
+
+TEST(JustinList, LanguageChangeReloadsWithTheNewCode) {
+    CatalogueServer s;
+    MainWindowFixture f;
+    f.addresses.set("JustinApiBase", s.server.url(""));
+    TVexo_Main &w = f.createAndShow();
+    w.Timer_play->stop();
+    w.ComboBox2->setCurrentIndex(1);
+    w.ComboBox2Change();
+    ASSERT_EQ(s.server.requests().size(), 1);
+    EXPECT_TRUE(s.server.requests()[0].requestLine.contains("&language=de&limit=100&offset=0"));
+    EXPECT_EQ(f.config->ReadInteger(ConfigKeys::LanguageIndex, -5), 1);
+    w.ComboBox2->setCurrentIndex(19);
+    w.ComboBox2Change();
+    EXPECT_FALSE(s.server.requests()[1].requestLine.contains("language="));
+}
+
+TEST(JustinList, NoSelectionLoadsNothingAndStoresMinusOne) {
+    CatalogueServer s;
+    MainWindowFixture f;
+    f.addresses.set("JustinApiBase", s.server.url(""));
+    f.writeConfig("    <CategoryIndex>30</CategoryIndex>\r\n");
+    TVexo_Main &w = f.createAndShow();
+    ASSERT_TRUE(testenv::waitUntil([&] { return !w.Timer_play->isActive(); }));
+    EXPECT_TRUE(s.server.requests().isEmpty());
+    EXPECT_EQ(w.chlist->count(), 0);
+    EXPECT_EQ(f.config->ReadInteger(ConfigKeys::CategoryIndex, 0), -1);
+}

@@ -1,0 +1,121 @@
+#include "justin/justin_stream_list.h"
+
+#include "stream_list_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const QString kSite = QStringLiteral("http://www.justin.example");
+}
+
+TEST(StreamListParse, PerStreamRules) {
+    struct Case {
+        const char *what;
+        StreamSpec stream;
+        bool kept;
+        QString title;
+    } cases[] = {
+        {"embeddable", {"a", "Hello"}, true, "Hello"},
+        {"True", {"a", "Hello", "True"}, true, "Hello"},
+        {"TRUE", {"a", "Hello", "TRUE"}, true, "Hello"},
+        {"false", {"a", "Hello", "false"}, false, ""},
+        {"empty embed", {"a", "Hello", ""}, false, ""},
+        {"empty status", {"a", ""}, false, ""},
+        {"trimmed", {"a", " \t Hello there \r\n"}, true, "Hello there"},
+        {"inner kept", {"a", "a  b"}, true, "a  b"},
+        {"site address",
+         {"a", "Visit http://www.justin.example/a now"},
+         true,
+         "Visit www.justin.example/a now"},
+        {"site address twice",
+         {"a", "http://www.justin.example x http://www.justin.example"},
+         true,
+         "www.justin.example x www.justin.example"},
+        {"other case untouched",
+         {"a", "HTTP://WWW.JUSTIN.EXAMPLE"},
+         true,
+         "HTTP://WWW.JUSTIN.EXAMPLE"},
+        {"unicode",
+         {"a", QString::fromUtf8("Ταινίες 日本 😀")},
+         true,
+         QString::fromUtf8("Ταινίες 日本 😀")},
+    };
+    for (const Case &c : cases) {
+        const StreamListPage page = ParseStreamListPage(pageXml({c.stream}), kSite);
+        ASSERT_TRUE(page.ok) << c.what;
+        EXPECT_EQ(page.statusCount, 1) << c.what;
+        ASSERT_EQ(page.records.size(), c.kept ? 1 : 0) << c.what;
+        if (c.kept) {
+            EXPECT_EQ(page.records[0].Title(), c.title) << c.what;
+            EXPECT_EQ(page.records[0].Name(), "a") << c.what;
+            EXPECT_TRUE(page.records[0].Category().isEmpty());
+            EXPECT_TRUE(page.records[0].Language().isEmpty());
+        }
+    }
+}
+
+TEST(StreamListParse, LongTextsAreCut) {
+    const QString status(300, QChar('s'));
+    const QString login(200, QChar('l'));
+    const StreamListPage page = ParseStreamListPage(pageXml({{login, status}}), kSite);
+    ASSERT_EQ(page.records.size(), 1);
+    EXPECT_EQ(page.records[0].Title(), QString(120, QChar('s')));
+    EXPECT_EQ(page.records[0].Name(), QString(150, QChar('l')));
+    // The title is cut to 120 first, then the address loses its scheme.
+    const QString padded = QString(90, QChar('p')) + " http://www.justin.example/channel";
+    const StreamListPage p2 = ParseStreamListPage(pageXml({{"x", padded}}), kSite);
+    ASSERT_EQ(p2.records.size(), 1);
+    EXPECT_EQ(p2.records[0].Title(), QString(90, QChar('p')) + " www.justin.example/cha");
+}
+
+TEST(StreamListParse, EmbedElementsPairUpByDocumentOrder) {
+    // Stream i takes the (2i)-th embed_enabled: the first of its own pair.
+    QByteArray doc = "<streams>"
+                     "<stream><status>one</status><login>one</login>"
+                     "<embed_enabled>true</embed_enabled><channel><embed_enabled>false"
+                     "</embed_enabled></channel></stream>"
+                     "<stream><status>two</status><login>two</login>"
+                     "<embed_enabled>false</embed_enabled><channel><embed_enabled>true"
+                     "</embed_enabled></channel></stream>"
+                     "</streams>";
+    const StreamListPage page = ParseStreamListPage(doc, kSite);
+    ASSERT_EQ(page.records.size(), 1);
+    EXPECT_EQ(page.records[0].Name(), "one");
+}
+
+TEST(StreamListParse, StreamsWithMissingElementsAreSkippedAlone) {
+    // The third stream has no login and only one embed element; the first
+    // two are complete.
+    QByteArray doc = pageXml({{"a", "A"}, {"b", "B"}});
+    doc.replace("</streams>", "<stream><status>C</status><embed_enabled>true</embed_enabled>"
+                              "</stream></streams>");
+    const StreamListPage page = ParseStreamListPage(doc, kSite);
+    EXPECT_EQ(page.statusCount, 3);
+    ASSERT_EQ(page.records.size(), 2);
+    EXPECT_EQ(page.records[1].Name(), "b");
+}
+
+TEST(StreamListParse, NotXmlFails) {
+    for (const QByteArray &bytes :
+         {QByteArray("<html><body>Service unavailable"), QByteArray("{\"streams\": []}"),
+          QByteArray(""), QByteArray("<streams><stream></streams>")})
+        EXPECT_FALSE(ParseStreamListPage(bytes, kSite).ok) << bytes.constData();
+    EXPECT_TRUE(ParseStreamListPage("<streams/>", kSite).ok);
+}
+
+TEST(StreamListParse, EncodingComesFromTheDocument) {
+    QByteArray doc = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><streams><stream>"
+                     "<status>Caf\xe9</status><login>c</login><embed_enabled>true</embed_enabled>"
+                     "<embed_enabled>true</embed_enabled></stream></streams>";
+    const StreamListPage page = ParseStreamListPage(doc, kSite);
+    ASSERT_EQ(page.records.size(), 1);
+    EXPECT_EQ(page.records[0].Title(), QString::fromUtf8("Café"));
+}
+
+TEST(JustinChannel, CapacitiesCountCharactersNotHalves) {
+    JustinChannel c;
+    c.setLanguage(QString::fromUtf8("😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀"));
+    EXPECT_EQ(c.Language(), QString::fromUtf8("😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀"));
+    c.setCategory(QString(41, QChar('c')));
+    EXPECT_EQ(c.Category().size(), 40);
+}
