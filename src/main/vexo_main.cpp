@@ -8,6 +8,7 @@
 #include "main/edge_splitter.h"
 #include "player/vexo_web_page.h"
 #include "shell/language.h"
+#include "shell/language_window.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -65,12 +66,17 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
     state_.ShareText =
         QStringLiteral("Watching Justin.tv and Veetle HD channels with Vexo Player ") +
         addresses_.ProductHomeUrl();
+    ConfigureLangIni(Lang_ini);
+    ConfigureFavIni(fav_inifile);
+    ConfigureMainWindowDataStore(Korvel_DataStore1);
+    InstallTranslationSource(&Lang_ini, [this] { return state_.CurrentLanguage; });
     buildDesign();
     FormCreate();
 }
 
 TVexo_Main::~TVexo_Main() {
     FormDestroy();
+    RemoveTranslationSource(&Lang_ini);
 }
 
 // ---------------------------------------------------------------- design
@@ -870,10 +876,10 @@ void TVexo_Main::ShowHide1Click() {
     }
     const bool visible = !Panel3->isHidden();
     JvxSplitter1->setVisible(visible);
-    hidelist->setText(
-        Translate(visible ? QStringLiteral("Hide List") : QStringLiteral("Show List")));
-    ShowHide1->setText(Translate(visible ? QStringLiteral("Hide Channels List")
-                                         : QStringLiteral("Show Channels List")));
+    hidelist->setText(visible ? Translate(QStringLiteral("Hide List"))
+                              : Translate(QStringLiteral("Show List")));
+    ShowHide1->setText(visible ? Translate(QStringLiteral("Hide Channels List"))
+                               : Translate(QStringLiteral("Show Channels List")));
 }
 
 void TVexo_Main::ListonLeftSide1Click() {
@@ -908,10 +914,10 @@ void TVexo_Main::ShowChat1Click() {
     }
     const bool visible = !Chat_panel->isHidden();
     JvxSplitter2->setVisible(visible);
-    Button4->setText(
-        Translate(visible ? QStringLiteral("Hide Chat") : QStringLiteral("Show Chat")));
-    ShowChat1->setText(Translate(visible ? QStringLiteral("Hide Chat Window")
-                                         : QStringLiteral("Show Chat Window")));
+    Button4->setText(visible ? Translate(QStringLiteral("Hide Chat"))
+                             : Translate(QStringLiteral("Show Chat")));
+    ShowChat1->setText(visible ? Translate(QStringLiteral("Hide Chat Window"))
+                               : Translate(QStringLiteral("Show Chat Window")));
 }
 
 void TVexo_Main::Panel3Resize() {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "components/korvel_datasave.h"
+#include "components/korvel_inictrl.h"
 #include "core/addresses.h"
 #include "core/http_fetch.h"
 #include "main/main_state.h"
+#include "shell/language_window.h"
 
 #include <QList>
 #include <QWidget>
@@ -25,7 +28,7 @@ class QWebEngineView;
 
 // The main window. Control, handler and timer names are the product's own
 // and are used everywhere (tests find controls by them).
-class TVexo_Main : public QWidget {
+class TVexo_Main : public QWidget, public ComponentOwner {
     Q_OBJECT
 public:
     // Builds the window's design and runs FormCreate. The store and the
@@ -38,7 +41,7 @@ public:
     const AddressTable &addresses() const { return addresses_; }
     // Every component the window owns, in creation order (the order the
     // language walk uses).
-    const QList<QObject *> &components() const { return components_; }
+    const QList<QObject *> &components() const override { return components_; }
 
     // ---- start-up and lifecycle
     void FormCreate();
@@ -218,6 +221,11 @@ public:
     QTimer *load_panel = nullptr;
     QTimer *timer_veetle = nullptr;
     QTimer *AdPanelTimer = nullptr;
+
+    // The window's non-visual components.
+    TKorvel_IniCtrl Lang_ini;
+    TKorvel_IniCtrl fav_inifile;
+    TKorvel_DataSave Korvel_DataStore1;
 
     // The window's HTTP clients.
     VexoHttpClient IdHTTP1 = VexoHttpClient::mainIdHTTP1();

@@ -1,9 +1,100 @@
 #include "shell/language.h"
 
-// Language files are not read yet: every text stays in English and captions
-// keep their design texts.
-QString Translate(const QString &text) {
-    return text;
+#include "components/korvel_inictrl.h"
+#include "core/app_paths.h"
+#include "core/util_stuff.h"
+
+#include <QObject>
+#include <QSet>
+
+namespace {
+struct Source {
+    TKorvel_IniCtrl *langIni = nullptr;
+    std::function<QString()> currentLanguage;
+};
+Source &source() {
+    static Source s;
+    return s;
+}
+QSet<QString> &seen() {
+    static QSet<QString> keys;
+    return keys;
 }
 
-void LoadLanguage(QObject *, const QString &, const QString &) {}
+// Points the shared control at a language file for the length of one call
+// and puts the previous file name back afterwards.
+class IniFileSwap {
+public:
+    IniFileSwap(TKorvel_IniCtrl &ini, const QString &file) : ini_(ini), saved_(ini.IniFile()) {
+        ini_.SetIniFile(file);
+    }
+    ~IniFileSwap() { ini_.SetIniFile(saved_); }
+
+private:
+    TKorvel_IniCtrl &ini_;
+    QString saved_;
+};
+} // namespace
+
+void InstallTranslationSource(TKorvel_IniCtrl *langIni, std::function<QString()> currentLanguage) {
+    source() = Source{langIni, std::move(currentLanguage)};
+}
+
+void RemoveTranslationSource(TKorvel_IniCtrl *langIni) {
+    if (source().langIni == langIni)
+        source() = Source{};
+}
+
+TKorvel_IniCtrl *TranslationControl() {
+    return source().langIni;
+}
+
+QString LanguageFilePath(const QString &language) {
+    return AppPaths::programFile(QStringLiteral("Languages/") + language + QStringLiteral(".lng"));
+}
+
+QString Translate(const QString &text) {
+    seen().insert(text);
+    Source &s = source();
+    if (!s.langIni || !s.currentLanguage)
+        return text;
+    try {
+        IniFileSwap swap(*s.langIni, LanguageFilePath(s.currentLanguage()));
+        const QString value = s.langIni->ReadString(QStringLiteral("Messages"), text, text);
+        return value.isEmpty() ? text : value;
+    } catch (...) {
+        WriteLog(QStringLiteral("Err - Translate failed."));
+        return QString();
+    }
+}
+
+void ApplyLanguageSection(TKorvel_IniCtrl &langIni, const QList<QObject *> &components,
+                          const QString &section, const QString &language,
+                          const CaptionAccess &access) {
+    WriteLog(QStringLiteral("Inf - Loading language ..."));
+    try {
+        IniFileSwap swap(langIni, LanguageFilePath(language));
+        try {
+            for (QObject *component : components) {
+                if (!component || !access.hasCaption(component))
+                    continue;
+                const QString caption = access.caption(component);
+                if (caption.isEmpty() || caption == QLatin1String("-"))
+                    continue;
+                const QString value = langIni.ReadString(section, component->objectName(), {});
+                if (!value.isEmpty())
+                    access.setCaption(component, value);
+            }
+        } catch (...) {
+            // A failure inside the walk ends it; what was done stays.
+        }
+    } catch (...) {
+        WriteLog(QStringLiteral("Err - LoadLanguage failed."));
+        return;
+    }
+    WriteLog(QStringLiteral("Inf - Done."));
+}
+
+QStringList TranslatedKeysSeen() {
+    return QStringList(seen().cbegin(), seen().cend());
+}
