@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace vexosvc {
+
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+inline void addHeader(HeaderList &headers, const QByteArray &name, const QByteArray &value) {
+    headers.append(qMakePair(name, value));
+}
+
+struct HttpRequest {
+    QByteArray method;
+    QByteArray target;  // as sent on the request line
+    QByteArray version; // "HTTP/1.1"
+    QByteArray rawPath; // still percent-encoded
+    QByteArray rawQuery;
+    QString path;                         // percent-decoded (UTF-8)
+    QList<QPair<QString, QString>> query; // decoded; "+" is a blank, as forms send it
+    HeaderList headers;                   // names in lower case
+    QHostAddress peer;
+
+    QByteArray header(const QByteArray &lowerName) const;
+    bool hasQuery(const QString &key) const;
+    QString queryValue(const QString &key) const;
+    bool acceptsGzip() const;
+
+    // Splits an origin-form target; false when it is not one.
+    bool setTarget(const QByteArray &target);
+};
+
+// Handed to a streaming response: the body goes out as it is written, until
+// the response or the peer ends it.
+class StreamWriter : public QObject {
+    Q_OBJECT
+public:
+    explicit StreamWriter(QObject *parent) : QObject(parent) {}
+    virtual void write(const QByteArray &bytes) = 0;
+    virtual void finish() = 0;
+};
+
+struct HttpResponse {
+    int status = 200;
+    QByteArray contentType = "text/html; charset=utf-8";
+    HeaderList headers;
+    QByteArray body;
+    // Only sent when the client takes gzip; saves compressing a big, fixed
+    // body (the Veetle listing) for every request.
+    QByteArray gzipBody;
+    bool compressible = false;
+    // A file body (media): sent in slices, honouring a single byte range.
+    QString filePath;
+    // An endless body (chat events): called once the head is out.
+    std::function<void(StreamWriter *)> stream;
+
+    static HttpResponse html(const QString &page, int status = 200);
+    static HttpResponse text(const QByteArray &body, const QByteArray &type, int status = 200);
+    static HttpResponse error(int status, const QString &detail = QString());
+};
+
+using RequestHandler = std::function<HttpResponse(const HttpRequest &)>;
+// Gets every answered request (with its method and target even when the
+// request was refused before it could be read whole) and the status sent.
+using RequestLogger = std::function<void(const HttpRequest &, int status)>;
+
+QByteArray reasonPhrase(int status);
+
+// A small HTTP/1.1 server over QTcpServer: persistent connections, HEAD,
+// gzip, single byte ranges for files, endless bodies. Everything runs on the
+// thread that owns it without ever blocking, so a never-ending chat stream or
+// a slow reader holds up nobody else.
+class HttpServer : public QObject {
+    Q_OBJECT
+public:
+    struct Limits {
+        int maxRequestLine = 8192;
+        int maxHeaderBytes = 32768;
+        int maxHeaderCount = 100;
+        int headTimeoutMs = 15000;
+        int idleTimeoutMs = 30000;
+        int maxConnections = 512;
+        qint64 maxDiscardedBody = 1 << 20;
+        qint64 maxQueuedStreamBytes = 1 << 20;
+    };
+
+    HttpServer(RequestHandler handler, RequestLogger logger, QObject *parent = nullptr);
+    ~HttpServer() override;
+
+    bool listen(const QHostAddress &address, quint16 port, QString *error);
+    quint16 port() const;
+    void close();
+
+    Limits limits;
+
+private:
+    friend class HttpConnection;
+    void onNewConnection();
+
+    QTcpServer *server_;
+    RequestHandler handler_;
+    RequestLogger logger_;
+    int connections_ = 0;
+};
+
+} // namespace vexosvc

@@ -1,0 +1,165 @@
+// The live test card: colour bars, a sweeping clock hand and the channel's
+// name, drawn on a canvas at whatever size the canvas has on screen. It stands
+// in for video where a channel has no media file.
+(function () {
+  'use strict';
+
+  var BARS = ['#c0c0c0', '#c0c000', '#00c0c0', '#00c000', '#c000c0', '#c00000', '#0000c0'];
+  var REVERSE = ['#0000c0', '#131313', '#c000c0', '#131313', '#00c0c0', '#131313', '#c0c0c0'];
+
+  function hueOf(text) {
+    var h = 0;
+    for (var i = 0; i < text.length; i++) h = (h * 31 + text.charCodeAt(i)) % 360;
+    return h;
+  }
+
+  function pad(n, width) {
+    var s = String(n);
+    while (s.length < width) s = '0' + s;
+    return s;
+  }
+
+  // Largest font size (up to `max`) at which `text` fits `width`.
+  function fitFont(ctx, text, weight, family, max, width) {
+    var size = Math.max(6, Math.floor(max));
+    ctx.font = weight + ' ' + size + 'px ' + family;
+    var w = ctx.measureText(text).width;
+    if (w > width && w > 0) {
+      size = Math.max(6, Math.floor(size * width / w));
+      ctx.font = weight + ' ' + size + 'px ' + family;
+    }
+    return size;
+  }
+
+  function start(canvas, opts) {
+    opts = opts || {};
+    var name = String(opts.name || 'Test card');
+    var service = String(opts.service || '');
+    var subtitle = String(opts.subtitle || '');
+    var hue = hueOf(name);
+    var ctx = canvas.getContext('2d');
+    var frame = 0;
+    var started = Date.now();
+
+    function fit() {
+      var ratio = window.devicePixelRatio || 1;
+      var w = Math.max(1, Math.round(canvas.clientWidth * ratio));
+      var h = Math.max(1, Math.round(canvas.clientHeight * ratio));
+      if (canvas.width !== w || canvas.height !== h) {
+        canvas.width = w;
+        canvas.height = h;
+      }
+    }
+
+    function draw() {
+      fit();
+      var W = canvas.width, H = canvas.height;
+      var now = new Date();
+      var t = (Date.now() - started) / 1000;
+      frame++;
+
+      ctx.fillStyle = '#000';
+      ctx.fillRect(0, 0, W, H);
+
+      // Bars, reverse bars and the grey ramp.
+      var barsH = Math.round(H * 0.62), revH = Math.round(H * 0.08);
+      for (var i = 0; i < 7; i++) {
+        var x0 = Math.round(i * W / 7), x1 = Math.round((i + 1) * W / 7);
+        ctx.fillStyle = BARS[i];
+        ctx.fillRect(x0, 0, x1 - x0, barsH);
+        ctx.fillStyle = REVERSE[i];
+        ctx.fillRect(x0, barsH, x1 - x0, revH);
+      }
+      var rampTop = barsH + revH;
+      for (var s = 0; s < 8; s++) {
+        var v = Math.round(s * 255 / 7);
+        ctx.fillStyle = 'rgb(' + v + ',' + v + ',' + v + ')';
+        ctx.fillRect(Math.round(s * W / 16), rampTop, Math.ceil(W / 16), H - rampTop);
+      }
+      ctx.fillStyle = 'hsl(' + hue + ',70%,35%)';
+      ctx.fillRect(W / 2, rampTop, W / 2, H - rampTop);
+      // A bar that runs along the bottom: motion you can see at a glance.
+      var runner = (t * 0.25) % 1;
+      ctx.fillStyle = '#fff';
+      ctx.fillRect(Math.round(runner * W), H - Math.max(3, H * 0.02), Math.max(4, W * 0.03), Math.max(3, H * 0.02));
+
+      // Circle, cross-hair and the sweeping second hand.
+      var cx = W / 2, cy = H / 2, r = Math.min(W, H) * 0.4;
+      ctx.lineWidth = Math.max(1, r * 0.015);
+      ctx.strokeStyle = 'rgba(255,255,255,0.85)';
+      ctx.beginPath();
+      ctx.arc(cx, cy, r, 0, Math.PI * 2);
+      ctx.stroke();
+      ctx.beginPath();
+      ctx.moveTo(cx - r, cy);
+      ctx.lineTo(cx + r, cy);
+      ctx.moveTo(cx, cy - r);
+      ctx.lineTo(cx, cy + r);
+      ctx.stroke();
+      var secs = now.getSeconds() + now.getMilliseconds() / 1000;
+      var angle = secs / 60 * Math.PI * 2 - Math.PI / 2;
+      ctx.strokeStyle = 'hsl(' + hue + ',90%,60%)';
+      ctx.lineWidth = Math.max(2, r * 0.03);
+      ctx.beginPath();
+      ctx.moveTo(cx, cy);
+      ctx.lineTo(cx + Math.cos(angle) * r, cy + Math.sin(angle) * r);
+      ctx.stroke();
+
+      // Caption box: channel, service, clock.
+      var boxW = Math.min(W * 0.86, Math.max(W * 0.5, r * 2.2));
+      var boxH = Math.min(H * 0.5, Math.max(H * 0.3, r * 0.95));
+      var bx = cx - boxW / 2, by = cy - boxH / 2;
+      ctx.fillStyle = 'rgba(0,0,0,0.82)';
+      ctx.fillRect(bx, by, boxW, boxH);
+      ctx.strokeStyle = 'hsl(' + hue + ',80%,55%)';
+      ctx.lineWidth = Math.max(1, boxH * 0.02);
+      ctx.strokeRect(bx, by, boxW, boxH);
+
+      ctx.textAlign = 'center';
+      ctx.textBaseline = 'middle';
+      var inner = boxW * 0.9;
+      ctx.fillStyle = '#fff';
+      fitFont(ctx, name, 'bold', 'sans-serif', boxH * 0.24, inner);
+      ctx.fillText(name, cx, by + boxH * 0.22);
+      ctx.fillStyle = '#ddd';
+      var line2 = service + (subtitle ? ' \u2014 ' + subtitle : '');
+      fitFont(ctx, line2, 'normal', 'sans-serif', boxH * 0.11, inner);
+      ctx.fillText(line2, cx, by + boxH * 0.45);
+      var clock = pad(now.getHours(), 2) + ':' + pad(now.getMinutes(), 2) + ':' +
+                  pad(now.getSeconds(), 2) + '.' + pad(Math.floor(now.getMilliseconds() / 10), 2);
+      ctx.fillStyle = '#ffeb3b';
+      fitFont(ctx, clock, 'bold', 'monospace', boxH * 0.26, inner);
+      ctx.fillText(clock, cx, by + boxH * 0.74);
+
+      // "LIVE" blinks once a second; the frame counter proves the card runs.
+      var small = Math.max(10, Math.round(Math.min(W, H) * 0.045));
+      ctx.font = 'bold ' + small + 'px sans-serif';
+      ctx.textAlign = 'left';
+      ctx.textBaseline = 'top';
+      if (now.getMilliseconds() < 600) {
+        ctx.fillStyle = '#e53935';
+        ctx.beginPath();
+        ctx.arc(small * 0.9, small * 1.1, small * 0.35, 0, Math.PI * 2);
+        ctx.fill();
+      }
+      ctx.fillStyle = '#fff';
+      ctx.fillText('LIVE', small * 1.5, small * 0.55);
+      ctx.textAlign = 'right';
+      ctx.textBaseline = 'bottom';
+      ctx.font = small * 0.7 + 'px monospace';
+      ctx.fillText('frame ' + frame, W - small * 0.5, H - small * 0.6);
+
+      canvas.setAttribute('data-frames', String(frame));
+    }
+
+    function loop() {
+      draw();
+      window.requestAnimationFrame(loop);
+    }
+    draw();
+    window.requestAnimationFrame(loop);
+    return { redraw: draw };
+  }
+
+  window.VexoTestCard = { start: start };
+})();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "catalogue.h"
+#include "http_server.h"
+#include "service_addresses.h"
+
+namespace vexosvc {
+
+// What every request handler may read; built once before the first request.
+struct ServiceContext {
+    ServiceAddresses addresses;
+    Catalogue catalogue;
+    QString mediaRoot; // canonical folder, or empty when no media folder was given
+    int chatIntervalMs = 1500;
+};
+
+HttpResponse handleRequest(const ServiceContext &ctx, int role, const HttpRequest &request);
+
+HttpResponse handleProduct(const ServiceContext &ctx, const HttpRequest &request);
+HttpResponse handleAdHost(const ServiceContext &ctx, const HttpRequest &request);
+HttpResponse handleAdClick(const ServiceContext &ctx, const HttpRequest &request);
+HttpResponse handleFlashPlayer(const ServiceContext &ctx, const HttpRequest &request);
+HttpResponse handleFacebook(const ServiceContext &ctx, const HttpRequest &request);
+HttpResponse handleJustinApi(const ServiceContext &ctx, const HttpRequest &request);
+HttpResponse handleJustinSite(const ServiceContext &ctx, const HttpRequest &request);
+HttpResponse handleVeetle(const ServiceContext &ctx, const HttpRequest &request);
+
+} // namespace vexosvc

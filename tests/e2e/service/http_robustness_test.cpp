@@ -1,0 +1,234 @@
+// The server under bad, big, pipelined, compressed and concurrent requests,
+// and the request log.
+#include "service_fixture.h"
+
+#include "http_server.h"
+#include "test_env.h"
+
+#include <QDateTime>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpSocket>
+
+#include <zlib.h>
+
+using namespace svctest;
+
+namespace {
+
+QByteArray gunzip(const QByteArray &data) {
+    z_stream zs{};
+    if (inflateInit2(&zs, 15 + 16) != Z_OK)
+        return {};
+    QByteArray out;
+    char buffer[65536];
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    zs.avail_in = uInt(data.size());
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        zs.next_out = reinterpret_cast<Bytef *>(buffer);
+        zs.avail_out = sizeof buffer;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        out.append(buffer, int(sizeof buffer - zs.avail_out));
+    }
+    inflateEnd(&zs);
+    return rc == Z_STREAM_END ? out : QByteArray();
+}
+
+} // namespace
+
+class HttpRobustnessTest : public BuiltinService {};
+
+TEST_F(HttpRobustnessTest, MalformedOversizedAndForeignRequestsGetAPlain4xxOr5xx) {
+    const QByteArray longTarget = "/" + QByteArray(9000, 'a');
+    QByteArray manyHeaders;
+    for (int i = 0; i < 150; ++i)
+        manyHeaders += "X-H" + QByteArray::number(i) + ": v\r\n";
+    struct Case {
+        const char *what;
+        QByteArray request;
+        int status;
+    };
+    const QList<Case> cases = {
+        {"long request line", "GET " + longTarget + " HTTP/1.1\r\nHost: x\r\n\r\n", 414},
+        {"endless request line", "GET /" + QByteArray(20000, 'b'), 414},
+        {"huge header", "GET / HTTP/1.1\r\nX-Big: " + QByteArray(40000, 'c') + "\r\n\r\n", 431},
+        {"too many headers", "GET / HTTP/1.1\r\n" + manyHeaders + "\r\n", 431},
+        {"unknown method", "BREW /pot HTTP/1.1\r\nHost: x\r\n\r\n", 501},
+        {"POST", "POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc", 405},
+        {"DELETE", "DELETE /blank.html HTTP/1.1\r\n\r\n", 405},
+        {"HTTP/2 on the wire", "GET / HTTP/2.0\r\n\r\n", 505},
+        {"no version", "GET /\r\n\r\n", 400},
+        {"relative target", "GET blank.html HTTP/1.1\r\n\r\n", 400},
+        {"header without colon", "GET / HTTP/1.1\r\nBadHeader\r\n\r\n", 400},
+        {"folded header", "GET / HTTP/1.1\r\nX-A: 1\r\n  continued\r\n\r\n", 400},
+        {"chunked body", "GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 501},
+        {"huge body", "GET / HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n", 413},
+        {"conflicting lengths",
+         "GET / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", 400},
+        {"NUL in the path", "GET /blank%00.html HTTP/1.1\r\n\r\n", 400},
+    };
+    const quint16 port = service_->port(QStringLiteral("ServiceBase"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray response = rawExchange(port, c.request);
+        EXPECT_EQ(rawStatus(response), c.status) << response.left(200).toStdString();
+        if (c.status == 405) {
+            EXPECT_TRUE(response.contains("Allow: GET, HEAD"));
+        }
+    }
+    // None of that hurt the server.
+    EXPECT_EQ(httpGet(at(QStringLiteral("ServiceBase"), QStringLiteral("/blank.html"))).status,
+              200);
+}
+
+TEST_F(HttpRobustnessTest, PersistentConnectionsAnswerPipelinedRequestsInOrderAndHeadHasNoBody) {
+    const quint16 port = service_->port(QStringLiteral("ServiceBase"));
+    const QByteArray response =
+        rawExchange(port, "GET /blank.html HTTP/1.1\r\nHost: x\r\n\r\n"
+                          "GET /blank2.html HTTP/1.1\r\nHost: x\r\n\r\n"
+                          "GET /blank.html HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n\r\nbody"
+                          "HEAD /blank.html HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(response.count("HTTP/1.1 200 OK"), 4);
+    const int b1 = response.indexOf("background:#000");
+    const int b2 = response.indexOf("<body></body>");
+    EXPECT_TRUE(b1 >= 0 && b2 > b1);
+    EXPECT_EQ(response.count("background:#000"), 2) << "the HEAD answer carries no body";
+    EXPECT_TRUE(response.trimmed().endsWith("Connection: close"));
+}
+
+TEST_F(HttpRobustnessTest, GzipIsSentOnlyToClientsThatTakeIt) {
+    const QString url =
+        at(QStringLiteral("VeetleSiteBase"), QStringLiteral("/channel-listing-cross-site.js"));
+    const HttpResult plain = httpGet(url, {{"Accept-Encoding", "identity"}});
+    const HttpResult packed = httpGet(url, {{"Accept-Encoding", "deflate, gzip, identity"}});
+    const HttpResult refused = httpGet(url, {{"Accept-Encoding", "gzip;q=0, identity"}});
+    ASSERT_EQ(plain.status, 200);
+    ASSERT_EQ(packed.status, 200);
+    EXPECT_TRUE(plain.header("Content-Encoding").isEmpty());
+    EXPECT_TRUE(refused.header("Content-Encoding").isEmpty());
+    EXPECT_EQ(packed.header("Content-Encoding"), QByteArray("gzip"));
+    EXPECT_LT(packed.body.size(), plain.body.size());
+    EXPECT_EQ(gunzip(packed.body), plain.body);
+
+    const QString xml =
+        at(QStringLiteral("JustinApiBase"), QStringLiteral("/api/stream/list.xml?&limit=100"));
+    const HttpResult xmlPacked = httpGet(xml, {{"Accept-Encoding", "gzip"}});
+    EXPECT_EQ(xmlPacked.header("Content-Encoding"), QByteArray("gzip"));
+    EXPECT_EQ(gunzip(xmlPacked.body), httpGet(xml, {{"Accept-Encoding", "identity"}}).body);
+}
+
+TEST_F(HttpRobustnessTest, EndlessChatStreamsDoNotHoldUpOtherRequests) {
+    QNetworkAccessManager manager;
+    const int streams = 3;
+    QList<QNetworkReply *> replies;
+    QList<int> events(streams, 0);
+    for (int i = 0; i < streams; ++i) {
+        QNetworkReply *reply = manager.get(
+            QNetworkRequest(QUrl(at(QStringLiteral("JustinSiteBase"),
+                                    QStringLiteral("/chat/events?channel=room%1").arg(i)))));
+        QObject::connect(reply, &QNetworkReply::readyRead,
+                         [reply, &events, i] { events[i] += reply->readAll().count("data: "); });
+        replies << reply;
+    }
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return events[0] >= 1 && events[1] >= 1 && events[2] >= 1; }, 10000));
+    EXPECT_EQ(replies[0]->header(QNetworkRequest::ContentTypeHeader).toString().left(17),
+              QStringLiteral("text/event-stream"));
+
+    // While the streams run, every other request still gets its answer.
+    QNetworkAccessManager other;
+    int answered = 0;
+    const int requests = 40;
+    for (int i = 0; i < requests; ++i) {
+        QNetworkReply *r = other.get(QNetworkRequest(
+            QUrl(at(QStringLiteral("ServiceBase"), QStringLiteral("/blank.html")))));
+        QObject::connect(r, &QNetworkReply::finished, [r, &answered] {
+            if (r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
+                ++answered;
+            r->deleteLater();
+        });
+    }
+    EXPECT_TRUE(testenv::waitUntil([&] { return answered == requests; }, 10000)) << answered;
+    EXPECT_TRUE(testenv::waitUntil([&] { return events[0] >= 3 && events[2] >= 3; }, 10000))
+        << "the trickle keeps coming";
+    for (QNetworkReply *r : replies) {
+        EXPECT_FALSE(r->isFinished());
+        r->abort();
+        r->deleteLater();
+    }
+}
+
+TEST_F(HttpRobustnessTest, LogHasOneLinePerRequestWithTheClientsHeaders) {
+    const QString marker = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString target =
+        QStringLiteral("/api/stream/list.xml?category=news&limit=7&marker=") + marker;
+    const HttpResult r =
+        httpGet(at(QStringLiteral("JustinApiBase"), target),
+                {{"User-Agent", "Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1)"},
+                 {"Referer", "http://referer.example/"},
+                 {"Accept-Encoding", "deflate, gzip, identity"}});
+    ASSERT_EQ(r.status, 200);
+    rawExchange(service_->port(QStringLiteral("ServiceBase")),
+                "GET /" + QByteArray(9000, 'z') + marker.toLatin1() + " HTTP/1.1\r\n\r\n");
+
+    QStringList mine;
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            mine.clear();
+            for (const QString &line : service_->logLines())
+                if (line.contains(marker) || line.contains(QStringLiteral("zzzzzzzz")))
+                    mine << line;
+            return mine.size() >= 2;
+        },
+        5000));
+    const QStringList fields = mine[0].split(QLatin1Char('\t'));
+    ASSERT_EQ(fields.size(), 8) << mine[0].toStdString();
+    EXPECT_TRUE(QDateTime::fromString(fields[0], Qt::ISODateWithMs).isValid());
+    EXPECT_EQ(fields[1], QStringLiteral("justin-api"));
+    EXPECT_EQ(fields[2], QStringLiteral("GET"));
+    EXPECT_EQ(fields[3], target);
+    EXPECT_EQ(fields[4], QStringLiteral("Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1)"));
+    EXPECT_EQ(fields[5], QStringLiteral("http://referer.example/"));
+    EXPECT_EQ(fields[6], QStringLiteral("deflate, gzip, identity"));
+    EXPECT_EQ(fields[7], QStringLiteral("200"));
+    // A refused request is logged too, with what could be read of it.
+    const QStringList refused = mine[1].split(QLatin1Char('\t'));
+    ASSERT_EQ(refused.size(), 8);
+    EXPECT_EQ(refused[1], QStringLiteral("service"));
+    EXPECT_EQ(refused[2], QStringLiteral("GET"));
+    EXPECT_EQ(refused[7], QStringLiteral("414"));
+}
+
+TEST(HttpServerLimitsTest, StalledHeadsIdleConnectionsAndTooManyConnectionsAreCutOff) {
+    vexosvc::HttpServer server(
+        [](const vexosvc::HttpRequest &) {
+            return vexosvc::HttpResponse::html(QStringLiteral("ok"));
+        },
+        nullptr);
+    server.limits.headTimeoutMs = 200;
+    server.limits.idleTimeoutMs = 200;
+    server.limits.maxConnections = 2;
+    QString error;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
+
+    // Half a request, then silence: 408 and the connection ends.
+    EXPECT_EQ(rawStatus(rawExchange(server.port(), "GET / HTTP/1.1\r\nHost: x\r\n", 5000)), 408);
+
+    // An idle persistent connection is closed without a word.
+    QTcpSocket idle;
+    idle.connectToHost(QHostAddress::LocalHost, server.port());
+    ASSERT_TRUE(idle.waitForConnected(5000));
+    EXPECT_TRUE(testenv::waitUntil(
+        [&] { return idle.state() == QAbstractSocket::UnconnectedState; }, 5000));
+    EXPECT_TRUE(idle.readAll().isEmpty());
+
+    // Two connections held open; the third is turned away.
+    QTcpSocket a, b;
+    for (QTcpSocket *s : {&a, &b}) {
+        s->connectToHost(QHostAddress::LocalHost, server.port());
+        ASSERT_TRUE(s->waitForConnected(5000));
+        s->write("GET / HTTP/1.1\r\n"); // keeps its head timer, not the idle one, running
+    }
+    EXPECT_EQ(rawStatus(rawExchange(server.port(), "GET / HTTP/1.1\r\n\r\n", 5000)), 503);
+}
