@@ -1,0 +1,127 @@
+// The real main window, offscreen, against the real vexo-service: what a
+// user sees after start-up and what lands on disk after closing.
+#include "core/config_keys.h"
+#include "core/config_store.h"
+#include "core/util_stuff.h"
+#include "main/vexo_main.h"
+
+#include "service_process.h"
+#include "test_env.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QListWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList texts(const QDomDocument &doc, const QString &tag) {
+    QStringList out;
+    const QDomNodeList nodes = doc.elementsByTagName(tag);
+    for (int i = 0; i < nodes.count(); ++i)
+        out << nodes.at(i).toElement().text();
+    return out;
+}
+
+// What the list should show, worked out independently of the player's own
+// parser: pages read with a DOM, the usable streams kept, while pages come
+// back full and the count is within the maximum.
+QStringList expectedLines(const QString &listUrl, const QString &siteBase, int maximum,
+                          int *pages) {
+    QStringList lines;
+    *pages = 0;
+    for (int offset = 0;; offset += 100) {
+        ++*pages;
+        const svctest::HttpResult r =
+            svctest::httpGet(listUrl + "&offset=" + QString::number(offset));
+        QDomDocument doc;
+        if (r.status != 200 || !doc.setContent(r.body))
+            return {};
+        const QStringList status = texts(doc, "status");
+        const QStringList embed = texts(doc, "embed_enabled");
+        for (int i = 0; i < status.size(); ++i) {
+            if (embed.value(2 * i).toUpper() != "TRUE" || status[i].isEmpty())
+                continue;
+            QString title = status[i].trimmed().left(120);
+            const QString bare = siteBase.mid(siteBase.indexOf("://") + 3);
+            if (title.contains(siteBase))
+                title = title.replace(siteBase, bare).left(120);
+            lines << title;
+        }
+        if (status.size() < 100 || lines.size() > maximum)
+            return lines;
+    }
+}
+
+} // namespace
+
+TEST(PlayerWithService, StartupLoadsTheSavedCategoryAndClosingKeepsTheSettings) {
+    svctest::ServiceProcess service;
+    QString error;
+    ASSERT_TRUE(service.start({}, &error)) << error;
+    testenv::TempHome home;
+    QFile::copy(service.addressesFile(), home.file("Addresses.ini"));
+    home.write("VexoPlayer.xml",
+               "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Configuration>\r\n"
+               "  <Settings>\r\n    <LogFile>TRUE</LogFile>\r\n"
+               "    <CategoryIndex>1</CategoryIndex>\r\n"
+               "    <LanguageIndex>0</LanguageIndex>\r\n"
+               "    <ChannelLoadMode2>0</ChannelLoadMode2>\r\n"
+               "  </Settings>\r\n</Configuration>\r\n");
+    ResetLogForNewRun();
+    AddressTable addresses;
+    QStringList problems;
+    addresses.loadFile(home.file("Addresses.ini"), &problems);
+    ASSERT_TRUE(problems.isEmpty()) << problems.join("\n");
+
+    const QString listUrl =
+        addresses.JustinApiBase() + "/api/stream/list.xml?category=sports&language=en&limit=100";
+    int pages = 0;
+    const QStringList expected =
+        expectedLines(listUrl, addresses.JustinSiteBase(), 50 + 50, &pages);
+    ASSERT_FALSE(expected.isEmpty());
+
+    {
+        ConfigStore config(home.file("VexoPlayer.xml"));
+        TVexo_Main window(config, addresses);
+        window.show();
+        // Timer_play starts the first download 500 ms after showing.
+        ASSERT_TRUE(testenv::waitUntil(
+            [&] { return !window.Timer_play->isActive() && !window.justinLoadRunning(); }, 30000));
+        QStringList shown;
+        for (int i = 0; i < window.chlist->count(); ++i)
+            shown << window.chlist->item(i)->text();
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(window.chlist->currentRow(), 0);
+        EXPECT_EQ(window.state().JustinChannels.size(), expected.size());
+        EXPECT_EQ(window.state().PreviewCategory, "Sports Channels");
+        window.close();
+    }
+    SetLogEnabled(false);
+
+    ConfigStore saved(home.file("VexoPlayer.xml"));
+    EXPECT_EQ(saved.ReadInteger(ConfigKeys::CategoryIndex, -5), 1);
+    EXPECT_EQ(saved.ReadInteger(ConfigKeys::LanguageIndex, -5), 0);
+    EXPECT_FALSE(saved.ReadBoolean(ConfigKeys::Size, true));
+    EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChannelListWidth, 0), 195);
+
+    const QByteArray log = home.read("VexoPlayer.log");
+    EXPECT_TRUE(log.contains("--- Tamsel Vexo Player - version 4.30 ---"));
+    EXPECT_TRUE(log.contains(": Inf - Vexo List Download start\r\n"));
+    EXPECT_TRUE(
+        log.contains(": Inf - Vexo Channels found: " + QByteArray::number(expected.size())));
+    EXPECT_FALSE(log.contains("Err - "));
+
+    // The service saw the player's catalogue requests with its headers (the
+    // test's own reads above carry Qt's user agent).
+    int playerRequests = 0;
+    for (const QString &line : service.logLines())
+        if (line.contains("/api/stream/list.xml?category=sports&language=en&limit=100&offset=") &&
+            line.contains("Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1)")) {
+            ++playerRequests;
+            EXPECT_TRUE(line.contains("deflate, gzip, identity")) << line;
+        }
+    EXPECT_EQ(playerRequests, pages);
+}
