@@ -78,21 +78,38 @@ int RunPlayer(int argc, char **argv) {
 
     int rc = 0;
     {
-        ConfigStore config(AppPaths::programFile(QStringLiteral("VexoPlayer.xml")));
-        auto window = std::make_unique<TVexo_Main>(config, addresses);
-
+        // Installed before the window exists, so a termination that arrives
+        // while start-up runs waits for the event loop instead of killing the
+        // process with the configuration unwritten.
         SignalBridge signals_;
-        QObject::connect(&signals_, &SignalBridge::terminationRequested, window.get(),
-                         [&window] { window->close(); });
+        ConfigStore config(AppPaths::programFile(QStringLiteral("VexoPlayer.xml")));
+        std::unique_ptr<TVexo_Main> window;
+        bool terminationPending = false;
+        QObject::connect(&signals_, &SignalBridge::terminationRequested, &app, [&] {
+            if (!window) {
+                terminationPending = true;
+                return;
+            }
+            window->close();
+            // Closing a window that was never shown (a /SILENT start) does
+            // not end the event loop by itself.
+            QCoreApplication::exit(0);
+        });
+
+        window = std::make_unique<TVexo_Main>(config, addresses);
         // A session logout closes the window the same way, so settings land.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(),
                          [&window](QSessionManager &) { window->close(); });
         QObject::connect(&app, &QCoreApplication::aboutToQuit, window.get(),
                          [&window] { window->FormClose(); });
 
-        if (!options.silent)
-            window->show();
-        rc = app.exec();
+        if (terminationPending) {
+            window->close();
+        } else {
+            if (!options.silent)
+                window->show();
+            rc = app.exec();
+        }
         window.reset();
     }
     instance.release();

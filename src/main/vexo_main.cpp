@@ -764,9 +764,14 @@ void TVexo_Main::FormClose() {
     if (closed_)
         return;
     closed_ = true;
-    config_.WriteInteger(ConfigKeys::ChannelListWidth, Panel3->width());
-    config_.WriteInteger(ConfigKeys::ChatWidth, Chat_panel->width());
-    config_.WriteBoolean(ConfigKeys::FavoritesMode, state_.FavoritesMode);
+    // A window that was never shown (a /SILENT start closed from the tray or
+    // by a signal) still has its design widths and never restored the
+    // favorites view; writing those would replace what the user had.
+    if (state_.FirstShowDone) {
+        config_.WriteInteger(ConfigKeys::ChannelListWidth, Panel3->width());
+        config_.WriteInteger(ConfigKeys::ChatWidth, Chat_panel->width());
+        config_.WriteBoolean(ConfigKeys::FavoritesMode, state_.FavoritesMode);
+    }
     config_.Flush();
     // The Veetle listing cache and the host handler are released with the
     // window's members.

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 // Answers every stream-list request with streams named after the request's
@@ -24,6 +27,8 @@ struct CatalogueServer {
     int perPage = 30;
     QMap<QString, int> failAt;
     QStringList categories;
+    // Runs when a request arrives, while the player still waits for it.
+    std::function<void()> onRequest;
 
     CatalogueServer() {
         server.setHandler([this](const loopback::Request &r) {
@@ -33,6 +38,8 @@ struct CatalogueServer {
             if (cat.isEmpty())
                 cat = q.queryItemValue("subcategory");
             categories << cat;
+            if (onRequest)
+                std::exchange(onRequest, nullptr)();
             const int offset = q.queryItemValue("offset").toInt();
             if (failAt.contains(cat) && offset >= failAt[cat])
                 return loopback::simple(500, "Broken", "");
@@ -104,20 +111,20 @@ TEST(JustinList, FailuresKeepLinesAndRecordsInStep) {
 
 TEST(JustinList, AChangeDuringALoadEndsOnTheNewestChoice) {
     CatalogueServer s;
-    s.delayMs = 300;
     MainWindowFixture f;
     f.addresses.set("JustinApiBase", s.server.url(""));
     TVexo_Main &w = f.createAndShow();
     w.Timer_play->stop();
     bool changedDuringLoad = false;
-    // The user picks two more categories while the first download waits.
-    QTimer::singleShot(50, &w, [&] {
+    // The user picks two more categories while the first download waits:
+    // the server sees the request before it answers.
+    s.onRequest = [&] {
         changedDuringLoad = w.justinLoadRunning();
         w.ComboBox1->setCurrentIndex(7);
         w.ComboBox1Change();
         w.ComboBox1->setCurrentIndex(3);
         w.ComboBox1Change();
-    });
+    };
     w.ComboBox1Change();
     EXPECT_TRUE(changedDuringLoad);
     // One download at a time, and the last one is for the newest choice.

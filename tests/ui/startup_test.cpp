@@ -121,6 +121,20 @@ TEST(Startup, SavedLayoutIsRestoredAndWrittenBack) {
     EXPECT_EQ(saved.ReadInteger(ConfigKeys::LanguageIndex, 0), 19);
 }
 
+TEST(Startup, ClosingAWindowNeverShownKeepsTheStoredLayout) {
+    // A /SILENT start ended before the window was ever shown.
+    MainWindowFixture f;
+    f.writeConfig("    <ChannelListWidth>250</ChannelListWidth>\r\n"
+                  "    <ChatWidth>260</ChatWidth>\r\n"
+                  "    <FavoritesMode>TRUE</FavoritesMode>\r\n");
+    f.create();
+    f.closeAndRelease();
+    ConfigStore saved(f.home.file("VexoPlayer.xml"));
+    EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChannelListWidth, 0), 250);
+    EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChatWidth, 0), 260);
+    EXPECT_TRUE(saved.ReadBoolean(ConfigKeys::FavoritesMode, false));
+}
+
 TEST(Startup, ShowingAgainRereadsNothing) {
     MainWindowFixture f;
     TVexo_Main &w = f.createAndShow();

@@ -1,3 +1,4 @@
+#include "core/addresses.h"
 #include "core/config_keys.h"
 #include "core/config_store.h"
 
@@ -5,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -18,7 +21,7 @@ namespace {
 // runtime folder (where the single-instance lock lives).
 class PlayerProcess {
 public:
-    PlayerProcess(const QString &home, const QString &runtime) {
+    PlayerProcess(const QString &home, const QString &runtime, const QStringList &extra = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -27,7 +30,7 @@ public:
         env.remove("VEXO_HOME");
         process_.setProcessEnvironment(env);
         process_.setProgram(testenv::binDir() + "/vexo-player");
-        process_.setArguments({"--home", home});
+        process_.setArguments(extra + QStringList{"--home", home});
         process_.setProcessChannelMode(QProcess::MergedChannels);
     }
     ~PlayerProcess() {
@@ -46,6 +49,23 @@ class PlayerProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home_.isValid() && runtime_.isValid());
+        // Every outside address on a loopback port nothing listens on.
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const QString closed = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+        probe.close();
+        QFile addresses(home_.filePath("Addresses.ini"));
+        ASSERT_TRUE(addresses.open(QIODevice::WriteOnly));
+        addresses.write("[Addresses]\n");
+        const AddressTable defaults;
+        for (const QString &name : AddressTable::names()) {
+            const QString value = defaults.value(name);
+            if (value.contains("127.0.0.1:"))
+                addresses.write((name + "=" +
+                                 QString(value).replace(AddressTable::hostOf(value), closed) + "\n")
+                                    .toUtf8());
+        }
+        addresses.close();
         QFile::setPermissions(runtime_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                    QFileDevice::ExeOwner);
         // Logging on, so the test can see when start-up has finished.
@@ -123,4 +143,20 @@ TEST_F(PlayerProcessTest, InterruptClosesCleanlyAndReleasesTheLock) {
     ASSERT_TRUE(next.process().waitForFinished(30000));
     ConfigStore saved(home_.filePath("VexoPlayer.xml"));
     EXPECT_EQ(saved.ReadInteger(ConfigKeys::LanguageIndex, -5), 0);
+}
+
+TEST_F(PlayerProcessTest, TerminationEndsAHiddenStartAndKeepsItsSettings) {
+    // Started with the tray icon only: the window is never shown, yet a
+    // termination must end the process (releasing the lock) after flushing.
+    PlayerProcess hidden(home_.path(), runtime_.path(), {"/silent"});
+    hidden.process().start();
+    ASSERT_TRUE(waitForStartup(hidden.process())) << hidden.process().readAll().toStdString();
+    ::kill(pid_t(hidden.process().processId()), SIGTERM);
+    ASSERT_TRUE(hidden.process().waitForFinished(30000));
+    EXPECT_EQ(hidden.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(hidden.process().exitCode(), 0);
+
+    ConfigStore saved(home_.filePath("VexoPlayer.xml"));
+    EXPECT_FALSE(saved.ReadBoolean(ConfigKeys::Size, true)); // flushed
+    EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChatWidth, 0), 260);
 }
