@@ -73,8 +73,13 @@ ConfigStore::~ConfigStore() {
 
 void ConfigStore::load() {
     QFile file(path_);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        // A file we cannot read is still the user's: never replace it.
+        unreadable_ = true;
+        return;
+    }
     const QByteArray bytes = file.readAll();
     QXmlStreamReader xml(bytes);
     Node parsed;
@@ -242,7 +247,7 @@ QByteArray ConfigStore::serialize() const {
 }
 
 bool ConfigStore::Flush() {
-    if (isReadOnly())
+    if (isReadOnly() || unreadable_)
         return false;
     const QFileInfo info(path_);
     if (!QDir().mkpath(info.absolutePath()))

@@ -61,4 +61,5 @@ private:
     Node root_;
     bool malformed_ = false;
     bool movedAside_ = false;
+    bool unreadable_ = false;
 };

@@ -8,8 +8,16 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-SingleInstance::SingleInstance(const QString &name)
-    : path_(AppPaths::runtimeDir() + QLatin1Char('/') + name + QStringLiteral(".lock")) {}
+SingleInstance::SingleInstance(const QString &name) {
+    // The runtime folder is the user's own. The temp folder is shared by all
+    // users, so there the lock carries the user id: one player per user, as
+    // a session-wide lock would allow.
+    const bool ownFolder = !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") &&
+                           AppPaths::runtimeDir() == qEnvironmentVariable("XDG_RUNTIME_DIR");
+    path_ = AppPaths::runtimeDir() + QLatin1Char('/') + name +
+            (ownFolder ? QString() : QStringLiteral("-%1").arg(::getuid())) +
+            QStringLiteral(".lock");
+}
 
 SingleInstance::~SingleInstance() {
     release();

@@ -118,7 +118,10 @@ StreamListPage ParseStreamListPage(const QByteArray &bytes, const QString &siteB
 JustinLoadOutcome LoadJustinStreamList(VexoHttpClient &client, const QString &url, int maximum,
                                        const QString &siteBase, JustinChannels &channels) {
     bool firstPage = true;
-    for (int p = 0;; ++p) {
+    // Pages come while they are full; a site that ignores the offset would
+    // send full pages for ever. Well past what the maximum can need, stop.
+    const int pageLimit = qMax(0, maximum) / JustinQuery::PageSize + 10;
+    for (int p = 0; p < pageLimit; ++p) {
         WriteLog(QStringLiteral("Inf - Vexo List Download start"));
         DetectProxy(client);
         client.setNoCacheHeaders();
@@ -152,4 +155,5 @@ JustinLoadOutcome LoadJustinStreamList(VexoHttpClient &client, const QString &ur
         if (page.statusCount < JustinQuery::PageSize || channels.size() > maximum)
             return JustinLoadOutcome::Completed;
     }
+    return JustinLoadOutcome::Completed;
 }

@@ -4,7 +4,9 @@
 
 #include "test_env.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -154,4 +156,16 @@ TEST(ConfigStore, ElementNames) {
     EXPECT_EQ(ConfigStore::elementName("Used-Skin.v2:x_y"), "Used-Skin.v2:x_y");
     EXPECT_EQ(ConfigStore::elementName("a/b*c"), "a_b_c");
     EXPECT_EQ(ConfigStore::elementName("has space"), "");
+}
+
+TEST(ConfigStore, UnreadableFileIsNeverReplaced) {
+    testenv::TempHome home;
+    // A folder where the file should be: it exists, yet cannot be read.
+    QDir(home.path()).mkpath("VexoPlayer.xml");
+    ConfigStore store(cfgPath(home));
+    EXPECT_EQ(store.ReadInteger(ConfigKeys::UsedSkin, 4), 4);
+    store.WriteInteger(ConfigKeys::UsedSkin, 2);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(QFileInfo(cfgPath(home)).isDir());
+    EXPECT_FALSE(QFile::exists(cfgPath(home) + ".bad"));
 }

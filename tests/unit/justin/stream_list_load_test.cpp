@@ -191,3 +191,14 @@ TEST_F(StreamListLoad, RequestHeadersAndProxyBeforeEveryPage) {
     EXPECT_EQ(
         logLines().count(QStringLiteral("Inf - ProxyFound: 127.0.0.1:%1").arg(s.server.port())), 2);
 }
+
+TEST_F(StreamListLoad, ASiteIgnoringTheOffsetDoesNotKeepTheLoadGoing) {
+    loopback::Server server;
+    const QByteArray fullAndUseless = pageXml(streams(100, "same", 1));
+    server.reply(loopback::simple(200, "OK", fullAndUseless));
+    JustinChannels channels = previous();
+    EXPECT_EQ(LoadJustinStreamList(client, server.url("/list.xml?x=1"), 50, kSite, channels),
+              JustinLoadOutcome::Completed);
+    EXPECT_TRUE(channels.isEmpty());
+    EXPECT_EQ(server.requests().size(), 10);
+}
