@@ -223,7 +223,10 @@ TEST(HttpServerLimitsTest, StalledHeadsIdleConnectionsAndTooManyConnectionsAreCu
         [&] { return idle.state() == QAbstractSocket::UnconnectedState; }, 5000));
     EXPECT_TRUE(idle.readAll().isEmpty());
 
-    // Two connections held open; the third is turned away.
+    // Two connections held open; the third is turned away. The held ones must
+    // really have been let in (and the two cut off above really counted out),
+    // so both finish their requests afterwards.
+    server.limits.headTimeoutMs = 30000;
     QTcpSocket a, b;
     for (QTcpSocket *s : {&a, &b}) {
         s->connectToHost(QHostAddress::LocalHost, server.port());
@@ -231,4 +234,12 @@ TEST(HttpServerLimitsTest, StalledHeadsIdleConnectionsAndTooManyConnectionsAreCu
         s->write("GET / HTTP/1.1\r\n"); // keeps its head timer, not the idle one, running
     }
     EXPECT_EQ(rawStatus(rawExchange(server.port(), "GET / HTTP/1.1\r\n\r\n", 5000)), 503);
+    for (QTcpSocket *s : {&a, &b}) {
+        QByteArray answer;
+        QObject::connect(s, &QTcpSocket::readyRead, [s, &answer] { answer += s->readAll(); });
+        s->write("Host: x\r\n\r\n");
+        EXPECT_TRUE(testenv::waitUntil([&answer] { return answer.contains("\r\n\r\nok"); }, 5000));
+        EXPECT_EQ(rawStatus(answer), 200) << answer.left(100).toStdString();
+        QObject::disconnect(s, &QTcpSocket::readyRead, nullptr, nullptr);
+    }
 }

@@ -150,6 +150,32 @@ TEST_F(PagesTest, HostileValuesAreShownAsTextNeverAsMarkupOrScript) {
     ASSERT_EQ(chat.status, 200);
     EXPECT_FALSE(chat.body.contains("<script>alert(1)"));
     EXPECT_TRUE(chat.body.contains("&lt;script&gt;alert(1)"));
+
+    // The other pages that echo a value from their address: the flash page's
+    // stream location, a channel page's name (also in its "not found" text),
+    // the test card's captions and the plug-in and ad-click pages.
+    const QString payload = QStringLiteral("</script><script>alert(7)</script>\"'<img src=x>");
+    const QStringList echoing = {
+        at(QStringLiteral("ServiceBase"), QStringLiteral("/vexo_flash.php?l=")) + enc(payload),
+        at(QStringLiteral("ServiceBase"), QStringLiteral("/testcard.html?name=")) + enc(payload) +
+            QStringLiteral("&service=") + enc(payload) + QStringLiteral("&subtitle=") +
+            enc(payload),
+        // A path segment: no "/" in the name, or it is no channel page at all.
+        at(QStringLiteral("JustinSiteBase"), QStringLiteral("/")) +
+            enc(QStringLiteral("\"'><script>alert(7)<img src=x>")),
+        at(QStringLiteral("FacebookSiteBase"), QStringLiteral("/plugins/like.php?href=")) +
+            enc(payload),
+        QStringLiteral("http://") +
+            at(QStringLiteral("AdClickHost"), QStringLiteral("/click?ad=")) + enc(payload),
+    };
+    for (const QString &url : echoing) {
+        SCOPED_TRACE(url.toStdString());
+        const HttpResult r = httpGet(url);
+        EXPECT_TRUE(r.status == 200 || r.status == 404) << r.status;
+        EXPECT_FALSE(r.body.contains("<script>alert(7)"));
+        EXPECT_FALSE(r.body.contains("<img src=x"));
+        EXPECT_TRUE(r.body.contains("alert(7)")) << "the value is shown, escaped";
+    }
 }
 
 TEST_F(PagesTest, EmbedPageSizesTheCardAndNamesTheChannel) {
