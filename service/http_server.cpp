@@ -484,9 +484,9 @@ bool HttpConnection::parseHead(int headEnd, int terminatorLength) {
     }
     const QByteArray m = request_.method;
     if (m != "GET" && m != "HEAD") {
-        static const QList<QByteArray> known = {"POST",    "PUT",   "DELETE", "PATCH",
-                                                "OPTIONS", "TRACE", "CONNECT"};
-        fail(known.contains(m) ? 405 : 501, known.contains(m) ? "Allow: GET, HEAD\r\n" : "");
+        // Every role only reads: any other method, known or not, is refused
+        // with a plain 405.
+        fail(405, "Allow: GET, HEAD\r\n");
         return false;
     }
     if (!request_.header("transfer-encoding").isEmpty()) {

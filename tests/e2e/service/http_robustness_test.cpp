@@ -54,7 +54,7 @@ TEST_F(HttpRobustnessTest, MalformedOversizedAndForeignRequestsGetAPlain4xxOr5xx
         {"endless request line", "GET /" + QByteArray(20000, 'b'), 414},
         {"huge header", "GET / HTTP/1.1\r\nX-Big: " + QByteArray(40000, 'c') + "\r\n\r\n", 431},
         {"too many headers", "GET / HTTP/1.1\r\n" + manyHeaders + "\r\n", 431},
-        {"unknown method", "BREW /pot HTTP/1.1\r\nHost: x\r\n\r\n", 501},
+        {"unknown method", "BREW /pot HTTP/1.1\r\nHost: x\r\n\r\n", 405},
         {"POST", "POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc", 405},
         {"DELETE", "DELETE /blank.html HTTP/1.1\r\n\r\n", 405},
         {"HTTP/2 on the wire", "GET / HTTP/2.0\r\n\r\n", 505},
