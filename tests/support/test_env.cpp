@@ -1,11 +1,14 @@
 #include "test_env.h"
 
+#include "core/addresses.h"
 #include "core/app_paths.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QThread>
 
 namespace testenv {
@@ -55,6 +58,28 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs) {
 QString binDir() {
     const QString env = qEnvironmentVariable("VEXO_BIN_DIR");
     return env.isEmpty() ? QCoreApplication::applicationDirPath() : env;
+}
+
+AddressTable closedAddressTable() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const QString closed = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+    probe.close();
+    AddressTable table;
+    for (const QString &name : AddressTable::names()) {
+        const QString value = table.value(name);
+        if (value.contains(QStringLiteral("127.0.0.1:")))
+            table.set(name, QString(value).replace(AddressTable::hostOf(value), closed));
+    }
+    return table;
+}
+
+QByteArray closedAddressesIni() {
+    const AddressTable table = closedAddressTable();
+    QByteArray out = "[Addresses]\n";
+    for (const QString &name : AddressTable::names())
+        out += (name + QLatin1Char('=') + table.value(name) + QLatin1Char('\n')).toUtf8();
+    return out;
 }
 
 } // namespace testenv

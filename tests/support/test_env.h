@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/addresses.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -32,6 +34,12 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000);
 
 // Folder holding the built executables (vexo-player, vexo-service).
 QString binDir();
+
+// Every loopback address of the built-in table moved to a loopback port that
+// nothing listens on, so a player under test never talks to a service that
+// happens to run on the default ports. As "Addresses.ini" text, too.
+AddressTable closedAddressTable();
+QByteArray closedAddressesIni();
 
 } // namespace testenv
 

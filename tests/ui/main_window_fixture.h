@@ -13,32 +13,14 @@
 #include "test_env.h"
 
 #include <QDir>
-#include <QHostAddress>
-#include <QTcpServer>
 
 #include <memory>
 
 // A main window on its own program directory, as a fresh start would make it.
 struct MainWindowFixture {
     testenv::TempHome home;
-    AddressTable addresses = closedAddresses();
-
-    // Every outside address on a loopback port that nothing listens on, so a
-    // window under test never talks to a service that happens to run here.
-    static AddressTable closedAddresses() {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const QString authority = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
-        probe.close();
-        AddressTable t;
-        for (const QString &name : AddressTable::names()) {
-            const QString value = t.value(name);
-            const QString host = AddressTable::hostOf(value);
-            if (value.contains(QStringLiteral("127.0.0.1:")))
-                t.set(name, QString(value).replace(host, authority));
-        }
-        return t;
-    }
+    // Outside addresses on a closed loopback port (see test_env.h).
+    AddressTable addresses = testenv::closedAddressTable();
     std::unique_ptr<ConfigStore> config;
     std::unique_ptr<TVexo_Main> window;
 

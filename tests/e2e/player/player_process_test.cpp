@@ -50,21 +50,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home_.isValid() && runtime_.isValid());
         // Every outside address on a loopback port nothing listens on.
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const QString closed = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
-        probe.close();
         QFile addresses(home_.filePath("Addresses.ini"));
         ASSERT_TRUE(addresses.open(QIODevice::WriteOnly));
-        addresses.write("[Addresses]\n");
-        const AddressTable defaults;
-        for (const QString &name : AddressTable::names()) {
-            const QString value = defaults.value(name);
-            if (value.contains("127.0.0.1:"))
-                addresses.write((name + "=" +
-                                 QString(value).replace(AddressTable::hostOf(value), closed) + "\n")
-                                    .toUtf8());
-        }
+        addresses.write(testenv::closedAddressesIni());
         addresses.close();
         QFile::setPermissions(runtime_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                    QFileDevice::ExeOwner);
