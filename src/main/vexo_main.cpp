@@ -312,6 +312,24 @@ void TVexo_Main::buildButtonBar() {
     lay->addStretch();
 }
 
+QFrame *TVexo_Main::listWaitPanel(const QString &name, const QString &firstName, QLabel **first,
+                                  const QString &secondName, QLabel **second) {
+    QFrame *box = panel(name, Panel3);
+    box->setFrameShape(QFrame::Box);
+    box->setAutoFillBackground(true);
+    box->setFixedSize(150, 56);
+    auto *lay = new QVBoxLayout(box);
+    *first = make<QLabel>(firstName, box);
+    (*first)->setText(QStringLiteral("Retrieving channels"));
+    *second = make<QLabel>(secondName, box);
+    (*second)->setText(QStringLiteral("Please wait..."));
+    for (QLabel *l : {*first, *second}) {
+        l->setAlignment(Qt::AlignCenter);
+        lay->addWidget(l);
+    }
+    return box;
+}
+
 void TVexo_Main::buildListPanel() {
     Panel3 = panel(QStringLiteral("Panel3"), this);
     Panel3->setFixedWidth(kListMinWidth);
@@ -360,19 +378,8 @@ void TVexo_Main::buildListPanel() {
     j->addWidget(chlist, 1);
     j->addWidget(Panel8);
 
-    Wait_Panel = panel(QStringLiteral("Wait_Panel"), Panel3);
-    Wait_Panel->setFrameShape(QFrame::Box);
-    Wait_Panel->setAutoFillBackground(true);
-    Wait_Panel->setFixedSize(150, 56);
-    auto *wj = new QVBoxLayout(Wait_Panel);
-    JvLabel1 = make<QLabel>(QStringLiteral("JvLabel1"), Wait_Panel);
-    JvLabel1->setText(QStringLiteral("Retrieving channels"));
-    JvLabel3 = make<QLabel>(QStringLiteral("JvLabel3"), Wait_Panel);
-    JvLabel3->setText(QStringLiteral("Please wait..."));
-    for (QLabel *l : {JvLabel1, JvLabel3}) {
-        l->setAlignment(Qt::AlignCenter);
-        wj->addWidget(l);
-    }
+    Wait_Panel = listWaitPanel(QStringLiteral("Wait_Panel"), QStringLiteral("JvLabel1"), &JvLabel1,
+                               QStringLiteral("JvLabel3"), &JvLabel3);
     Wait_Panel->hide();
 
     // Veetle page: the page the user sees.
@@ -391,19 +398,8 @@ void TVexo_Main::buildListPanel() {
                                   "Comedy", "Animation", "Education", "Religion", "Events",
                                   "All Channels"});
     veetle_categ_combo->setProperty("Tag", 0); // busy flag of the Veetle load
-    Wait_Panel3 = panel(QStringLiteral("Wait_Panel3"), Panel3);
-    Wait_Panel3->setFrameShape(QFrame::Box);
-    Wait_Panel3->setAutoFillBackground(true);
-    Wait_Panel3->setFixedSize(150, 56);
-    auto *wv = new QVBoxLayout(Wait_Panel3);
-    JvLabel6 = make<QLabel>(QStringLiteral("JvLabel6"), Wait_Panel3);
-    JvLabel6->setText(QStringLiteral("Retrieving channels"));
-    JvLabel7 = make<QLabel>(QStringLiteral("JvLabel7"), Wait_Panel3);
-    JvLabel7->setText(QStringLiteral("Please wait..."));
-    for (QLabel *l : {JvLabel6, JvLabel7}) {
-        l->setAlignment(Qt::AlignCenter);
-        wv->addWidget(l);
-    }
+    Wait_Panel3 = listWaitPanel(QStringLiteral("Wait_Panel3"), QStringLiteral("JvLabel6"),
+                                &JvLabel6, QStringLiteral("JvLabel7"), &JvLabel7);
     Panel5 = panel(QStringLiteral("Panel5"), TabSheet2);
     auto *h5 = new QHBoxLayout(Panel5);
     h5->setContentsMargins(0, 0, 0, 0);

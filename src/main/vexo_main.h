@@ -245,6 +245,9 @@ private:
     QFrame *panel(const QString &name, QWidget *parent);
     void buildDesign();
     void buildListPanel();
+    // A list's waiting panel ("Retrieving channels", "Please wait...").
+    QFrame *listWaitPanel(const QString &name, const QString &firstName, QLabel **first,
+                          const QString &secondName, QLabel **second);
     void buildChatPanel();
     void buildPlayerArea();
     void buildButtonBar();
