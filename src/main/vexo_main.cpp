@@ -112,6 +112,13 @@ QAction *TVexo_Main::separator(QMenu *menu, const QString &name) {
     return a;
 }
 
+QMenu *TVexo_Main::popupMenu(const QString &name) {
+    auto *m = new QMenu(this);
+    m->setObjectName(name);
+    components_.append(m);
+    return m;
+}
+
 QMenu *TVexo_Main::submenu(QMenu *menu, const QString &name, const QString &caption, bool visible) {
     auto *m = new QMenu(caption, menu);
     m->setObjectName(name);
@@ -457,9 +464,7 @@ void TVexo_Main::buildChatPanel() {
 }
 
 void TVexo_Main::buildMenus() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    components_.append(PopupMenu1);
+    PopupMenu1 = popupMenu(QStringLiteral("PopupMenu1"));
     VisitWebsite2 = action(PopupMenu1, "VisitWebsite2", "Visit Website", {}, false);
     AlwaysonTop1 = action(PopupMenu1, "AlwaysonTop1", "&Always on Top");
     AlwaysonTop1->setCheckable(true);
@@ -510,9 +515,7 @@ void TVexo_Main::buildMenus() {
     MenuItem22 = action(PopupMenu1, "MenuItem22", "Close");
 
     // The notification-area icon's menu.
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    components_.append(PopupMenu2);
+    PopupMenu2 = popupMenu(QStringLiteral("PopupMenu2"));
     ShowKorvelOnline1 = action(PopupMenu2, "ShowKorvelOnline1", "Show Tamsel Vexo Player");
     QFont bold = ShowKorvelOnline1->font();
     bold.setBold(true);
@@ -526,9 +529,7 @@ void TVexo_Main::buildMenus() {
     MenuItem51 = action(PopupMenu2, "MenuItem51", "Close");
 
     // The list header's view menu.
-    PopupMenu4 = new QMenu(this);
-    PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
-    components_.append(PopupMenu4);
+    PopupMenu4 = popupMenu(QStringLiteral("PopupMenu4"));
     MenuItem6 = action(PopupMenu4, "MenuItem6", "All Channels List");
     separator(PopupMenu4, "N8");
     MenuItem8 = action(PopupMenu4, "MenuItem8", "Favorite Channels");
@@ -536,9 +537,7 @@ void TVexo_Main::buildMenus() {
     Addnewschannel1 = action(PopupMenu4, "Addnewschannel1", "Add new channel");
 
     // The Justin.tv list's context menu.
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    components_.append(PopupMenu3);
+    PopupMenu3 = popupMenu(QStringLiteral("PopupMenu3"));
     MenuItem1 = action(PopupMenu3, "MenuItem1", "Play/Pause");
     MenuItem2 = action(PopupMenu3, "MenuItem2", "Stop");
     N3 = separator(PopupMenu3, "N3");
@@ -551,9 +550,7 @@ void TVexo_Main::buildMenus() {
     RemovefromFavorites1 = action(PopupMenu3, "RemovefromFavorites1", "Remove from Favorites");
 
     // The Veetle list's context menu.
-    PopupMenu5 = new QMenu(this);
-    PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
-    components_.append(PopupMenu5);
+    PopupMenu5 = popupMenu(QStringLiteral("PopupMenu5"));
     MenuItem4v = action(PopupMenu5, "MenuItem4v", "Play/Pause");
     MenuItem5v = action(PopupMenu5, "MenuItem5v", "Stop");
 }

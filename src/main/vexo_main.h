@@ -241,6 +241,7 @@ private:
     QAction *action(QMenu *menu, const QString &name, const QString &caption,
                     const QKeySequence &shortcut = {}, bool visible = true);
     QAction *separator(QMenu *menu, const QString &name = {});
+    QMenu *popupMenu(const QString &name);
     QMenu *submenu(QMenu *menu, const QString &name, const QString &caption, bool visible = true);
     QFrame *panel(const QString &name, QWidget *parent);
     void buildDesign();
