@@ -18,11 +18,10 @@ namespace {
 
 constexpr qint64 SliceBytes = 256 * 1024;
 
-QString decodeComponent(const QByteArray &raw, bool plusIsBlank) {
-    QByteArray bytes = raw;
-    if (plusIsBlank)
-        bytes.replace('+', ' ');
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+// The player writes query values as RFC 3986 percent-encoding, where "+" is
+// a plus sign, not the blank of HTML form encoding: only %XX is decoded.
+QString decodeComponent(const QByteArray &raw) {
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(raw));
 }
 
 bool isTokenChar(char c) {
@@ -174,7 +173,7 @@ bool HttpRequest::setTarget(const QByteArray &t) {
     const int q = origin.indexOf('?');
     rawPath = q < 0 ? origin : origin.left(q);
     rawQuery = q < 0 ? QByteArray() : origin.mid(q + 1);
-    path = decodeComponent(rawPath, false);
+    path = decodeComponent(rawPath);
     if (path.contains(QChar(0)))
         return false;
     query.clear();
@@ -185,7 +184,7 @@ bool HttpRequest::setTarget(const QByteArray &t) {
             const int eq = pair.indexOf('=');
             const QByteArray k = eq < 0 ? pair : pair.left(eq);
             const QByteArray v = eq < 0 ? QByteArray() : pair.mid(eq + 1);
-            query.append({decodeComponent(k, true), decodeComponent(v, true)});
+            query.append({decodeComponent(k), decodeComponent(v)});
         }
     }
     return true;

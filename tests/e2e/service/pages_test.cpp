@@ -102,6 +102,30 @@ TEST_F(PagesTest, PreviewPagesLinkEveryChannelAndTheNeighbourPages) {
     }
 }
 
+TEST_F(PagesTest, PlusInAQueryValueIsAPlusSignNotABlank) {
+    // Query values are RFC 3986 percent-encoded: "+" may come literally or as
+    // %2B, and either way it stays a plus sign.
+    for (const char *plus : {"+", "%2B"}) {
+        SCOPED_TRACE(plus);
+        const QString p = QLatin1String(plus);
+        const QString query = QStringLiteral("type=3&e1=a") + p + QStringLiteral("b&e2=c") + p + p +
+                              QStringLiteral("&e3=plain&categ=Sport") + p +
+                              QStringLiteral("Games&d1=Learn C") + p + p + QStringLiteral("&d2=1") +
+                              p + QStringLiteral("1");
+        const HttpResult r = httpGet(
+            at(QStringLiteral("ServiceBase"), QStringLiteral("/vexo_preview2.php?") + query));
+        ASSERT_EQ(r.status, 200);
+        const QStringList links = hrefs(r.body);
+        ASSERT_EQ(links.size(), 3);
+        EXPECT_EQ(QUrl::fromPercentEncoding(links[0].toUtf8()), QStringLiteral("vexo://a+b"));
+        EXPECT_EQ(QUrl::fromPercentEncoding(links[1].toUtf8()), QStringLiteral("vexo://c++"));
+        const QString body = QString::fromUtf8(r.body);
+        EXPECT_TRUE(body.contains(QStringLiteral("Learn C++"))) << qPrintable(body);
+        EXPECT_TRUE(body.contains(QStringLiteral("1+1")));
+        EXPECT_TRUE(body.contains(QStringLiteral("Sport+Games")));
+    }
+}
+
 TEST_F(PagesTest, HostileValuesAreShownAsTextNeverAsMarkupOrScript) {
     const QString script = QStringLiteral("<script>alert(1)</script>");
     const QString query =
