@@ -11,14 +11,18 @@
 
 namespace {
 
-// Trim as the list always did: white space and control characters at both
-// ends go, everything inside stays.
+bool isTrimmed(QChar c) {
+    return c.unicode() <= 0x20 || c.unicode() == 0x7F;
+}
+
+// White space and control characters (DEL among them) at both ends go,
+// everything inside stays.
 QString trimControls(const QString &s) {
     int begin = 0;
     int end = s.size();
-    while (begin < end && s.at(begin).unicode() <= 0x20)
+    while (begin < end && isTrimmed(s.at(begin)))
         ++begin;
-    while (end > begin && s.at(end - 1).unicode() <= 0x20)
+    while (end > begin && isTrimmed(s.at(end - 1)))
         --end;
     return s.mid(begin, end - begin);
 }
@@ -30,7 +34,6 @@ QString withoutScheme(const QString &address) {
 
 struct Element {
     QString text;
-    bool hasContent = false;
 };
 
 } // namespace
@@ -61,10 +64,6 @@ StreamListPage ParseStreamListPage(const QByteArray &bytes, const QString &siteB
                 list->emplace_back();
                 open.emplace_back(list, list->size() - 1);
                 depthOfOpen.push_back(depth);
-            } else if (!open.empty()) {
-                // A child element counts as content of its parents.
-                for (auto &o : open)
-                    (*o.first)[o.second].hasContent = true;
             }
             break;
         }
@@ -76,12 +75,8 @@ StreamListPage ParseStreamListPage(const QByteArray &bytes, const QString &siteB
             --depth;
             break;
         case QXmlStreamReader::Characters:
-            for (auto &o : open) {
-                Element &e = (*o.first)[o.second];
-                e.text += xml.text();
-                if (!xml.text().isEmpty())
-                    e.hasContent = true;
-            }
+            for (auto &o : open)
+                (*o.first)[o.second].text += xml.text();
             break;
         default:
             break;
@@ -100,11 +95,14 @@ StreamListPage ParseStreamListPage(const QByteArray &bytes, const QString &siteB
             continue;
         if (embed[2 * i].text.toUpper() != QLatin1String("TRUE"))
             continue;
-        if (!status[i].hasContent)
+        // A status with nothing to show would make a blank line that still
+        // plays a channel.
+        const QString title = trimControls(status[i].text);
+        if (title.isEmpty())
             continue;
         JustinChannel channel;
         channel.setName(login[i].text);
-        channel.setTitle(trimControls(status[i].text));
+        channel.setTitle(title);
         if (!schemed.isEmpty() && bare != schemed && channel.Title().contains(schemed)) {
             QString title = channel.Title();
             title.replace(schemed, bare);
@@ -118,10 +116,12 @@ StreamListPage ParseStreamListPage(const QByteArray &bytes, const QString &siteB
 JustinLoadOutcome LoadJustinStreamList(VexoHttpClient &client, const QString &url, int maximum,
                                        const QString &siteBase, JustinChannels &channels) {
     bool firstPage = true;
-    // Pages come while they are full; a site that ignores the offset would
-    // send full pages for ever. Well past what the maximum can need, stop.
-    const int pageLimit = qMax(0, maximum) / JustinQuery::PageSize + 10;
-    for (int p = 0; p < pageLimit; ++p) {
+    // Pages come while they are full and the count is within the maximum. A
+    // catalogue with few embeddable streams honestly needs many pages; a site
+    // that ignores the offset gives itself away by repeating a page, and the
+    // ceiling stops one that varies its pages for ever.
+    QByteArray previousPage;
+    for (int p = 0; p < kJustinPageCeiling; ++p) {
         WriteLog(QStringLiteral("Inf - Vexo List Download start"));
         DetectProxy(client);
         client.setNoCacheHeaders();
@@ -137,6 +137,10 @@ JustinLoadOutcome LoadJustinStreamList(VexoHttpClient &client, const QString &ur
         }
         WriteLog(QStringLiteral("Inf - Download done"));
 
+        if (!firstPage && buffer == previousPage) {
+            WriteLog(QStringLiteral("Err - The site sent the same page twice; list ends here."));
+            return JustinLoadOutcome::Completed;
+        }
         StreamListPage page = ParseStreamListPage(buffer, siteBase);
         if (!page.ok) {
             WriteLog(QStringLiteral("Err - Loadlist error."));
@@ -150,6 +154,7 @@ JustinLoadOutcome LoadJustinStreamList(VexoHttpClient &client, const QString &ur
             firstPage = false;
         }
         channels.append(page.records);
+        previousPage = std::move(buffer);
         WriteLog(QStringLiteral("Inf - Vexo Channels found: ") + QString::number(channels.size()) +
                  QLatin1Char('/') + QString::number(page.statusCount));
         if (page.statusCount < JustinQuery::PageSize || channels.size() > maximum)

@@ -28,10 +28,15 @@ enum class JustinLoadOutcome {
     LaterPageFailed, // the records hold the pages fetched so far
 };
 
+// No real catalogue comes near this many pages (200,000 streams); a site that
+// keeps sending full, ever-changing pages is stopped here.
+inline constexpr int kJustinPageCeiling = 2000;
+
 // Downloads the list for `url` page by page ("&offset=" 0, 100, ...) while
 // pages come back full and the record count is within `maximum`. Before each
 // page the system proxy is looked up again and the catalogue headers are set
 // on `client`. The records are replaced only once a first page has arrived
-// and parsed. Writes the load's log lines.
+// and parsed. A page identical to the one before (a site ignoring the
+// offset) ends the load as complete. Writes the load's log lines.
 JustinLoadOutcome LoadJustinStreamList(VexoHttpClient &client, const QString &url, int maximum,
                                        const QString &siteBase, JustinChannels &channels);

@@ -10,8 +10,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -85,26 +88,47 @@ TEST(LanguageFiles, EnglishReferenceHasEveryKeyTheProgramAsksFor) {
         EXPECT_EQ(english.value("Messages", key), key) << key;
 }
 
-TEST(LanguageFiles, TranslationsCoverTheSameKeys) {
-    LanguageFile english("English");
-    for (const char *name : {"German", "Romanian"}) {
-        LanguageFile other(name);
+TEST(LanguageFiles, TranslationsHoldExactlyTheEnglishKeys) {
+    // Every section's keys, as a set of "section/key" (sections and keys
+    // compared without regard to case, as the ini engine reads them).
+    auto keysOf = [](const QString &name) {
         QFile file(kSourceDir + "/data/Languages/" + name + ".lng");
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        QSet<QString> keys;
         QString section;
-        int keys = 0;
         for (const QByteArray &raw : file.readAll().split('\n')) {
             const QString line = QString::fromUtf8(raw).trimmed();
             if (line.startsWith('[')) {
-                section = line.mid(1, line.size() - 2);
+                section = line.mid(1, line.indexOf(']') - 1).trimmed().toLower();
             } else if (line.contains('=') && !line.startsWith(';')) {
-                const QString key = line.left(line.indexOf('='));
-                EXPECT_NE(english.value(section, key), kMissing) << name << " " << key;
-                EXPECT_FALSE(other.value(section, key).isEmpty()) << name << " " << key;
-                ++keys;
+                keys.insert(section + '/' + line.left(line.indexOf('=')).trimmed().toLower());
             }
         }
-        EXPECT_GT(keys, 150) << name;
+        return keys;
+    };
+    const QSet<QString> english = keysOf("English");
+    EXPECT_GT(english.size(), 150);
+    for (const char *name : {"German", "Romanian"}) {
+        SCOPED_TRACE(name);
+        const QSet<QString> keys = keysOf(name);
+        QStringList missing = QStringList(english.cbegin(), english.cend());
+        missing.erase(std::remove_if(missing.begin(), missing.end(),
+                                     [&](const QString &k) { return keys.contains(k); }),
+                      missing.end());
+        QStringList extra = QStringList(keys.cbegin(), keys.cend());
+        extra.erase(std::remove_if(extra.begin(), extra.end(),
+                                   [&](const QString &k) { return english.contains(k); }),
+                    extra.end());
+        missing.sort();
+        extra.sort();
+        EXPECT_EQ(missing, QStringList()) << "keys the translation lacks";
+        EXPECT_EQ(extra, QStringList()) << "keys English does not have";
+        // And none of them empty.
+        LanguageFile other(name);
+        for (const QString &k : keys) {
+            const QString section = k.left(k.indexOf('/'));
+            EXPECT_FALSE(other.value(section, k.mid(k.indexOf('/') + 1)).isEmpty()) << k;
+        }
     }
 }
 

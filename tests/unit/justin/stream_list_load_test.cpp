@@ -192,13 +192,46 @@ TEST_F(StreamListLoad, RequestHeadersAndProxyBeforeEveryPage) {
         logLines().count(QStringLiteral("Inf - ProxyFound: 127.0.0.1:%1").arg(s.server.port())), 2);
 }
 
-TEST_F(StreamListLoad, ASiteIgnoringTheOffsetDoesNotKeepTheLoadGoing) {
-    loopback::Server server;
-    const QByteArray fullAndUseless = pageXml(streams(100, "same", 1));
-    server.reply(loopback::simple(200, "OK", fullAndUseless));
+TEST_F(StreamListLoad, ASparseCatalogueLoadsToItsEnd) {
+    // Fifteen full pages with nothing embeddable, then the usable streams:
+    // far more pages than the maximum alone would suggest.
+    ListServer s;
+    for (int k = 0; k < 15; ++k)
+        s.pages << pageXml(streams(100, QStringLiteral("dead%1_").arg(k), 1));
+    s.pages << pageXml(streams(100, "live", 10)) << pageXml(streams(30, "tail"));
     JustinChannels channels = previous();
-    EXPECT_EQ(LoadJustinStreamList(client, server.url("/list.xml?x=1"), 50, kSite, channels),
+    EXPECT_EQ(LoadJustinStreamList(client, s.url(), 50, kSite, channels),
               JustinLoadOutcome::Completed);
-    EXPECT_TRUE(channels.isEmpty());
-    EXPECT_EQ(server.requests().size(), 10);
+    // The sixteenth page passes the maximum and ends the load.
+    EXPECT_EQ(s.offsets().size(), 16);
+    EXPECT_EQ(channels.size(), 90);
+    EXPECT_EQ(channels.first().Name(), "live1");
+}
+
+TEST_F(StreamListLoad, ASiteIgnoringTheOffsetIsStoppedByWhatItSends) {
+    {
+        SCOPED_TRACE("the same full page for every offset");
+        loopback::Server server;
+        server.reply(loopback::simple(200, "OK", pageXml(streams(100, "same", 3))));
+        JustinChannels channels = previous();
+        EXPECT_EQ(LoadJustinStreamList(client, server.url("/list.xml?x=1"), 650, kSite, channels),
+                  JustinLoadOutcome::Completed);
+        // The repeat is noticed at once and not added a second time.
+        EXPECT_EQ(server.requests().size(), 2);
+        EXPECT_EQ(channels.size(), 66);
+    }
+    {
+        SCOPED_TRACE("a new full page of nothing usable for every offset");
+        loopback::Server server;
+        int served = 0;
+        server.setHandler([&served](const loopback::Request &) {
+            return loopback::simple(200, "OK",
+                                    pageXml(streams(100, QStringLiteral("n%1_").arg(served++), 1)));
+        });
+        JustinChannels channels = previous();
+        EXPECT_EQ(LoadJustinStreamList(client, server.url("/list.xml?x=1"), 50, kSite, channels),
+                  JustinLoadOutcome::Completed);
+        EXPECT_EQ(server.requests().size(), kJustinPageCeiling);
+        EXPECT_TRUE(channels.isEmpty());
+    }
 }

@@ -23,6 +23,9 @@ TEST(StreamListParse, PerStreamRules) {
         {"empty status", {"a", ""}, false, ""},
         {"trimmed", {"a", " \t Hello there \r\n"}, true, "Hello there"},
         {"inner kept", {"a", "a  b"}, true, "a  b"},
+        {"white space only", {"a", " \t \r\n "}, false, ""},
+        {"trailing DEL", {"a", "Hello\x7f"}, true, "Hello"},
+        {"DEL only", {"a", "\x7f \x7f"}, false, ""},
         {"site address",
          {"a", "Visit http://www.justin.example/a now"},
          true,
@@ -118,4 +121,14 @@ TEST(JustinChannel, CapacitiesCountCharactersNotHalves) {
     EXPECT_EQ(c.Language(), QString::fromUtf8("😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀"));
     c.setCategory(QString(41, QChar('c')));
     EXPECT_EQ(c.Category().size(), 40);
+}
+
+TEST(StreamListParse, AStatusWithoutTextMakesNoLine) {
+    const QByteArray doc = "<streams><stream><status><b/> </status><login>x</login>"
+                           "<embed_enabled>true</embed_enabled><channel><embed_enabled>true"
+                           "</embed_enabled></channel></stream></streams>";
+    const StreamListPage page = ParseStreamListPage(doc, kSite);
+    ASSERT_TRUE(page.ok);
+    EXPECT_EQ(page.statusCount, 1);
+    EXPECT_TRUE(page.records.isEmpty());
 }
