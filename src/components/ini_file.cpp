@@ -1,6 +1,7 @@
 #include "components/ini_file.h"
 
 #include "core/errors.h"
+#include "core/util_stuff.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -108,17 +109,22 @@ QByteArray IniDocument::toBytes() const {
 
 bool IniDocument::save(const QString &path) const {
     QFileInfo info(path);
-    if (info.exists() && (info.isDir() || !info.isWritable()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    if (info.exists() && (info.isDir() || !info.isWritable())) {
+        WriteLog(QStringLiteral("Err - Unable to write to ") + path);
         return false;
     }
-    return file.commit();
+    QSaveFile file(path);
+    // A folder we may not create files in can still hold a writable file:
+    // then it is rewritten in place rather than not at all.
+    file.setDirectWriteFallback(true);
+    const QByteArray bytes = toBytes();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        WriteLog(QStringLiteral("Err - Unable to write to ") + path + QStringLiteral(": ") + why);
+        return false;
+    }
+    return true;
 }
 
 IniDocument::Parsed IniDocument::parse(std::size_t index) const {

@@ -29,13 +29,6 @@ QString programFile(const QString &name) {
     return programDir() + QLatin1Char('/') + name;
 }
 
-QString runtimeDir() {
-    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!xdg.isEmpty() && QDir(xdg).exists())
-        return xdg;
-    return QDir::tempPath();
-}
-
 QString userConfigDir() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (base.isEmpty())

@@ -14,9 +14,6 @@ void setProgramDir(const QString &dir);
 // A file or folder inside the program directory.
 QString programFile(const QString &name);
 
-// Folder for the single-instance lock: $XDG_RUNTIME_DIR, else the temp folder.
-QString runtimeDir();
-
 // Folder for per-user settings that stand in for the registry:
 // $XDG_CONFIG_HOME/Tamsel Vexo Player (default ~/.config/...).
 QString userConfigDir();

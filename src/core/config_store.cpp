@@ -12,6 +12,9 @@ namespace {
 
 const QLatin1String kRootName("Configuration");
 
+// Root, "Settings", a key, and room for a key path of a few more segments.
+constexpr std::size_t kMaxDepth = 16;
+
 QStringList segmentsOf(const QString &key) {
     return key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
 }
@@ -84,9 +87,17 @@ void ConfigStore::load() {
     QXmlStreamReader xml(bytes);
     Node parsed;
     std::vector<Node *> stack;
+    bool tooDeep = false;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
+            // The store's keys are at most three levels below the root; a file
+            // nested far deeper is not one of ours, and writing it back would
+            // recurse once per level.
+            if (stack.size() >= kMaxDepth) {
+                tooDeep = true;
+                break;
+            }
             if (stack.empty()) {
                 parsed.name = xml.name().toString();
                 stack.push_back(&parsed);
@@ -106,11 +117,12 @@ void ConfigStore::load() {
             stack.back()->value += xml.text();
         }
     }
-    if (xml.hasError() || parsed.name.isEmpty()) {
+    if (tooDeep || xml.hasError() || parsed.name.isEmpty()) {
         malformed_ = true;
         return;
     }
-    root_.name = parsed.name;
+    // The format fixes the root's name; a file with another root keeps its
+    // settings but is written back under "Configuration".
     root_.value = parsed.value;
     root_.children = std::move(parsed.children);
 }
@@ -262,8 +274,16 @@ bool ConfigStore::Flush() {
                  QFileInfo(aside).fileName() + QStringLiteral(", starting on defaults."));
     }
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
+    // A shared install may forbid new files in the folder while the file
+    // itself stays writable: then it is rewritten in place.
+    file.setDirectWriteFallback(true);
+    const QByteArray bytes = serialize();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        WriteLog(QStringLiteral("Err - Unable to write to ") + QDir::toNativeSeparators(path_) +
+                 QStringLiteral(": ") + why);
         return false;
-    file.write(serialize());
-    return file.commit();
+    }
+    return true;
 }

@@ -1,8 +1,10 @@
 #include "core/http_fetch.h"
 
+#include "core/http_wire.h"
 #include "core/util_stuff.h"
 
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -252,17 +254,91 @@ bool decodeBody(const QByteArray &contentEncoding, qint64 cap, QByteArray &body,
     return true;
 }
 
-FetchResult fetchRaw(VexoHttpClient &client, const QString &url, RawResponse &response) {
-    FetchResult result;
-    const QUrl qurl(url);
-    const QString scheme = qurl.scheme().toLower();
-    if (!qurl.isValid() || qurl.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        result.errorText = QStringLiteral("Not an http address: %1").arg(url);
-        return result;
-    }
+// What came back, before the status decides what it means.
+struct Exchange {
+    bool answered = false; // a complete response arrived
+    bool timedOut = false;
+    bool tooLarge = false;
+    QString errorText;
+    int status = 0;
+    QByteArray reason;
+    QByteArray contentType;
+    QByteArray contentEncoding;
+    QByteArray body;
+};
 
-    QNetworkRequest request(qurl);
+// Our request headers in the order they go out; a header the caller set
+// replaces the built-in one of the same name.
+QList<QPair<QByteArray, QByteArray>> requestHeaders(const VexoHttpClient &client) {
+    QList<QPair<QByteArray, QByteArray>> headers = {
+        {"Content-Type", "text/html"},
+        {"Accept", "text/html, */*"},
+        // Setting Accept-Encoding ourselves: we inflate, under our size cap.
+        {"Accept-Encoding", client.acceptEncoding()},
+        {"User-Agent", client.userAgent().toUtf8()},
+    };
+    for (const auto &header : client.requestHeaders()) {
+        auto same = std::find_if(headers.begin(), headers.end(), [&](const auto &h) {
+            return h.first.compare(header.first, Qt::CaseInsensitive) == 0;
+        });
+        if (same != headers.end())
+            same->second = header.second;
+        else
+            headers.append(header);
+    }
+    return headers;
+}
+
+// Plain http: our own request on its own socket, so one fetch is one request.
+Exchange exchangePlain(VexoHttpClient &client, const QUrl &url, const QString &proxyHost) {
+    Exchange ex;
+    HttpWireGet::Options options;
+    options.url = url;
+    options.headers = requestHeaders(client);
+    if (!proxyHost.isEmpty()) {
+        options.proxyHost = proxyHost;
+        options.proxyPort = quint16(client.proxyPort());
+    }
+    options.readTimeoutMs = client.readTimeout();
+    options.maxBodySize = client.maxInflatedSize();
+    if (client.keepsCookies())
+        options.cookies = client.manager()->cookieJar();
+
+    // Owned by the client's manager: a handler that destroys the client
+    // while we wait takes the request with it.
+    QPointer<HttpWireGet> get = new HttpWireGet(options, client.manager());
+    {
+        QEventLoop loop;
+        QObject::connect(get, &HttpWireGet::finished, &loop, &QEventLoop::quit);
+        QObject::connect(get, &QObject::destroyed, &loop, &QEventLoop::quit);
+        get->start();
+        if (!get->isFinished())
+            loop.exec();
+    }
+    if (!get) {
+        ex.errorText = QStringLiteral("The HTTP client was closed during the download");
+        return ex;
+    }
+    // Not finished: the application asked every event loop to end.
+    get->abort();
+    const HttpWireGet::Response &r = get->response();
+    ex.answered = get->ok();
+    ex.timedOut = get->timedOut();
+    ex.tooLarge = get->tooLarge();
+    ex.errorText = get->errorText();
+    ex.status = r.status;
+    ex.reason = r.reason;
+    ex.contentType = r.header("Content-Type");
+    ex.contentEncoding = r.header("Content-Encoding");
+    ex.body = r.body;
+    delete get.data();
+    return ex;
+}
+
+// https goes through Qt's stack (which may resend a request on its own).
+Exchange exchangeTls(VexoHttpClient &client, const QUrl &url, const QString &proxyHost) {
+    Exchange ex;
+    QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
@@ -275,87 +351,118 @@ FetchResult fetchRaw(VexoHttpClient &client, const QString &url, RawResponse &re
         request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
         request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     }
-    // Setting Accept-Encoding ourselves also keeps Qt from decompressing on
-    // its own; we inflate below, under our size cap.
-    request.setRawHeader("Content-Type", "text/html");
-    request.setRawHeader("Accept", "text/html, */*");
-    request.setRawHeader("Accept-Encoding", client.acceptEncoding());
-    request.setRawHeader("User-Agent", client.userAgent().toUtf8());
-    for (const auto &header : client.requestHeaders())
+    for (const auto &header : requestHeaders(client))
         request.setRawHeader(header.first, header.second);
     request.setTransferTimeout(client.readTimeout());
 
     QNetworkAccessManager *manager = client.manager();
-    if (client.hasProxy())
-        manager->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, client.proxyHost(),
-                                        quint16(client.proxyPort())));
+    if (!proxyHost.isEmpty())
+        manager->setProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, proxyHost, quint16(client.proxyPort())));
     else
         manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    const int timeoutMs = client.readTimeout();
-    const bool decompress = client.decompresses();
     const qint64 cap = client.maxInflatedSize();
 
     QPointer<QNetworkReply> reply = manager->get(request);
+    bool tooLarge = false;
     {
-        // Timers and user input keep running while we wait; a handler that
-        // runs meanwhile may even destroy the client, which takes the reply
-        // with it.
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QObject::connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
+        // An endless or huge body is cut off as it arrives instead of being
+        // gathered whole in memory first.
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
+                         [&tooLarge, &reply, cap](qint64 received, qint64 total) {
+                             if (tooLarge || !reply || (received <= cap && total <= cap))
+                                 return;
+                             tooLarge = true;
+                             reply->abort();
+                         });
         if (!reply->isFinished())
             loop.exec();
     }
     if (!reply) {
-        result.errorText = QStringLiteral("The HTTP client was closed during the download");
-        return result;
+        ex.errorText = QStringLiteral("The HTTP client was closed during the download");
+        return ex;
+    }
+    if (tooLarge) {
+        delete reply.data();
+        ex.tooLarge = true;
+        ex.errorText = QStringLiteral("Body exceeds %1 bytes").arg(cap);
+        return ex;
     }
     if (!reply->isFinished()) {
-        // The application asked every event loop to end.
         reply->abort();
         delete reply.data();
-        result.errorText = QStringLiteral("Download interrupted");
+        ex.errorText = QStringLiteral("Download interrupted");
+        return ex;
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    ex.status = status.isValid() ? status.toInt() : 0;
+    ex.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    ex.contentType = reply->rawHeader("Content-Type");
+    ex.contentEncoding = reply->rawHeader("Content-Encoding");
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
+        // We abort only on our own paths above, so a cancel here is the
+        // transfer timeout.
+        ex.timedOut = true;
+        ex.errorText =
+            QStringLiteral("Read timed out (no data for %1 ms)").arg(client.readTimeout());
+    } else if (error != QNetworkReply::NoError && ex.status == 0) {
+        ex.errorText = reply->errorString();
+    } else if (ex.status == 0) {
+        ex.errorText = QStringLiteral("No HTTP response");
+    } else {
+        ex.answered = error == QNetworkReply::NoError || ex.status < 200 || ex.status > 299;
+        if (!ex.answered)
+            ex.errorText = reply->errorString();
+    }
+    ex.body = reply->readAll();
+    delete reply.data();
+    return ex;
+}
+
+FetchResult fetchRaw(VexoHttpClient &client, const QString &url, RawResponse &response) {
+    FetchResult result;
+    const QUrl qurl(url);
+    const QString scheme = qurl.scheme().toLower();
+    if (!qurl.isValid() || qurl.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        result.errorText = QStringLiteral("Not an http address: %1").arg(url);
         return result;
     }
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    result.httpStatus = status.isValid() ? status.toInt() : 0;
-    const QNetworkReply::NetworkError error = reply->error();
-    const QByteArray reason =
-        reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-    response.contentType = reply->rawHeader("Content-Type");
-    const QByteArray contentEncoding = reply->rawHeader("Content-Encoding");
-    const QString errorString = reply->errorString();
-    QByteArray body = reply->readAll();
-    delete reply.data();
-
-    if (result.httpStatus != 0 && (result.httpStatus < 200 || result.httpStatus > 299)) {
+    QString proxyHost;
+    if (client.hasProxy() && !ProxyBypassedFor(qurl.host())) {
+        proxyHost = client.proxyHost();
+        // An IPv6 literal keeps its brackets in the list form only.
+        if (proxyHost.startsWith(QLatin1Char('[')) && proxyHost.endsWith(QLatin1Char(']')))
+            proxyHost = proxyHost.mid(1, proxyHost.size() - 2);
+    }
+    const bool decompress = client.decompresses();
+    const qint64 cap = client.maxInflatedSize();
+    const Exchange ex = scheme == QLatin1String("http") ? exchangePlain(client, qurl, proxyHost)
+                                                        : exchangeTls(client, qurl, proxyHost);
+    // The client may be gone by now; its settings were taken before the wait.
+    result.httpStatus = ex.status;
+    if (!ex.answered) {
+        result.errorText = ex.errorText;
+        return result;
+    }
+    if (ex.status < 200 || ex.status > 299) {
         result.errorText = QStringLiteral("HTTP %1 %2")
-                               .arg(result.httpStatus)
-                               .arg(QString::fromLatin1(reason))
+                               .arg(ex.status)
+                               .arg(QString::fromLatin1(ex.reason))
                                .trimmed();
-        if (result.httpStatus >= 300 && result.httpStatus <= 399)
+        if (ex.status >= 300 && ex.status <= 399)
             result.errorText += QStringLiteral(" (redirects are not followed)");
         return result;
     }
-    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
-        // We abort only on our own interruption path above, so a cancel here
-        // is the transfer timeout.
-        result.errorText = QStringLiteral("Read timed out (no data for %1 ms)").arg(timeoutMs);
+    QByteArray body = ex.body;
+    if (decompress && !decodeBody(ex.contentEncoding, cap, body, result.errorText))
         return result;
-    }
-    if (error != QNetworkReply::NoError) {
-        result.errorText = errorString;
-        return result;
-    }
-    if (result.httpStatus == 0) {
-        result.errorText = QStringLiteral("No HTTP response");
-        return result;
-    }
-
-    // The client may be gone by now; its settings were taken before the wait.
-    if (decompress && !decodeBody(contentEncoding, cap, body, result.errorText))
-        return result;
+    response.contentType = ex.contentType;
     response.body = body;
     result.ok = true;
     return result;
@@ -379,6 +486,8 @@ FetchResult FetchUrl(VexoHttpClient &client, const QString &url, const FetchToFi
     // Written beside the target and renamed over it, so a failed fetch or a
     // failed write never leaves a partial file behind.
     QSaveFile out(file.path);
+    // A folder we may not create files in can still hold a writable file.
+    out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly) || out.write(response.body) != response.body.size() ||
         !out.commit()) {
         const QString why = out.errorString();
@@ -488,7 +597,16 @@ void ProxyForProtocolFromList(const QString &list, const QString &protocol, QStr
         if (semicolon >= 0)
             entry.truncate(semicolon);
     }
-    const int colon = entry.indexOf(QLatin1Char(':'));
+    // An IPv6 literal is written in brackets; its port follows the "]".
+    int colon;
+    if (entry.startsWith(QLatin1Char('['))) {
+        const int close = entry.indexOf(QLatin1Char(']'));
+        colon = close < 0 ? -1 : entry.indexOf(QLatin1Char(':'), close);
+        if (colon != close + 1)
+            return;
+    } else {
+        colon = entry.indexOf(QLatin1Char(':'));
+    }
     if (colon < 0)
         return;
     bool ok = false;
@@ -499,6 +617,77 @@ void ProxyForProtocolFromList(const QString &list, const QString &protocol, QStr
 
 void GetProxyForProtocol(const QString &protocol, QString &host, int &port) {
     ProxyForProtocolFromList(GetSystemProxy(), protocol, host, port);
+}
+
+namespace {
+
+QString bareHost(QString host) {
+    host = host.trimmed().toLower();
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2);
+    while (host.endsWith(QLatin1Char('.')))
+        host.chop(1);
+    return host;
+}
+
+// One no_proxy entry without its port: "[::1]:80" and "host:80" name the
+// host, while a bare IPv6 address keeps all its colons.
+QString entryHost(QString entry) {
+    if (entry.startsWith(QLatin1Char('['))) {
+        const int close = entry.indexOf(QLatin1Char(']'));
+        return close < 0 ? QString() : entry.mid(1, close - 1);
+    }
+    if (entry.count(QLatin1Char(':')) == 1)
+        entry.truncate(entry.indexOf(QLatin1Char(':')));
+    return entry;
+}
+
+} // namespace
+
+bool ProxyBypassedFor(const QString &host, const QString &noProxyList) {
+    const QString name = bareHost(host);
+    if (name.isEmpty())
+        return false;
+    QHostAddress address;
+    const bool isAddress = address.setAddress(name);
+    // The bundled service lives on loopback; a proxy elsewhere cannot reach
+    // it, and no proxy has any business seeing it.
+    if ((isAddress && address.isLoopback()) || name == QLatin1String("localhost") ||
+        name.endsWith(QLatin1String(".localhost")))
+        return true;
+
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    for (const QString &raw : noProxyList.split(separators, Qt::SkipEmptyParts)) {
+        if (raw == QLatin1String("*"))
+            return true;
+        if (isAddress && raw.contains(QLatin1Char('/'))) {
+            const auto subnet = QHostAddress::parseSubnet(raw);
+            if (subnet.second >= 0 && address.isInSubnet(subnet))
+                return true;
+            continue;
+        }
+        QString entry = bareHost(entryHost(raw));
+        while (entry.startsWith(QLatin1Char('*')) || entry.startsWith(QLatin1Char('.')))
+            entry.remove(0, 1);
+        if (entry.isEmpty())
+            continue;
+        QHostAddress entryAddress;
+        if (isAddress && entryAddress.setAddress(entry)) {
+            if (entryAddress.isEqual(address, QHostAddress::TolerantConversion))
+                return true;
+            continue;
+        }
+        if (name == entry || name.endsWith(QLatin1Char('.') + entry))
+            return true;
+    }
+    return false;
+}
+
+bool ProxyBypassedFor(const QString &host) {
+    QString list = qEnvironmentVariable("no_proxy");
+    if (list.trimmed().isEmpty())
+        list = qEnvironmentVariable("NO_PROXY");
+    return ProxyBypassedFor(host, list);
 }
 
 void ApplySystemProxy(VexoHttpClient &client) {

@@ -66,7 +66,8 @@ public:
     int proxyPort() const { return proxyPort_; }
     bool hasProxy() const;
 
-    // An inflated body above this many bytes fails the fetch.
+    // A body above this many bytes, as received or once inflated, fails the
+    // fetch; a plain body is cut off while it arrives.
     qint64 maxInflatedSize() const { return maxInflatedSize_; }
     void setMaxInflatedSize(qint64 bytes) { maxInflatedSize_ = bytes < 0 ? 0 : bytes; }
 
@@ -132,6 +133,14 @@ void GetProxyForProtocol(const QString &protocol, QString &host, int &port);
 // The same parse over a given list text.
 void ProxyForProtocolFromList(const QString &list, const QString &protocol, QString &host,
                               int &port);
+
+// True when a request to `host` must not go through a proxy: loopback
+// addresses and "localhost" never do, and neither does any host that
+// no_proxy/NO_PROXY names (comma- or blank-separated host names, domain
+// suffixes with or without a leading ".", IP addresses, address/prefix
+// ranges, or "*" for every host).
+bool ProxyBypassedFor(const QString &host);
+bool ProxyBypassedFor(const QString &host, const QString &noProxyList);
 
 // Main window IdHTTP1: clears the client's proxy, applies the system's HTTP
 // proxy when one is set and logs "Inf - ProxyFound: host:port".

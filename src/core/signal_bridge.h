@@ -4,7 +4,7 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM and SIGINT into a Qt signal delivered on the main thread, so
+// Turns SIGTERM, SIGINT and SIGHUP into a Qt signal delivered on the main thread, so
 // a terminated player closes through the same path as its Close command and
 // keeps its settings.
 class SignalBridge : public QObject {

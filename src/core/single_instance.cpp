@@ -1,9 +1,10 @@
 #include "core/single_instance.h"
 
-#include "core/app_paths.h"
-
+#include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -12,30 +13,41 @@ SingleInstance::SingleInstance(const QString &name) {
     // The runtime folder is the user's own. The temp folder is shared by all
     // users, so there the lock carries the user id: one player per user, as
     // a session-wide lock would allow.
-    const bool ownFolder = !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") &&
-                           AppPaths::runtimeDir() == qEnvironmentVariable("XDG_RUNTIME_DIR");
-    path_ = AppPaths::runtimeDir() + QLatin1Char('/') + name +
-            (ownFolder ? QString() : QStringLiteral("-%1").arg(::getuid())) +
-            QStringLiteral(".lock");
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(runtime).exists())
+        candidates_ << runtime + QLatin1Char('/') + name + QStringLiteral(".lock");
+    candidates_ << QDir::tempPath() + QLatin1Char('/') + name +
+                       QStringLiteral("-%1.lock").arg(::getuid());
 }
 
 SingleInstance::~SingleInstance() {
     release();
 }
 
-bool SingleInstance::acquire() {
+SingleInstance::Outcome SingleInstance::acquire() {
     if (fd_ >= 0)
-        return true;
-    const QByteArray native = QFile::encodeName(path_);
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
+        return Outcome::Acquired;
+    problems_.clear();
+    for (const QString &path : candidates_) {
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            problems_ << path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+            continue;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int why = errno;
+            ::close(fd);
+            if (why == EWOULDBLOCK)
+                return Outcome::HeldElsewhere;
+            problems_ << path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(why));
+            continue;
+        }
+        fd_ = fd;
+        held_ = path;
+        return Outcome::Acquired;
     }
-    fd_ = fd;
-    return true;
+    return Outcome::Unavailable;
 }
 
 void SingleInstance::release() {
@@ -44,4 +56,5 @@ void SingleInstance::release() {
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
     fd_ = -1;
+    held_.clear();
 }

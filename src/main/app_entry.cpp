@@ -5,6 +5,7 @@
 #include "core/config_store.h"
 #include "core/signal_bridge.h"
 #include "core/single_instance.h"
+#include "core/util_stuff.h"
 #include "main/vexo_main.h"
 
 #include <QApplication>
@@ -65,8 +66,18 @@ int RunPlayer(int argc, char **argv) {
         AppPaths::setProgramDir(options.home);
 
     SingleInstance instance(QStringLiteral("Tamsel_Vexo_Player"));
-    if (!instance.acquire())
+    const SingleInstance::Outcome lock = instance.acquire();
+    if (lock == SingleInstance::Outcome::HeldElsewhere)
         return 0; // another player runs: leave it alone, say nothing
+    // No place for the lock at all: a player nobody can start is worse than
+    // the small chance of two running.
+    QString lockProblem;
+    if (lock == SingleInstance::Outcome::Unavailable) {
+        lockProblem =
+            QStringLiteral("Err - Single-instance lock unavailable, starting without it: ") +
+            instance.problems().join(QStringLiteral("; "));
+        std::fprintf(stderr, "vexo-player: %s\n", qPrintable(lockProblem.mid(6)));
+    }
 
     AddressTable addresses;
     QStringList problems;
@@ -97,6 +108,9 @@ int RunPlayer(int argc, char **argv) {
         });
 
         window = std::make_unique<TVexo_Main>(config, addresses);
+        // The window's creation switched the log on or off.
+        if (!lockProblem.isEmpty())
+            WriteLog(lockProblem);
         // A session logout closes the window the same way, so settings land.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(),
                          [&window](QSessionManager &) { window->close(); });

@@ -738,6 +738,7 @@ void TVexo_Main::FormShow() {
             MenuItem8Click();
         } catch (...) {
         }
+        favoritesViewNotRestored_ = !state_.FavoritesMode;
     }
     if (!Timer_play->isActive())
         Timer_play->start();
@@ -763,7 +764,8 @@ void TVexo_Main::FormClose() {
     if (state_.FirstShowDone) {
         config_.WriteInteger(ConfigKeys::ChannelListWidth, Panel3->width());
         config_.WriteInteger(ConfigKeys::ChatWidth, Chat_panel->width());
-        config_.WriteBoolean(ConfigKeys::FavoritesMode, state_.FavoritesMode);
+        if (!favoritesViewNotRestored_)
+            config_.WriteBoolean(ConfigKeys::FavoritesMode, state_.FavoritesMode);
     }
     config_.Flush();
     // The Veetle listing cache and the host handler are released with the

@@ -265,5 +265,8 @@ private:
     bool justinLoading_ = false;
     bool justinReloadPending_ = false;
     bool closed_ = false;
+    // The stored favorites view could not be entered (nothing has switched
+    // the view since): the stored value is kept as it was read.
+    bool favoritesViewNotRestored_ = false;
     bool destroyed_ = false;
 };

@@ -99,8 +99,9 @@ class Server {
 public:
     using Handler = std::function<Reply(const Request &)>;
 
-    Server() : server_(std::make_unique<QTcpServer>()) {
-        server_->listen(QHostAddress::LocalHost, 0);
+    explicit Server(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost))
+        : server_(std::make_unique<QTcpServer>()) {
+        server_->listen(address, 0);
         QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(),
                          [this] { accept(); });
     }

@@ -11,6 +11,10 @@
 #include <QTcpServer>
 #include <QThread>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace testenv {
 
 void isolateProcess() {
@@ -23,6 +27,22 @@ void isolateProcess() {
     qputenv("XDG_CONFIG_HOME", (base + QStringLiteral("/config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", (base + QStringLiteral("/runtime")).toLocal8Bit());
     AppPaths::setProgramDir(base + QStringLiteral("/home"));
+}
+
+int runUnprivileged(const std::function<int()> &body) {
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(125);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 TempHome::TempHome() : previous_(AppPaths::programDir()) {

@@ -32,6 +32,12 @@ private:
 // Runs the event loop until `done` returns true or `timeoutMs` passes.
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000);
 
+// Runs `body` in a forked child without the rights to write where only the
+// owner may (as root: the unprivileged "nobody" account), so permission bits
+// refuse as they would for a user. Returns the child's result, or -1 when it
+// did not end normally.
+int runUnprivileged(const std::function<int()> &body);
+
 // Folder holding the built executables (vexo-player, vexo-service).
 QString binDir();
 

@@ -135,6 +135,17 @@ TEST(Startup, ClosingAWindowNeverShownKeepsTheStoredLayout) {
     EXPECT_TRUE(saved.ReadBoolean(ConfigKeys::FavoritesMode, false));
 }
 
+TEST(Startup, AStoredFavoritesViewTheWindowCouldNotEnterIsWrittenBackAsRead) {
+    for (const char *stored : {"yes", "TRUE", "1"}) {
+        MainWindowFixture f;
+        f.writeConfig(QByteArray("    <FavoritesMode>") + stored + "</FavoritesMode>\r\n");
+        f.createAndShow();
+        f.closeAndRelease();
+        ConfigStore saved(f.home.file("VexoPlayer.xml"));
+        EXPECT_EQ(saved.ReadString(ConfigKeys::FavoritesMode, "missing"), stored);
+    }
+}
+
 TEST(Startup, ShowingAgainRereadsNothing) {
     MainWindowFixture f;
     TVexo_Main &w = f.createAndShow();

@@ -2,9 +2,12 @@
 #include "core/config_keys.h"
 #include "core/config_store.h"
 
+#include "loopback_http_server.h"
+#include "stream_list_fixture.h"
 #include "test_env.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
@@ -12,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +44,26 @@ public:
         }
     }
     QProcess &process() { return process_; }
+    // As root, runs the player as the unprivileged "nobody", so that
+    // permission bits refuse what they would refuse a user.
+    void runUnprivileged() {
+        if (::geteuid() != 0)
+            return;
+        process_.setArguments(
+            QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", process_.program()} +
+            process_.arguments());
+        process_.setProgram("setpriv");
+    }
+    void setEnv(const QString &name, const QString &value) {
+        QProcessEnvironment env = process_.processEnvironment();
+        env.insert(name, value);
+        process_.setProcessEnvironment(env);
+    }
+    bool waitForEnd(int timeoutMs) {
+        // Keeps the test's own servers serving meanwhile.
+        return testenv::waitUntil([this] { return process_.state() == QProcess::NotRunning; },
+                                  timeoutMs);
+    }
 
 private:
     QProcess process_;
@@ -114,13 +138,24 @@ TEST_F(PlayerProcessTest, SecondInstanceLeavesTheFirstAloneAndTerminationKeepsSe
 }
 
 TEST_F(PlayerProcessTest, InterruptClosesCleanlyAndReleasesTheLock) {
-    {
+    // A closed terminal (SIGHUP) ends the player as politely as SIGINT.
+    for (const int sig : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        QFile::remove(home_.filePath("VexoPlayer.log"));
+        {
+            ConfigStore cfg(home_.filePath("VexoPlayer.xml"));
+            cfg.WriteString(ConfigKeys::Size, "TRUE");
+        }
         PlayerProcess run(home_.path(), runtime_.path());
         run.process().start();
         ASSERT_TRUE(waitForStartup(run.process()));
-        ::kill(pid_t(run.process().processId()), SIGINT);
+        ::kill(pid_t(run.process().processId()), sig);
         ASSERT_TRUE(run.process().waitForFinished(30000));
+        EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.process().exitCode(), 0);
+        // Saved on the way out: start-up's first-run sizing reached the file.
+        EXPECT_EQ(ConfigStore(home_.filePath("VexoPlayer.xml")).ReadString(ConfigKeys::Size, ""),
+                  "FALSE");
     }
     QFile::remove(home_.filePath("VexoPlayer.log"));
     // The lock went with the process: the next start runs normally.
@@ -147,4 +182,152 @@ TEST_F(PlayerProcessTest, TerminationEndsAHiddenStartAndKeepsItsSettings) {
     ConfigStore saved(home_.filePath("VexoPlayer.xml"));
     EXPECT_FALSE(saved.ReadBoolean(ConfigKeys::Size, true)); // flushed
     EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChatWidth, 0), 260);
+}
+
+TEST_F(PlayerProcessTest, ALockThatCannotBeMadeIsNoRunningInstance) {
+    QTemporaryDir temp;
+    const QString perUser = QStringLiteral("Tamsel_Vexo_Player-%1.lock").arg(::getuid());
+    // A folder in the lock's place: no lock file can be opened there, even
+    // as root.
+    QDir(runtime_.path()).mkdir("Tamsel_Vexo_Player.lock");
+    {
+        SCOPED_TRACE("the runtime folder fails: the temp folder's lock is used");
+        PlayerProcess first(home_.path(), runtime_.path());
+        first.setEnv("TMPDIR", temp.path());
+        first.process().start();
+        ASSERT_TRUE(waitForStartup(first.process())) << first.process().readAll().toStdString();
+        EXPECT_TRUE(QFileInfo(temp.filePath(perUser)).isFile());
+        // ... and it still keeps a second player out.
+        PlayerProcess second(home_.path(), runtime_.path());
+        second.setEnv("TMPDIR", temp.path());
+        second.process().start();
+        ASSERT_TRUE(second.process().waitForFinished(30000));
+        EXPECT_EQ(second.process().exitCode(), 0);
+        EXPECT_EQ(first.process().state(), QProcess::Running);
+        ::kill(pid_t(first.process().processId()), SIGTERM);
+        ASSERT_TRUE(first.process().waitForFinished(30000));
+    }
+    {
+        SCOPED_TRACE("no lock anywhere: the player starts and says why");
+        QFile::remove(home_.filePath("VexoPlayer.log"));
+        QFile::remove(temp.filePath(perUser));
+        QDir(temp.path()).mkdir(perUser);
+        PlayerProcess run(home_.path(), runtime_.path());
+        run.setEnv("TMPDIR", temp.path());
+        run.process().start();
+        ASSERT_TRUE(waitForStartup(run.process())) << run.process().readAll().toStdString();
+        EXPECT_TRUE(log().contains("Err - Single-instance lock unavailable, starting without it: "))
+            << log().constData();
+        ::kill(pid_t(run.process().processId()), SIGTERM);
+        ASSERT_TRUE(run.process().waitForFinished(30000));
+        EXPECT_EQ(run.process().exitCode(), 0);
+    }
+}
+
+TEST_F(PlayerProcessTest, TerminationDuringAListDownloadEndsAtOnceAndSaves) {
+    // A server that takes the request and never answers.
+    loopback::Server server;
+    server.reply(loopback::Reply{{}, false});
+    PlayerProcess run(home_.path(), runtime_.path(),
+                      {"--address", "JustinApiBase=" + server.url("")});
+    run.process().start();
+    ASSERT_TRUE(testenv::waitUntil([&] { return !server.requests().isEmpty(); }, 60000))
+        << run.process().readAll().toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid_t(run.process().processId()), SIGTERM);
+    ASSERT_TRUE(run.waitForEnd(30000));
+    // Well inside the 10 s read timeout the download would otherwise wait.
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process().exitCode(), 0);
+    EXPECT_TRUE(log().contains("Inf - Vexo List Download start"));
+    EXPECT_FALSE(log().contains("Inf - Download done"));
+    ConfigStore saved(home_.filePath("VexoPlayer.xml"));
+    EXPECT_FALSE(saved.ReadBoolean(ConfigKeys::Size, true));
+}
+
+TEST_F(PlayerProcessTest, AnEndlessListDownloadIsGivenUpAtTheSizeCap) {
+    // A megabyte every millisecond for as long as the test lets it run: the
+    // player must stop reading at its cap rather than gather it all.
+    loopback::Reply endless{{loopback::Piece{0, "HTTP/1.1 200 OK\r\n\r\n<streams>"}}, false};
+    const QByteArray filler(1024 * 1024, ' ');
+    for (int i = 0; i < 100000; ++i)
+        endless.pieces << loopback::Piece{1, filler};
+    loopback::Server server;
+    server.reply(endless);
+    PlayerProcess run(home_.path(), runtime_.path(),
+                      {"--address", "JustinApiBase=" + server.url("")});
+    run.process().start();
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return log().contains("Err - Download file error."); }, 60000))
+        << log().constData();
+    EXPECT_EQ(server.requests().size(), 1);
+    ::kill(pid_t(run.process().processId()), SIGTERM);
+    ASSERT_TRUE(run.waitForEnd(30000));
+    EXPECT_EQ(run.process().exitCode(), 0);
+}
+
+TEST_F(PlayerProcessTest, TheLoopbackServiceIsReachedDirectlyWhateverTheProxySettings) {
+    loopback::Server proxy;
+    proxy.reply(loopback::simple(503, "Proxy cannot reach loopback", ""));
+    loopback::Server list;
+    list.reply(loopback::simple(200, "OK", pageXml(streams(12, "direct"))));
+    PlayerProcess run(home_.path(), runtime_.path(),
+                      {"--address", "JustinApiBase=" + list.url("")});
+    run.setEnv("http_proxy", proxy.url("/"));
+    run.setEnv("no_proxy", "localhost,127.0.0.1");
+    run.process().start();
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return log().contains("Inf - Vexo Channels found: 12/12"); }, 60000))
+        << log().constData();
+    EXPECT_EQ(proxy.requests().size(), 0);
+    EXPECT_EQ(list.requests().size(), 1);
+    // The proxy is still found and would serve any other host.
+    EXPECT_TRUE(log().contains(
+        QStringLiteral("Inf - ProxyFound: 127.0.0.1:%1").arg(proxy.port()).toLatin1()));
+    ::kill(pid_t(run.process().processId()), SIGTERM);
+    ASSERT_TRUE(run.waitForEnd(30000));
+}
+
+TEST_F(PlayerProcessTest, SettingsReachAWritableFileInAFolderClosedToNewFiles) {
+    // A shared install: the program folder takes no new files, so there is
+    // no room for a temporary file beside the settings, yet the settings
+    // file itself is writable.
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                          QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                          QFileDevice::ReadOther | QFileDevice::WriteOther;
+    QTemporaryDir user;
+    QDir(user.path()).mkpath("run");
+    QFile::setPermissions(user.path(), everyone | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                           QFileDevice::ExeOther);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(user.filePath("run")).constData(), 65534, 65534), 0);
+    }
+    QFile(home_.filePath("VexoPlayer.log")).open(QIODevice::WriteOnly);
+    for (const char *name : {"VexoPlayer.xml", "VexoPlayer.log", "Addresses.ini"})
+        QFile::setPermissions(home_.filePath(name), everyone);
+    QFile::setPermissions(home_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                            QFileDevice::ReadOther | QFileDevice::ExeOther);
+
+    PlayerProcess run(home_.path(), user.filePath("run"));
+    run.setEnv("HOME", user.path());
+    run.setEnv("XDG_CONFIG_HOME", user.filePath("config"));
+    run.setEnv("XDG_CACHE_HOME", user.filePath("cache"));
+    run.setEnv("XDG_DATA_HOME", user.filePath("data"));
+    run.runUnprivileged();
+    run.process().start();
+    const bool started = waitForStartup(run.process());
+    if (started)
+        ::kill(pid_t(run.process().processId()), SIGTERM);
+    const bool ended = run.waitForEnd(30000);
+    QFile::setPermissions(home_.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(started) << run.process().readAll().toStdString();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(run.process().exitCode(), 0);
+    ConfigStore saved(home_.filePath("VexoPlayer.xml"));
+    EXPECT_FALSE(saved.ReadBoolean(ConfigKeys::Size, true));
+    EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChatWidth, 0), 260);
+    EXPECT_FALSE(log().contains("Err - Unable to write")) << log().constData();
 }

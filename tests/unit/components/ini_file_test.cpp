@@ -1,5 +1,8 @@
 #include "components/ini_file.h"
 #include "core/errors.h"
+#include "core/util_stuff.h"
+
+#include "test_env.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,8 +10,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -237,12 +238,60 @@ TEST(IniEngine, FolderInThePlaceOfTheFileIsRefused) {
 }
 
 TEST(IniEngine, ReadOnlyFileIsLeftAlone) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
     Folder folder;
     folder.write("ro.ini", "[A]\nx=1\n");
-    QFile::setPermissions(folder.path("ro.ini"), QFile::ReadOwner | QFile::ReadUser);
-    EXPECT_THROW(PrivateProfile::WriteString(folder.path("ro.ini"), "A", "x", "2"), VexoError);
-    EXPECT_THROW(PrivateProfile::EraseSection(folder.path("ro.ini"), "A"), VexoError);
+    QFile::setPermissions(folder.path("ro.ini"),
+                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(folder.dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ExeOwner | QFile::ReadOther |
+                                                 QFile::ExeOther);
+    const int refusals = testenv::runUnprivileged([&] {
+        int refused = 0;
+        try {
+            PrivateProfile::WriteString(folder.path("ro.ini"), "A", "x", "2");
+        } catch (const VexoError &) {
+            ++refused;
+        }
+        try {
+            PrivateProfile::EraseSection(folder.path("ro.ini"), "A");
+        } catch (const VexoError &) {
+            ++refused;
+        }
+        return refused;
+    });
+    EXPECT_EQ(refusals, 2);
     EXPECT_EQ(folder.read("ro.ini"), "[A]\nx=1\n");
+}
+
+TEST(IniEngine, AFolderClosedToNewFilesStillGetsItsWritableFileRewritten) {
+    testenv::TempHome home; // the log lands here
+    Folder folder;
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                        QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    folder.write("fav.ini", "[A]\nx=1\n");
+    QFile::setPermissions(folder.path("fav.ini"), everyone);
+    home.write("VexoPlayer.log", "");
+    QFile::setPermissions(home.file("VexoPlayer.log"), everyone);
+    QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(folder.dir.path(),
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    const int rc = testenv::runUnprivileged([&] {
+        ResetLogForNewRun();
+        SetLogEnabled(true);
+        PrivateProfile::WriteString(folder.path("fav.ini"), "B", "y", "2");
+        try {
+            PrivateProfile::WriteString(folder.path("new.ini"), "A", "x", "1");
+        } catch (const VexoError &) {
+            return 0;
+        }
+        return 1;
+    });
+    QFile::setPermissions(folder.dir.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(folder.read("fav.ini"), "[A]\nx=1\n[B]\ny=2\n");
+    EXPECT_FALSE(QFile::exists(folder.path("new.ini")));
+    EXPECT_TRUE(home.read("VexoPlayer.log")
+                    .contains("Err - Unable to write to " + folder.path("new.ini").toUtf8()));
 }

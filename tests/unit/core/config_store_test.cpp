@@ -169,3 +169,81 @@ TEST(ConfigStore, UnreadableFileIsNeverReplaced) {
     EXPECT_TRUE(QFileInfo(cfgPath(home)).isDir());
     EXPECT_FALSE(QFile::exists(cfgPath(home) + ".bad"));
 }
+
+TEST(ConfigStore, AFolderClosedToNewFilesStillGetsItsWritableFileRewritten) {
+    testenv::TempHome home;
+    const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                              QFileDevice::ReadOther | QFileDevice::WriteOther;
+    home.write("VexoPlayer.xml", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+                                 "<Configuration>\r\n  <Settings>\r\n"
+                                 "    <UsedSkin>1</UsedSkin>\r\n  </Settings>\r\n"
+                                 "</Configuration>\r\n");
+    home.write("VexoPlayer.log", "");
+    QFile::setPermissions(cfgPath(home), everyone);
+    QFile::setPermissions(home.file("VexoPlayer.log"), everyone);
+    // A shared install: the folder takes no new files (no temporary file for
+    // an atomic save), the files themselves are writable.
+    QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                           QFileDevice::ReadOther | QFileDevice::ExeOther);
+    const QString missing = home.file("Other.xml");
+    const int rc = testenv::runUnprivileged([&] {
+        ResetLogForNewRun();
+        SetLogEnabled(true);
+        ConfigStore store(cfgPath(home));
+        store.WriteInteger(ConfigKeys::UsedSkin, 3);
+        if (!store.Flush())
+            return 1;
+        // Where nothing at all can be written, the log says so.
+        ConfigStore nowhere(missing);
+        nowhere.WriteInteger(ConfigKeys::UsedSkin, 3);
+        return nowhere.Flush() ? 2 : 0;
+    });
+    QFile::setPermissions(home.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(ConfigStore(cfgPath(home)).ReadInteger(ConfigKeys::UsedSkin, 0), 3);
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_TRUE(
+        home.read("VexoPlayer.log").contains("Err - Unable to write to " + missing.toUtf8()))
+        << home.read("VexoPlayer.log").constData();
+}
+
+TEST(ConfigStore, TheRootIsAlwaysWrittenAsConfiguration) {
+    testenv::TempHome home;
+    home.write("VexoPlayer.xml", "<?xml version=\"1.0\"?><Settings_File><Settings>"
+                                 "<UsedSkin>2</UsedSkin></Settings></Settings_File>");
+    {
+        ConfigStore store(cfgPath(home));
+        EXPECT_FALSE(store.wasMalformed());
+        EXPECT_EQ(store.ReadInteger(ConfigKeys::UsedSkin, 4), 2);
+        ASSERT_TRUE(store.Flush());
+    }
+    const QByteArray written = home.read("VexoPlayer.xml");
+    EXPECT_TRUE(written.contains("\r\n<Configuration>\r\n  <Settings>\r\n")) << written.constData();
+    EXPECT_FALSE(written.contains("Settings_File"));
+}
+
+TEST(ConfigStore, NestingDeeperThanTheFormatIsAMalformedFile) {
+    struct Case {
+        int depth;
+        bool malformed;
+    } cases[] = {{4, false}, {16, false}, {17, true}, {50000, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.depth);
+        testenv::TempHome home;
+        QByteArray doc = "<?xml version=\"1.0\"?><Configuration><Settings><UsedSkin>2</UsedSkin>";
+        for (int i = 2; i < c.depth; ++i)
+            doc += "<d>";
+        for (int i = 2; i < c.depth; ++i)
+            doc += "</d>";
+        doc += "</Settings></Configuration>";
+        home.write("VexoPlayer.xml", doc);
+        ConfigStore store(cfgPath(home));
+        EXPECT_EQ(store.wasMalformed(), c.malformed);
+        EXPECT_EQ(store.ReadInteger(ConfigKeys::UsedSkin, 4), c.malformed ? 4 : 2);
+        ASSERT_TRUE(store.Flush());
+        const qint64 size = QFileInfo(cfgPath(home)).size();
+        EXPECT_LT(size, 4000); // never the quadratic blow-up of a deep rewrite
+    }
+}

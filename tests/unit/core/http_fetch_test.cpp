@@ -259,6 +259,72 @@ TEST(HttpFetchBody, InflatedSizeAboveTheCapFailsTheFetch) {
     }
 }
 
+TEST(HttpFetchBody, PlainBodiesAreCutOffAtTheCapWhileTheyArrive) {
+    const QByteArray exact(1000, 'p');
+    auto closeDelimited = [](const QByteArray &body) {
+        // No length: the body runs until the server closes.
+        return Reply{{Piece{0, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body}}, true};
+    };
+    // An endless body: pieces keep coming and the connection never closes.
+    Reply endless{{Piece{0, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"}}, false};
+    for (int i = 0; i < 400; ++i)
+        endless.pieces << Piece{5, QByteArray(4096, 'e')};
+    struct Case {
+        const char *label;
+        Kind kind;
+        Reply reply;
+        bool ok;
+    } cases[] = {
+        {"length at the cap", Kind::MainIdHTTP1, loopback::simple(200, "OK", exact), true},
+        {"length one over", Kind::MainIdHTTP1, loopback::simple(200, "OK", exact + 'x'), false},
+        {"search client too", Kind::SearchIdHTTP1, loopback::simple(200, "OK", exact + 'x'), false},
+        {"no length, at the cap", Kind::MainIdHTTP2, closeDelimited(exact), true},
+        {"no length, one over", Kind::MainIdHTTP2, closeDelimited(exact + 'x'), false},
+        {"endless", Kind::MainIdHTTP1, endless, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        loopback::Server server;
+        server.reply(c.reply);
+        VexoHttpClient client = makeClient(c.kind);
+        client.setMaxInflatedSize(c.label == std::string("endless") ? 64 * 1024 : 1000);
+        client.setReadTimeout(5000);
+        QByteArray buffer = "previous";
+        QElapsedTimer clock;
+        clock.start();
+        const FetchResult result = FetchUrl(client, server.url("/"), buffer);
+        EXPECT_EQ(result.ok, c.ok) << result.errorText.toStdString();
+        EXPECT_EQ(buffer, c.ok ? exact : QByteArray("previous"));
+        if (!c.ok) {
+            EXPECT_TRUE(result.errorText.contains(QStringLiteral("exceeds")));
+        }
+        // The endless body is given up long before its 2 s of pieces end.
+        EXPECT_LT(clock.elapsed(), 1500);
+    }
+}
+
+TEST(HttpFetchStatus, EachFetchSendsOneRequestWhateverTheServerAnswers) {
+    struct Case {
+        const char *label;
+        Reply reply;
+    } cases[] = {
+        {"not HTTP", Reply{{Piece{0, "SSH-2.0-OpenSSH_9.2\r\n"}}, true}},
+        {"closed without a word", Reply{{}, true}},
+        {"garbage status line", Reply{{Piece{0, "HTTP/1.1 abc\r\n\r\n"}}, true}},
+        {"a 500", loopback::simple(500, "Oops", "")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        loopback::Server server;
+        server.reply(c.reply);
+        VexoHttpClient client = VexoHttpClient::mainIdHTTP1();
+        client.setReadTimeout(3000);
+        QByteArray buffer;
+        EXPECT_FALSE(FetchUrl(client, server.url("/once"), buffer).ok);
+        EXPECT_EQ(server.requests().size(), 1);
+    }
+}
+
 // --- Status codes ------------------------------------------------------------
 
 TEST(HttpFetchStatus, OnlyTwoHundredsSucceedAndRedirectsAreNotFollowed) {

@@ -35,7 +35,8 @@ public:
 
 private:
     static constexpr const char *kNames[] = {"http_proxy",  "HTTP_PROXY", "https_proxy",
-                                             "HTTPS_PROXY", "all_proxy",  "ALL_PROXY"};
+                                             "HTTPS_PROXY", "all_proxy",  "ALL_PROXY",
+                                             "no_proxy",    "NO_PROXY"};
     std::vector<std::pair<const char *, QByteArray>> saved_;
     std::vector<bool> wasSet_;
 };
@@ -81,6 +82,11 @@ TEST(ProxyList, GetProxyForProtocolParsesTheListForm) {
         // The key is matched case-sensitively and wherever it first occurs.
         {"HTTP=hostA:3128", "http", "HTTP=hostA", 3128},
         {"shttp=hostX:1;http=hostA:3128", "http", "hostX", 1},
+        // An IPv6 literal keeps its brackets; the port follows them.
+        {"[::1]:3128", "http", "[::1]", 3128},
+        {"http=[fd00::2]:8080;https=hostB:443", "http", "[fd00::2]", 8080},
+        {"http=[::1]", "http", "", 0},
+        {"http=[::1]x:1", "http", "", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.list);
@@ -260,4 +266,106 @@ TEST(ProxyFetch, RequestGoesThroughTheDetectedLoopbackProxy) {
     EXPECT_EQ(buffer, "direct");
     EXPECT_EQ(proxy.requests().size(), 1);
     EXPECT_EQ(origin.requests().size(), 2);
+}
+
+TEST(ProxyBypass, LoopbackAndTheNoProxyListGoDirect) {
+    const struct {
+        const char *host;
+        const char *noProxy;
+        bool bypassed;
+    } cases[] = {
+        // Loopback never goes through a proxy, whatever the list says.
+        {"127.0.0.1", "", true},
+        {"127.3.4.5", "", true},
+        {"::1", "", true},
+        {"[::1]", "", true},
+        {"localhost", "", true},
+        {"LocalHost.", "", true},
+        {"tv.localhost", "", true},
+        {"justin.example", "", false},
+        {"10.1.2.3", "", false},
+        // Names, suffixes with and without a dot or "*.", case, ports.
+        {"justin.example", "justin.example", true},
+        {"api.justin.example", "justin.example", true},
+        {"api.justin.example", ".justin.example", true},
+        {"api.justin.example", "*.justin.example", true},
+        {"notjustin.example", "justin.example", false},
+        {"justin.example", "api.justin.example", false},
+        {"API.Justin.Example", "justin.EXAMPLE", true},
+        {"justin.example", "justin.example:8080", true},
+        {"veetle.example", "localhost, 127.0.0.1 ,veetle.example", true},
+        {"veetle.example", "localhost 127.0.0.1", false},
+        // Addresses, ranges and the wildcard.
+        {"10.1.2.3", "10.1.2.3", true},
+        {"10.1.2.3", "10.1.2.4", false},
+        {"10.1.2.3", "10.0.0.0/8", true},
+        {"11.1.2.3", "10.0.0.0/8", false},
+        {"fd00::5", "fd00::/16", true},
+        {"fd00::5", "[fd00::5]:3128", true},
+        {"fd00::5", "fd00::5", true},
+        {"anything.example", "*", true},
+        {"anything.example", "", false},
+        {"", "*", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.host) + " / " + c.noProxy);
+        EXPECT_EQ(ProxyBypassedFor(QString::fromLatin1(c.host), QString::fromLatin1(c.noProxy)),
+                  c.bypassed);
+    }
+}
+
+TEST(ProxyFetch, NoProxyAndLoopbackTargetsGoDirect) {
+    ProxyEnvironment env;
+    loopback::Server proxy;
+    proxy.reply(loopback::simple(200, "OK", "via proxy"));
+    loopback::Server origin;
+    origin.reply(loopback::simple(200, "OK", "direct"));
+    env.set("http_proxy", proxy.url("/").toLatin1());
+    VexoHttpClient client = VexoHttpClient::mainIdHTTP1();
+    client.setReadTimeout(2000);
+    DetectProxy(client);
+    ASSERT_TRUE(client.hasProxy());
+
+    // The bundled service on loopback: direct, even without a no_proxy list.
+    QByteArray buffer;
+    ASSERT_TRUE(FetchUrl(client, origin.url("/list"), buffer).ok);
+    EXPECT_EQ(buffer, "direct");
+    ASSERT_TRUE(FetchUrl(client, origin.url("/list").replace("127.0.0.1", "localhost"), buffer));
+    EXPECT_EQ(buffer, "direct");
+
+    // A host the list names goes direct (and, with no network here, fails),
+    // while any other still uses the proxy.
+    env.set("no_proxy", "localhost,.vexo.invalid");
+    EXPECT_FALSE(FetchUrl(client, QStringLiteral("http://api.vexo.invalid/list"), buffer).ok);
+    EXPECT_EQ(proxy.requests().size(), 0);
+    ASSERT_TRUE(FetchUrl(client, QStringLiteral("http://api.other.invalid/list"), buffer).ok);
+    EXPECT_EQ(buffer, "via proxy");
+    env.set("no_proxy", "");
+    env.set("NO_PROXY", "*");
+    EXPECT_FALSE(FetchUrl(client, QStringLiteral("http://api.other.invalid/x"), buffer).ok);
+    EXPECT_EQ(proxy.requests().size(), 1);
+    EXPECT_EQ(origin.requests().size(), 2);
+}
+
+TEST(ProxyFetch, AnIpv6LiteralProxyIsUsed) {
+    ProxyEnvironment env;
+    LogCapture log;
+    loopback::Server proxy{QHostAddress(QHostAddress::LocalHostIPv6)};
+    if (!proxy.listening())
+        GTEST_SKIP() << "no IPv6 loopback here";
+    proxy.reply(loopback::simple(200, "OK", "via v6 proxy"));
+    env.set("http_proxy", QStringLiteral("http://[::1]:%1/").arg(proxy.port()).toLatin1());
+    EXPECT_EQ(GetSystemProxy(), QStringLiteral("http=[::1]:%1").arg(proxy.port()));
+    VexoHttpClient client = VexoHttpClient::mainIdHTTP1();
+    client.setReadTimeout(2000);
+    DetectProxy(client);
+    ASSERT_TRUE(client.hasProxy());
+    EXPECT_TRUE(log.text().contains(
+        QStringLiteral("Inf - ProxyFound: [::1]:%1").arg(proxy.port()).toLatin1()));
+    QByteArray buffer;
+    const FetchResult r = FetchUrl(client, QStringLiteral("http://api.vexo.invalid/x"), buffer);
+    ASSERT_TRUE(r.ok) << r.errorText;
+    EXPECT_EQ(buffer, "via v6 proxy");
+    ASSERT_EQ(proxy.requests().size(), 1);
+    EXPECT_EQ(proxy.requests().first().requestLine, "GET http://api.vexo.invalid/x HTTP/1.1");
 }
