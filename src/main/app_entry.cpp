@@ -1,12 +1,16 @@
 #include "main/app_entry.h"
 
+#include "core/player_options.h"
+
 #include "core/addresses.h"
 #include "core/app_paths.h"
 #include "core/config_store.h"
 #include "core/signal_bridge.h"
 #include "core/single_instance.h"
 #include "core/util_stuff.h"
+#include "main/vexo_application.h"
 #include "main/vexo_main.h"
+#include "player/vexo_web_page.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -15,44 +19,14 @@
 #include <memory>
 #include <unistd.h>
 
-PlayerOptions ParsePlayerArguments(const QStringList &args, const QString &homeFromEnv) {
-    PlayerOptions o;
-    o.home = homeFromEnv;
-    // args[0] is the program; the tray's silent start looks at the first
-    // real argument only.
-    if (args.size() > 1 && args.at(1).toUpper() == QLatin1String("/SILENT"))
-        o.silent = true;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a == QLatin1String("--home") || a == QLatin1String("--address")) {
-            if (i + 1 >= args.size()) {
-                o.problems << QStringLiteral("missing value after %1").arg(a);
-                break;
-            }
-            const QString value = args.at(++i);
-            if (a == QLatin1String("--home"))
-                o.home = value;
-            else
-                o.addressOptions << value;
-        } else if (a.startsWith(QLatin1String("--home="))) {
-            o.home = a.mid(7);
-        } else if (a.startsWith(QLatin1String("--address="))) {
-            o.addressOptions << a.mid(10);
-        } else if (i == 1 && o.silent) {
-            continue;
-        } else {
-            o.problems << QStringLiteral("unknown argument ignored: %1").arg(a);
-        }
-    }
-    return o;
-}
-
 int RunPlayer(int argc, char **argv) {
     // The web engine refuses to run as root inside its sandbox.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    // Before the application object: the web engine reads them at start.
+    RegisterApplicationSchemes();
+    VexoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamsel Vexo Player"));
     QApplication::setApplicationVersion(QStringLiteral("4.30"));
     // The application title, as the task bar and the about box show it.

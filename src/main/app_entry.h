@@ -1,17 +1,4 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
-// What the player's command line asks for.
-struct PlayerOptions {
-    QString home;               // --home DIR (or VEXO_HOME)
-    QStringList addressOptions; // --address Name=Value, in order
-    bool silent = false;        // first argument "/SILENT", any case
-    QStringList problems;       // unusable arguments, reported on stderr
-};
-
-PlayerOptions ParsePlayerArguments(const QStringList &arguments, const QString &homeFromEnv);
-
 // The process entry: single instance, addresses, configuration, main window.
 int RunPlayer(int argc, char **argv);

@@ -2,61 +2,33 @@
 
 #include "core/config_keys.h"
 #include "core/config_store.h"
+#include "core/errors.h"
 #include "core/util_stuff.h"
-#include "justin/justin_query.h"
-#include "justin/justin_stream_list.h"
-#include "main/edge_splitter.h"
+#include "justin/justin_list_room.h"
+#include "player/chat_panel.h"
+#include "player/player_room.h"
 #include "player/vexo_web_page.h"
+#include "shell/edge_splitter.h"
 #include "shell/language.h"
 #include "shell/language_window.h"
+#include "shell/layout_room.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHBoxLayout>
+#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace {
-
 const char kTitle[] = "Tamsel Vexo Player";
-constexpr int kListMinWidth = 195;
-constexpr int kChatMinWidth = 210;
-
-void paintBlack(QWidget *w) {
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, Qt::black);
-    p.setColor(QPalette::WindowText, Qt::white);
-    w->setPalette(p);
-}
-
-QPixmap likePicture(bool pressed) {
-    QPixmap pix(66, 30);
-    pix.fill(pressed ? QColor(0x29, 0x44, 0x7e) : QColor(0x3b, 0x59, 0x98));
-    QPainter painter(&pix);
-    painter.setPen(Qt::white);
-    QFont f = painter.font();
-    f.setBold(true);
-    f.setPixelSize(11);
-    painter.setFont(f);
-    painter.drawText(pix.rect(), Qt::AlignCenter, QStringLiteral("Like us"));
-    return pix;
-}
-
 } // namespace
 
 TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidget *parent)
@@ -70,7 +42,21 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
     ConfigureFavIni(fav_inifile);
     ConfigureMainWindowDataStore(Korvel_DataStore1);
     InstallTranslationSource(&Lang_ini, [this] { return state_.CurrentLanguage; });
-    buildDesign();
+    setupUi(this);
+
+    layout_ =
+        new LayoutRoom({this, Panel3, Chat_panel, display_panel, Panel6, Wait_Panel, Wait_Panel2,
+                        Wait_Panel3, AdPanel, JvxSplitter1, JvxSplitter2, hidelist, ShowHide1},
+                       state_, config_, this);
+    justin_ = new JustinListRoom({ComboBox1, ComboBox2, chlist, Wait_Panel}, state_, config_,
+                                 addresses_, IdHTTP1, this);
+    chat_ = new ChatPanel({this, Chat_panel, Label4, WebBrowser2, Button4, ShowChat1, JvxSplitter2},
+                          state_, config_, addresses_, this);
+    player_ = new PlayerRoom({this, WebBrowser1, Panel6, Wait_Panel2, JvLabel5, JvImage5, AdPanel,
+                              AdBrowser, load_panel, timer_veetle, chlist, PageControl1, TabSheet1,
+                              Label4, Button4, ShowChat1},
+                             state_, config_, addresses_, this);
+    connectHandlers();
     FormCreate();
 }
 
@@ -79,88 +65,7 @@ TVexo_Main::~TVexo_Main() {
     RemoveTranslationSource(&Lang_ini);
 }
 
-// ---------------------------------------------------------------- design
-
-template <typename T> T *TVexo_Main::make(const QString &name, QWidget *parent) {
-    T *w = new T(parent);
-    w->setObjectName(name);
-    components_.append(w);
-    return w;
-}
-
-QFrame *TVexo_Main::panel(const QString &name, QWidget *parent) {
-    return make<QFrame>(name, parent);
-}
-
-QAction *TVexo_Main::action(QMenu *menu, const QString &name, const QString &caption,
-                            const QKeySequence &shortcut, bool visible) {
-    auto *a = new QAction(caption, menu);
-    a->setObjectName(name);
-    if (!shortcut.isEmpty())
-        a->setShortcut(shortcut);
-    a->setVisible(visible);
-    menu->addAction(a);
-    components_.append(a);
-    return a;
-}
-
-QAction *TVexo_Main::separator(QMenu *menu, const QString &name) {
-    QAction *a = menu->addSeparator();
-    if (!name.isEmpty())
-        a->setObjectName(name);
-    components_.append(a);
-    return a;
-}
-
-QMenu *TVexo_Main::popupMenu(const QString &name) {
-    auto *m = new QMenu(this);
-    m->setObjectName(name);
-    components_.append(m);
-    return m;
-}
-
-QMenu *TVexo_Main::submenu(QMenu *menu, const QString &name, const QString &caption, bool visible) {
-    auto *m = new QMenu(caption, menu);
-    m->setObjectName(name);
-    menu->addMenu(m);
-    m->menuAction()->setVisible(visible);
-    components_.append(m);
-    return m;
-}
-
-void TVexo_Main::buildDesign() {
-    setMinimumSize(305, 275);
-    resize(766, 599);
-
-    // Creation order matters: the language walk follows it.
-    buildPlayerArea();
-    buildButtonBar();
-    buildListPanel();
-    buildChatPanel();
-    buildMenus();
-    buildTimers();
-
-    JvxSplitter1 = new EdgeSplitter(QStringLiteral("JvxSplitter1"), this);
-    JvxSplitter2 = new EdgeSplitter(QStringLiteral("JvxSplitter2"), this);
-    components_.append(JvxSplitter1);
-    components_.append(JvxSplitter2);
-    JvxSplitter2->setPanel(Chat_panel, true, kChatMinWidth);
-    JvxSplitter2->hide();
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto *columns = new QHBoxLayout;
-    columns->setContentsMargins(0, 0, 0, 0);
-    columns->setSpacing(0);
-    outer->addLayout(columns, 1);
-    outer->addWidget(Panel2);
-    arrangeColumns(false);
-
-    Panel3->installEventFilter(this);
-    Panel6->installEventFilter(this);
-    display_panel->installEventFilter(this);
-
+void TVexo_Main::connectHandlers() {
     display_panel->setContextMenuPolicy(Qt::CustomContextMenu);
     Panel6->setContextMenuPolicy(Qt::CustomContextMenu);
     Panel2->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -180,8 +85,8 @@ void TVexo_Main::buildDesign() {
                 [this, w](const QPoint &pos) { PopupMenu4->popup(w->mapToGlobal(pos)); });
     }
 
-    // Handlers that belong to the layout and chat are connected here; the
-    // other subsystems connect theirs as they are built.
+    // The handlers by the product's names; rooms talk to each other only
+    // through these connections.
     connect(hidelist, &QPushButton::clicked, this, &TVexo_Main::ShowHide1Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TVexo_Main::ShowHide1Click);
     connect(SpeedButton5, &QToolButton::clicked, this, &TVexo_Main::ShowHide1Click);
@@ -198,411 +103,30 @@ void TVexo_Main::buildDesign() {
     connect(ComboBox2, QOverload<int>::of(&QComboBox::activated), this,
             &TVexo_Main::ComboBox2Change);
     connect(Timer_play, &QTimer::timeout, this, &TVexo_Main::Timer_playTimer);
-}
 
-void TVexo_Main::buildPlayerArea() {
-    display_panel = panel(QStringLiteral("display_panel"), this);
-    paintBlack(display_panel);
-    auto *lay = new QVBoxLayout(display_panel);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    Label1 = make<QLabel>(QStringLiteral("Label1"), display_panel);
-    Label1->setGeometry(0, 0, 0, 0); // status strip, empty in the design
-    WebBrowser1 = VexoWebPage::createView(QStringLiteral("WebBrowser1"), display_panel);
-    components_.append(WebBrowser1);
-    lay->addWidget(WebBrowser1);
+    connect(chlist, &QListWidget::itemDoubleClicked, this, &TVexo_Main::chlistDblClick);
+    for (QPushButton *b : {Play})
+        connect(b, &QPushButton::clicked, this, &TVexo_Main::PlayClick);
+    for (QAction *a : {MenuItem1, MenuItem4v})
+        connect(a, &QAction::triggered, this, &TVexo_Main::PlayClick);
+    connect(Stop, &QPushButton::clicked, this, &TVexo_Main::StopClick);
+    for (QAction *a : {MenuItem2, MenuItem5v})
+        connect(a, &QAction::triggered, this, &TVexo_Main::StopClick);
 
-    // The black cover over the player view while a page loads.
-    Panel6 = panel(QStringLiteral("Panel6"), display_panel);
-    paintBlack(Panel6);
-    Panel6->hide();
-    JvLabel2 = make<QLabel>(QStringLiteral("JvLabel2"), Panel6);
-    JvLabel2->setText(QStringLiteral("Tamsel Vexo Player"));
-    JvLabel2->setStyleSheet(QStringLiteral("color: #808080;"));
-
-    JvImage5 = make<QLabel>(QStringLiteral("JvImage5"), Panel6);
-    JvImage5->setPixmap(likePicture(false));
-    JvImage5->setFixedSize(66, 30);
-    JvImage5->move(4, 4);
-    JvImage5->setCursor(Qt::PointingHandCursor);
-    JvImage5->setToolTip(QStringLiteral("Like us on Facebook"));
-    JvLabel2->move(JvImage5->width() + 12, 12);
-
-    Wait_Panel2 = panel(QStringLiteral("Wait_Panel2"), Panel6);
-    Wait_Panel2->setFixedSize(300, 150);
-    Wait_Panel2->setFrameShape(QFrame::Box);
-    Wait_Panel2->setStyleSheet(
-        QStringLiteral("#Wait_Panel2 { background: #101010; border: 1px solid #404040; }"
-                       " QLabel { color: white; }"));
-    auto *wl = new QVBoxLayout(Wait_Panel2);
-    JvLabel4 = make<QLabel>(QStringLiteral("JvLabel4"), Wait_Panel2);
-    JvLabel4->setText(QStringLiteral("Please wait..."));
-    JvLabel4->setAlignment(Qt::AlignCenter);
-    JvLabel5 = make<QLabel>(QStringLiteral("JvLabel5"), Wait_Panel2);
-    JvLabel5->setText(QStringLiteral("Loading channel"));
-    JvLabel5->setAlignment(Qt::AlignCenter);
-    JvAnimator1 = make<QProgressBar>(QStringLiteral("JvAnimator1"), Wait_Panel2);
-    JvAnimator1->setRange(0, 0); // the busy picture
-    JvAnimator1->setTextVisible(false);
-    JvAnimator1->setFixedHeight(10);
-    JvLabel11 = make<QLabel>(QStringLiteral("JvLabel11"), Wait_Panel2);
-    JvLabel11->setText(QStringLiteral("Share with your friends"));
-    JvLabel11->setAlignment(Qt::AlignCenter);
-    wl->addWidget(JvLabel5);
-    wl->addWidget(JvAnimator1);
-    wl->addWidget(JvLabel4);
-    wl->addWidget(JvLabel11);
-    auto *share = new QHBoxLayout;
-    share->addStretch();
-    struct Share {
-        QToolButton **button;
-        const char *name;
-        const char *hint;
-        const char *letter;
-    } shares[] = {{&FlatSpeedButton2, "FlatSpeedButton2", "Share with Facebook", "f"},
-                  {&FlatSpeedButton1, "FlatSpeedButton1", "Share with Twitter", "t"},
-                  {&FlatSpeedButton3, "FlatSpeedButton3", "Share with Digg", "d"},
-                  {&FlatSpeedButton4, "FlatSpeedButton4", "Share with Stumble Upon", "su"}};
-    for (const Share &s : shares) {
-        QToolButton *b = make<QToolButton>(QLatin1String(s.name), Wait_Panel2);
-        b->setFixedSize(25, 25);
-        b->setAutoRaise(true);
-        b->setToolTip(QLatin1String(s.hint));
-        b->setIcon(QIcon()); // pictures come with the share feature
-        b->setAccessibleName(QLatin1String(s.hint));
-        b->setStyleSheet(QStringLiteral("color: white;"));
-        b->setText(QString());
-        b->setProperty("glyph", QLatin1String(s.letter));
-        *s.button = b;
-        share->addWidget(b);
-    }
-    share->addStretch();
-    wl->addLayout(share);
-
-    AdPanel = panel(QStringLiteral("AdPanel"), Panel6);
-    paintBlack(AdPanel);
-    AdPanel->hide();
-    auto *al = new QVBoxLayout(AdPanel);
-    al->setContentsMargins(0, 0, 0, 0);
-    AdBrowser = VexoWebPage::createView(QStringLiteral("AdBrowser"), AdPanel);
-    components_.append(AdBrowser);
-    al->addWidget(AdBrowser);
-}
-
-void TVexo_Main::buildButtonBar() {
-    Panel2 = panel(QStringLiteral("Panel2"), this);
-    Panel2->setFixedHeight(37);
-    auto make_button = [this](const char *name, const char *caption, bool visible) {
-        QPushButton *b = make<QPushButton>(QLatin1String(name), Panel2);
-        b->setText(QLatin1String(caption));
-        b->setVisible(visible);
-        return b;
-    };
-    hidelist = make_button("hidelist", "Hide List", true);
-    settings_button = make_button("settings_button", "Settings", true);
-    Play = make_button("Play", "Play", true);
-    Stop = make_button("Stop", "Stop", true);
-    Button1 = make_button("Button1", "Button1", false);
-    Button2 = make_button("Button2", "Button2", false);
-    Button3 = make_button("Button3", "Button3", false);
-    Button4 = make_button("Button4", "Show Chat", true);
-    TopChannels = make_button("TopChannels", "Top Channels", true);
-    Button5 = make_button("Button5", "Button5", false);
-    Button6 = make_button("Button6", "Troubleshooting", true);
-    auto *lay = new QHBoxLayout(Panel2);
-    lay->setContentsMargins(4, 4, 4, 4);
-    lay->setSpacing(4);
-    // Left to right as the user sees them; the hidden ones sit at the end.
-    for (QPushButton *b : {Play, Stop, settings_button, hidelist, Button4, TopChannels, Button6,
-                           Button1, Button2, Button3, Button5})
-        lay->addWidget(b);
-    lay->addStretch();
-}
-
-QFrame *TVexo_Main::listWaitPanel(const QString &name, const QString &firstName, QLabel **first,
-                                  const QString &secondName, QLabel **second) {
-    QFrame *box = panel(name, Panel3);
-    box->setFrameShape(QFrame::Box);
-    box->setAutoFillBackground(true);
-    box->setFixedSize(150, 56);
-    auto *lay = new QVBoxLayout(box);
-    *first = make<QLabel>(firstName, box);
-    (*first)->setText(QStringLiteral("Retrieving channels"));
-    *second = make<QLabel>(secondName, box);
-    (*second)->setText(QStringLiteral("Please wait..."));
-    for (QLabel *l : {*first, *second}) {
-        l->setAlignment(Qt::AlignCenter);
-        lay->addWidget(l);
-    }
-    return box;
-}
-
-void TVexo_Main::buildListPanel() {
-    Panel3 = panel(QStringLiteral("Panel3"), this);
-    Panel3->setFixedWidth(kListMinWidth);
-    auto *pl = new QVBoxLayout(Panel3);
-    pl->setContentsMargins(0, 0, 0, 0);
-    PageControl1 = make<QTabWidget>(QStringLiteral("PageControl1"), Panel3);
-    pl->addWidget(PageControl1);
-
-    // Justin.tv page: created with its tab hidden; its list is loaded and used
-    // by favorites and previews without ever being shown.
-    TabSheet1 = make<QWidget>(QStringLiteral("TabSheet1"), PageControl1);
-    PageControl1->addTab(TabSheet1, QStringLiteral("Justin.tv Channels"));
-    auto *j = new QVBoxLayout(TabSheet1);
-    j->setContentsMargins(2, 2, 2, 2);
-    j->setSpacing(2);
-    Panel1 = panel(QStringLiteral("Panel1"), TabSheet1);
-    Panel1->setToolTip(QStringLiteral("Click to switch between All Channels or Favorite Channels"));
-    auto *h1 = new QHBoxLayout(Panel1);
-    h1->setContentsMargins(2, 0, 0, 0);
-    Label3 = make<QLabel>(QStringLiteral("Label3"), Panel1);
-    Label3->setText(QStringLiteral("Vexo Channels List"));
-    SpeedButton1 = make<QToolButton>(QStringLiteral("SpeedButton1"), Panel1);
-    SpeedButton1->setText(QStringLiteral("X"));
-    SpeedButton2 = make<QToolButton>(QStringLiteral("SpeedButton2"), Panel1);
-    SpeedButton2->setText(QStringLiteral("V"));
-    SpeedButton2->setToolTip(QStringLiteral("Channels/Favorites"));
-    h1->addWidget(Label3, 1);
-    h1->addWidget(SpeedButton2);
-    h1->addWidget(SpeedButton1);
-    ComboBox1 = make<QComboBox>(QStringLiteral("ComboBox1"), TabSheet1);
-    ComboBox1->addItems(JustinQuery::categoryItems());
-    ComboBox1->setMaxVisibleItems(20);
-    chlist = make<QListWidget>(QStringLiteral("chlist"), TabSheet1);
-    Panel8 = panel(QStringLiteral("Panel8"), TabSheet1);
-    auto *h8 = new QHBoxLayout(Panel8);
-    h8->setContentsMargins(0, 0, 0, 0);
-    Label2 = make<QLabel>(QStringLiteral("Label2"), Panel8);
-    Label2->setText(QStringLiteral("Language :"));
-    ComboBox2 = make<QComboBox>(QStringLiteral("ComboBox2"), Panel8);
-    ComboBox2->addItems(JustinQuery::languageItems());
-    ComboBox2->setMaxVisibleItems(12);
-    h8->addWidget(Label2);
-    h8->addWidget(ComboBox2, 1);
-    j->addWidget(Panel1);
-    j->addWidget(ComboBox1);
-    j->addWidget(chlist, 1);
-    j->addWidget(Panel8);
-
-    Wait_Panel = listWaitPanel(QStringLiteral("Wait_Panel"), QStringLiteral("JvLabel1"), &JvLabel1,
-                               QStringLiteral("JvLabel3"), &JvLabel3);
-    Wait_Panel->hide();
-
-    // Veetle page: the page the user sees.
-    TabSheet2 = make<QWidget>(QStringLiteral("TabSheet2"), PageControl1);
-    PageControl1->addTab(TabSheet2, QStringLiteral("Veetle Channels"));
-    auto *v = new QVBoxLayout(TabSheet2);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->setSpacing(2);
-    Panel4 = panel(QStringLiteral("Panel4"), TabSheet2);
-    auto *h4 = new QHBoxLayout(Panel4);
-    h4->setContentsMargins(2, 0, 0, 0);
-    Label5 = make<QLabel>(QStringLiteral("Label5"), Panel4);
-    Label5->setText(QStringLiteral("Veetle Channels List"));
-    veetle_categ_combo = make<QComboBox>(QStringLiteral("veetle_categ_combo"), TabSheet2);
-    veetle_categ_combo->addItems({"Movies", "TV Series", "Music", "Sports", "News", "Gaming",
-                                  "Comedy", "Animation", "Education", "Religion", "Events",
-                                  "All Channels"});
-    veetle_categ_combo->setProperty("Tag", 0); // busy flag of the Veetle load
-    Wait_Panel3 = listWaitPanel(QStringLiteral("Wait_Panel3"), QStringLiteral("JvLabel6"),
-                                &JvLabel6, QStringLiteral("JvLabel7"), &JvLabel7);
-    Panel5 = panel(QStringLiteral("Panel5"), TabSheet2);
-    auto *h5 = new QHBoxLayout(Panel5);
-    h5->setContentsMargins(0, 0, 0, 0);
-    Label6 = make<QLabel>(QStringLiteral("Label6"), Panel5);
-    Label6->setText(QStringLiteral("Sort by :"));
-    SpeedButton5 = make<QToolButton>(QStringLiteral("SpeedButton5"), Panel4);
-    SpeedButton5->setText(QStringLiteral("X"));
-    h4->addWidget(Label5, 1);
-    h4->addWidget(SpeedButton5);
-    veetle_hd_checkbox = make<QCheckBox>(QStringLiteral("veetle_hd_checkbox"), Panel5);
-    veetle_hd_checkbox->setText(QStringLiteral("HD"));
-    veetle_hd_checkbox->setToolTip(QStringLiteral("Show HD Channels from Veetle"));
-    veetle_hd_checkbox->setChecked(true);
-    veetle_hd_checkbox->hide();
-    veetle_sort_combo = make<QComboBox>(QStringLiteral("veetle_sort_combo"), Panel5);
-    veetle_sort_combo->addItems({"Popularity", "Most Viewed", "Newest", "Quality", "Name"});
-    h5->addWidget(Label6);
-    h5->addWidget(veetle_sort_combo, 1);
-    h5->addWidget(veetle_hd_checkbox);
-    chlist_veetle = make<QListWidget>(QStringLiteral("chlist_veetle"), TabSheet2);
-    v->addWidget(Panel4);
-    v->addWidget(veetle_categ_combo);
-    v->addWidget(chlist_veetle, 1);
-    v->addWidget(Panel5);
-
-    PageControl1->setTabVisible(0, false);
-    PageControl1->setCurrentWidget(TabSheet2);
-    Wait_Panel3->raise();
-}
-
-void TVexo_Main::buildChatPanel() {
-    Chat_panel = panel(QStringLiteral("Chat_panel"), this);
-    Chat_panel->setFixedWidth(kChatMinWidth);
-    auto *lay = new QVBoxLayout(Chat_panel);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    Panel7 = panel(QStringLiteral("Panel7"), Chat_panel);
-    auto *h = new QHBoxLayout(Panel7);
-    h->setContentsMargins(4, 2, 2, 2);
-    Label4 = make<QLabel>(QStringLiteral("Label4"), Panel7);
-    Label4->setText(QStringLiteral("Channel Chat"));
-    SpeedButton3 = make<QToolButton>(QStringLiteral("SpeedButton3"), Panel7);
-    SpeedButton3->setText(QStringLiteral("X"));
-    SpeedButton4 = make<QToolButton>(QStringLiteral("SpeedButton4"), Panel7);
-    SpeedButton4->setText(QStringLiteral("R"));
-    SpeedButton4->hide();
-    h->addWidget(Label4, 1);
-    h->addWidget(SpeedButton4);
-    h->addWidget(SpeedButton3);
-    WebBrowser2 = VexoWebPage::createView(QStringLiteral("WebBrowser2"), Chat_panel);
-    components_.append(WebBrowser2);
-    lay->addWidget(Panel7);
-    lay->addWidget(WebBrowser2, 1);
-    Chat_panel->hide();
-}
-
-void TVexo_Main::buildMenus() {
-    PopupMenu1 = popupMenu(QStringLiteral("PopupMenu1"));
-    VisitWebsite2 = action(PopupMenu1, "VisitWebsite2", "Visit Website", {}, false);
-    AlwaysonTop1 = action(PopupMenu1, "AlwaysonTop1", "&Always on Top");
-    AlwaysonTop1->setCheckable(true);
-    ShowHide1 = action(PopupMenu1, "ShowHide1", "Show/Hide", QKeySequence("Ctrl+A"));
-    ShowChat1 = action(PopupMenu1, "ShowChat1", "Show Chat", QKeySequence("Ctrl+Z"));
-    ShowTopChannels1 = action(PopupMenu1, "ShowTopChannels1", "Top Channels");
-    ChannelsList1 = submenu(PopupMenu1, "ChannelsList1", "Channels List", false);
-    ListonLeftSide1 = action(ChannelsList1, "ListonLeftSide1", "List on Left Side");
-    ListonRightSide1 = action(ChannelsList1, "ListonRightSide1", "List on Right Side");
-    DisplayMode1 = submenu(PopupMenu1, "DisplayMode1", "Display Mode");
-    VFrame1 = action(DisplayMode1, "VFrame1", "Frame Mode");
-    CompactMode1 = action(DisplayMode1, "CompactMode1", "Compact Mode", {}, false);
-    FullMode1 = action(DisplayMode1, "FullMode1", "Full Mode");
-    auto *modes = new QActionGroup(this);
-    for (QAction *a : {VFrame1, CompactMode1, FullMode1}) {
-        a->setCheckable(true);
-        modes->addAction(a);
-    }
-    modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    Size1 = submenu(PopupMenu1, "Size1", "Window Size");
-    N768x5681 = action(Size1, "N768x5681", "800x600", QKeySequence("Ctrl+4"));
-    N640x4801 = action(Size1, "N640x4801", "640x480", QKeySequence("Ctrl+3"));
-    N384x1 = action(Size1, "N384x1", "384x288", QKeySequence("Ctrl+2"));
-    N320x2401 = action(Size1, "N320x2401", "320x240", QKeySequence("Ctrl+1"));
-    separator(PopupMenu1, "N4");
-    Addnewchannel2 = action(PopupMenu1, "Addnewchannel2", "Add New Channel");
-    Search1 = action(PopupMenu1, "Search1", "Search", QKeySequence("S"));
-    UltimulCanal1 = action(PopupMenu1, "UltimulCanal1", "&Last Channel", {}, false);
-    ListadePrograme1 =
-        action(PopupMenu1, "ListadePrograme1", "Favorite Channels", QKeySequence("F"));
-    ListadePrograme1->setCheckable(true);
-    separator(PopupMenu1, "N5");
-    MenuItem19 = action(PopupMenu1, "MenuItem19", "Advanced Settings", QKeySequence("Ctrl+S"));
-    roubleshooting1 = action(PopupMenu1, "roubleshooting1", "Troubleshooting");
-    Skins1 = submenu(PopupMenu1, "Skins1", "Skins", false);
-    Default1 = action(Skins1, "Default1", "Aqua");
-    CoolSkin1 = action(Skins1, "CoolSkin1", "Cool Skin");
-    LightWhite1 = action(Skins1, "LightWhite1", "Light White");
-    Longhorn1 = action(Skins1, "Longhorn1", "Longhorn Blue");
-    Vista1 = action(Skins1, "Vista1", "Vista XP");
-    LightGreen1 = action(Skins1, "LightGreen1", "Light Green");
-    LightSilver1 = action(Skins1, "LightSilver1", "Light Silver");
-    NoSkin1 = action(Skins1, "NoSkin1", "No Skin");
-    separator(PopupMenu1, "N6");
-    MenuItem20 = action(PopupMenu1, "MenuItem20", "&About ...");
-    Help1 = action(PopupMenu1, "Help1", "Help", {}, false);
-    MenuItem21 = action(PopupMenu1, "MenuItem21", "&Minimize");
-    MenuItem22 = action(PopupMenu1, "MenuItem22", "Close");
-
-    // The notification-area icon's menu.
-    PopupMenu2 = popupMenu(QStringLiteral("PopupMenu2"));
-    ShowKorvelOnline1 = action(PopupMenu2, "ShowKorvelOnline1", "Show Tamsel Vexo Player");
-    QFont bold = ShowKorvelOnline1->font();
-    bold.setBold(true);
-    ShowKorvelOnline1->setFont(bold);
-    PopupMenu2->setDefaultAction(ShowKorvelOnline1);
-    FullMode2 = action(PopupMenu2, "FullMode2", "Full Mode");
-    separator(PopupMenu2, "N7");
-    MenuItem47 = action(PopupMenu2, "MenuItem47", "&About ...");
-    MenuItem49 = action(PopupMenu2, "MenuItem49", "Help", {}, false);
-    MenuItem50 = action(PopupMenu2, "MenuItem50", "&Minimize");
-    MenuItem51 = action(PopupMenu2, "MenuItem51", "Close");
-
-    // The list header's view menu.
-    PopupMenu4 = popupMenu(QStringLiteral("PopupMenu4"));
-    MenuItem6 = action(PopupMenu4, "MenuItem6", "All Channels List");
-    separator(PopupMenu4, "N8");
-    MenuItem8 = action(PopupMenu4, "MenuItem8", "Favorite Channels");
-    separator(PopupMenu4, "N9");
-    Addnewschannel1 = action(PopupMenu4, "Addnewschannel1", "Add new channel");
-
-    // The Justin.tv list's context menu.
-    PopupMenu3 = popupMenu(QStringLiteral("PopupMenu3"));
-    MenuItem1 = action(PopupMenu3, "MenuItem1", "Play/Pause");
-    MenuItem2 = action(PopupMenu3, "MenuItem2", "Stop");
-    N3 = separator(PopupMenu3, "N3");
-    N3->setVisible(false);
-    MenuItem34 = action(PopupMenu3, "MenuItem34", "&Last Channel", {}, false);
-    separator(PopupMenu3, "N10");
-    Addnewchannel1 = action(PopupMenu3, "Addnewchannel1", "Add new channel");
-    Editchannel1 = action(PopupMenu3, "Editchannel1", "Edit channel", {}, false);
-    MenuItem39 = action(PopupMenu3, "MenuItem39", "Add to Favorites");
-    RemovefromFavorites1 = action(PopupMenu3, "RemovefromFavorites1", "Remove from Favorites");
-
-    // The Veetle list's context menu.
-    PopupMenu5 = popupMenu(QStringLiteral("PopupMenu5"));
-    MenuItem4v = action(PopupMenu5, "MenuItem4v", "Play/Pause");
-    MenuItem5v = action(PopupMenu5, "MenuItem5v", "Stop");
-}
-
-void TVexo_Main::buildTimers() {
-    auto timer = [this](const char *name, int interval) {
-        auto *t = new QTimer(this);
-        t->setObjectName(QLatin1String(name));
-        t->setInterval(interval);
-        components_.append(t);
-        return t;
-    };
-    Timer_play = timer("Timer_play", 500);
-    timer_veetle_load = timer("timer_veetle_load", 500);
-    load_panel = timer("load_panel", 6000);
-    timer_veetle = timer("timer_veetle", 3500);
-    AdPanelTimer = timer("AdPanelTimer", 150);
-    // Enabled from creation: the first download starts 500 ms after the
-    // event loop begins, once the window is on screen.
-    Timer_play->start();
-}
-
-void TVexo_Main::arrangeColumns(bool listOnLeft) {
-    listOnLeft_ = listOnLeft;
-    auto *outer = static_cast<QVBoxLayout *>(layout());
-    auto *columns = static_cast<QHBoxLayout *>(outer->itemAt(0)->layout());
-    while (columns->count() > 0)
-        delete columns->takeAt(0);
-    columns->addWidget(Chat_panel);
-    columns->addWidget(JvxSplitter2);
-    if (listOnLeft) {
-        columns->addWidget(Panel3);
-        columns->addWidget(JvxSplitter1);
-        columns->addWidget(display_panel, 1);
-    } else {
-        columns->addWidget(display_panel, 1);
-        columns->addWidget(JvxSplitter1);
-        columns->addWidget(Panel3);
-    }
-    JvxSplitter1->setPanel(Panel3, listOnLeft, kListMinWidth);
-}
-
-bool TVexo_Main::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Resize) {
-        if (watched == Panel3)
-            Panel3Resize();
-        else if (watched == Panel6)
-            Panel6Resize();
-        else if (watched == display_panel)
-            Panel6->setGeometry(display_panel->rect());
-    }
-    return QWidget::eventFilter(watched, event);
+    connect(justin_, &JustinListRoom::restyleRequested, this, [this] {
+        try {
+            SkinRestyle();
+        } catch (const VexoError &) {
+        }
+    });
+    connect(justin_, &JustinListRoom::topChannelsRequested, this,
+            &TVexo_Main::ShowJustinTopChannels);
+    connect(player_, &PlayerRoom::justinChannelStarted, chat_, &ChatPanel::channelStarted);
+    connect(player_, &PlayerRoom::veetlePlayRequested, this, &TVexo_Main::chlist_veetleDblClick);
+    connect(player_, &PlayerRoom::veetleLinkFollowed, this, &TVexo_Main::followVeetleLink);
+    connect(player_, &PlayerRoom::justinTopPageRequested, this, &TVexo_Main::OpenJustinTopPage);
+    connect(player_, &PlayerRoom::veetleTopPageRequested, this, &TVexo_Main::OpenVeetleTopPage);
+    connect(player_, &PlayerRoom::adReloadRequested, this, &TVexo_Main::ReloadAdPanel);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -621,7 +145,7 @@ void TVexo_Main::FormCreate() {
     try {
         WriteLog(QStringLiteral("--- Operating System Found :  Windows ") +
                  GetWindowsVersionText());
-    } catch (...) {
+    } catch (const VexoError &) {
     }
 
     if (config_.ReadBoolean(ConfigKeys::Size, true)) {
@@ -706,8 +230,8 @@ void TVexo_Main::showEvent(QShowEvent *event) {
 
 void TVexo_Main::FormShow() {
     static_cast<VexoWebPage *>(WebBrowser1->page())->setSilent(true);
-    paintBlack(display_panel);
-    paintBlack(Panel6);
+    VexoMainUi::paintBlack(display_panel);
+    VexoMainUi::paintBlack(Panel6);
     WebBrowser1->page()->setBackgroundColor(Qt::black);
     if (state_.FirstShowDone)
         return;
@@ -736,7 +260,7 @@ void TVexo_Main::FormShow() {
     if (config_.ReadBoolean(ConfigKeys::FavoritesMode, false)) {
         try {
             MenuItem8Click();
-        } catch (...) {
+        } catch (const VexoError &) {
         }
         favoritesViewNotRestored_ = !state_.FavoritesMode;
     }
@@ -779,166 +303,86 @@ void TVexo_Main::FormDestroy() {
     // Nothing to restore: no floating-point control word was changed.
 }
 
-// ---------------------------------------------------------------- Justin.tv list
-
-void TVexo_Main::ComboBox2Change() {
-    const int pos = ComboBox2->currentIndex();
-    if (pos >= 0 && pos < JustinQuery::languageCodes().size())
-        state_.JustinLanguage = JustinQuery::languageCode(pos);
-    config_.WriteInteger(ConfigKeys::LanguageIndex, pos);
-    ComboBox1Change();
-}
+// ---------------------------------------------------------------- forwarders
 
 void TVexo_Main::ComboBox1Change() {
-    if (state_.FavoritesMode)
-        return;
-    state_.PreviewCategory = ComboBox1->currentText();
-    if (state_.StartingUp)
-        return;
-    if (justinLoading_) {
-        // One download at a time. The newest choice is not lost: the running
-        // load runs this handler once more when it ends.
-        justinReloadPending_ = true;
-        return;
-    }
-    Wait_Panel->show();
-    Wait_Panel->raise();
-    const JustinQuery::Request request = JustinQuery::buildRequest(
-        addresses_.JustinApiBase(), ComboBox1->currentIndex(), state_.JustinLanguage,
-        config_.ReadInteger(ConfigKeys::ChannelLoadMode2, 1));
-    if (request.valid)
-        LoadJustinChannelList(request.url, request.maximum);
-    Wait_Panel->hide();
-    chlist->update();
-    if (state_.SkinsEnabled) {
-        try {
-            SkinRestyle();
-        } catch (...) {
-        }
-    }
-    if (chlist->count() > 0)
-        chlist->setCurrentRow(0);
-    if (state_.CurrentChannel.isEmpty())
-        ShowJustinTopChannels();
-    config_.WriteInteger(ConfigKeys::CategoryIndex, ComboBox1->currentIndex());
-    if (justinReloadPending_ && !justinLoading_) {
-        justinReloadPending_ = false;
-        ComboBox1Change();
-    }
+    justin_->ComboBox1Change();
 }
-
+void TVexo_Main::ComboBox2Change() {
+    justin_->ComboBox2Change();
+}
 void TVexo_Main::LoadJustinChannelList(const QString &url, int maximum) {
-    justinLoading_ = true;
-    const JustinLoadOutcome outcome = LoadJustinStreamList(
-        IdHTTP1, url, maximum, addresses_.JustinSiteBase(), state_.JustinChannels);
-    justinLoading_ = false;
-    if (outcome == JustinLoadOutcome::FirstPageFailed)
-        return; // the previous list stays, lines and records alike
-    // A later page that failed still leaves the records of the pages that
-    // arrived; the lines follow them so line i always plays record i.
-    chlist->clear();
-    QStringList lines;
-    lines.reserve(state_.JustinChannels.size());
-    for (const JustinChannel &c : state_.JustinChannels)
-        lines << c.Title();
-    chlist->addItems(lines);
+    justin_->LoadJustinChannelList(url, maximum);
+}
+bool TVexo_Main::justinLoadRunning() const {
+    return justin_->loading();
 }
 
-// ---------------------------------------------------------------- layout
-
-void TVexo_Main::setListPanelWidth(int width) {
-    Panel3->setFixedWidth(qMax(kListMinWidth, width));
+void TVexo_Main::PlayJustinChannel(const QString &name) {
+    player_->PlayJustinChannel(name);
 }
-
-void TVexo_Main::setChatPanelWidth(int width) {
-    Chat_panel->setFixedWidth(qMax(kChatMinWidth, width));
+void TVexo_Main::chlistDblClick() {
+    player_->chlistDblClick();
 }
-
-void TVexo_Main::applyTopMost(bool on) {
-    const bool wasVisible = isVisible();
-    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == on)
-        return;
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (wasVisible)
-        show();
+void TVexo_Main::PlayClick() {
+    player_->PlayClick();
+}
+void TVexo_Main::StopClick() {
+    player_->StopClick();
+}
+void TVexo_Main::load_panelTimer() {
+    player_->load_panelTimer();
+}
+bool TVexo_Main::WebBrowser1BeforeNavigate2(const QString &url) {
+    return player_->WebBrowser1BeforeNavigate2(url);
+}
+bool TVexo_Main::WebBrowser2BeforeNavigate2(const QString &url) const {
+    return chat_->WebBrowser2BeforeNavigate2(url);
+}
+bool TVexo_Main::WebBrowser1DragOver() {
+    return player_->WebBrowser1DragOver();
+}
+void TVexo_Main::ShowChat1Click() {
+    chat_->ShowChat1Click();
 }
 
 void TVexo_Main::ShowHide1Click() {
-    if (!state_.StartingUp) {
-        const bool nowVisible = Panel3->isHidden();
-        Panel3->setVisible(nowVisible);
-        if (!isMaximized()) {
-            const int delta = Panel3->width();
-            resize(width() + (nowVisible ? delta : -delta), height());
-        }
-        config_.WriteBoolean(ConfigKeys::ShowChannelList, nowVisible);
-        JvxSplitter1->hide();
-    }
-    const bool visible = !Panel3->isHidden();
-    JvxSplitter1->setVisible(visible);
-    hidelist->setText(visible ? Translate(QStringLiteral("Hide List"))
-                              : Translate(QStringLiteral("Show List")));
-    ShowHide1->setText(visible ? Translate(QStringLiteral("Hide Channels List"))
-                               : Translate(QStringLiteral("Show Channels List")));
+    layout_->ShowHide1Click();
 }
-
 void TVexo_Main::ListonLeftSide1Click() {
-    config_.WriteInteger(ConfigKeys::AlignChannelList, 1);
-    arrangeColumns(true);
+    layout_->ListonLeftSide1Click();
 }
-
 void TVexo_Main::ListonRightSide1Click() {
-    config_.WriteInteger(ConfigKeys::AlignChannelList, 0);
-    arrangeColumns(false);
+    layout_->ListonRightSide1Click();
 }
-
-void TVexo_Main::ShowChat1Click() {
-    if (!state_.StartingUp) {
-        const bool nowVisible = Chat_panel->isHidden();
-        Chat_panel->setVisible(nowVisible);
-        if (nowVisible && !state_.CurrentChannel.isEmpty()) {
-            WebBrowser2->setUrl(QUrl(addresses_.JustinSiteBase() +
-                                     QStringLiteral("/chat/embed?channel=") +
-                                     state_.CurrentChannel +
-                                     QStringLiteral("&hide_chat=myspace,facebook&default_chat="
-                                                    "dud&popout_chat=true&over18=true")));
-            WebBrowser2->setFocus();
-        }
-        if (!nowVisible)
-            WebBrowser2->setUrl(QUrl(addresses_.ServiceBase() + QStringLiteral("/blank2.html")));
-        if (!isMaximized()) {
-            const int delta = Chat_panel->width();
-            resize(width() + (nowVisible ? delta : -delta), height());
-        }
-        config_.WriteBoolean(ConfigKeys::ShowChat, nowVisible);
-    }
-    const bool visible = !Chat_panel->isHidden();
-    JvxSplitter2->setVisible(visible);
-    Button4->setText(visible ? Translate(QStringLiteral("Hide Chat"))
-                             : Translate(QStringLiteral("Show Chat")));
-    ShowChat1->setText(visible ? Translate(QStringLiteral("Hide Chat Window"))
-                               : Translate(QStringLiteral("Show Chat Window")));
-}
-
 void TVexo_Main::Panel3Resize() {
-    for (QWidget *w : {static_cast<QWidget *>(Wait_Panel), static_cast<QWidget *>(Wait_Panel3)})
-        w->move(Panel3->width() / 2 - w->width() / 2, Panel3->height() / 2 - w->height() / 2);
+    layout_->Panel3Resize();
+}
+void TVexo_Main::Panel6Resize() {
+    layout_->Panel6Resize();
+}
+void TVexo_Main::setListPanelWidth(int width) {
+    layout_->setListPanelWidth(width);
+}
+void TVexo_Main::setChatPanelWidth(int width) {
+    layout_->setChatPanelWidth(width);
+}
+void TVexo_Main::applyTopMost(bool on) {
+    layout_->applyTopMost(on);
 }
 
-void TVexo_Main::Panel6Resize() {
-    Wait_Panel2->move(Panel6->width() / 2 - Wait_Panel2->width() / 2,
-                      Panel6->height() / 2 - Wait_Panel2->height() / 2);
-    if (Panel6->width() <= 740)
-        AdPanel->setFixedSize(470, 62);
-    else
-        AdPanel->setFixedSize(730, 92);
-    AdPanel->move(Panel6->width() / 2 - AdPanel->width() / 2,
-                  Wait_Panel2->height() + Panel6->height() / 2 - AdPanel->height() / 2 + 20);
+void TVexo_Main::followVeetleLink(const QString &) {
+    // The Veetle list is not loaded yet: a "veet://" link has no channel
+    // record to play, and plays nothing.
 }
 
 // ---------------------------------------------------------------- not built yet
 
 void TVexo_Main::ShowJustinTopChannels() {}
+void TVexo_Main::OpenJustinTopPage(int) {}
+void TVexo_Main::OpenVeetleTopPage(int) {}
+void TVexo_Main::ReloadAdPanel(bool) {}
+void TVexo_Main::chlist_veetleDblClick() {}
 void TVexo_Main::MenuItem8Click() {}
 void TVexo_Main::SkinRestyle() {}
 void TVexo_Main::LoadSkin(int) {}

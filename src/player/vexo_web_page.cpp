@@ -1,15 +1,97 @@
 #include "player/vexo_web_page.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QWebChannel>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+
+namespace {
+
+const char *const kSchemes[] = {"vexo", "veet", "page", "pagev"};
+
+// Navigations to our schemes are always cancelled by the filter; should one
+// get through, it loads nothing.
+class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob *job) override {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    }
+};
+
+// Runs in its own script world: the pages' scripts never see the channel.
+// A click on a link of our schemes is taken over in the capture phase, so
+// the raw href goes to the filter and the browser never navigates.
+const char kLinkScript[] = R"JS(
+(function () {
+    var bridge = null, waiting = [];
+    var ours = /^\s*(vexo|veet|pagev|page):\/\//;
+    document.addEventListener('click', function (e) {
+        if (e.button !== 0) return;
+        var node = e.target;
+        while (node && !(node.tagName === 'A' && node.hasAttribute('href')))
+            node = node.parentElement;
+        if (!node) return;
+        var href = node.getAttribute('href');
+        if (!ours.test(href)) return;
+        e.preventDefault();
+        e.stopPropagation();
+        if (bridge) bridge.follow(href); else waiting.push(href);
+    }, true);
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+        bridge = channel.objects.vexoLinks;
+        while (waiting.length) bridge.follow(waiting.shift());
+    });
+})();
+)JS";
+
+} // namespace
+
+// The object the link script talks to.
+class LinkBridge : public QObject {
+    Q_OBJECT
+public:
+    explicit LinkBridge(VexoWebPage *page) : QObject(page), page_(page) {}
+    Q_INVOKABLE void follow(const QString &href) { page_->filter(href); }
+
+private:
+    VexoWebPage *page_;
+};
+
+void RegisterApplicationSchemes() {
+    for (const char *name : kSchemes) {
+        QWebEngineUrlScheme scheme(name);
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        QWebEngineUrlScheme::registerScheme(scheme);
+    }
+}
+
+bool IsApplicationScheme(const QString &scheme) {
+    for (const char *name : kSchemes)
+        if (scheme == QLatin1String(name))
+            return true;
+    return false;
+}
 
 VexoWebPage::VexoWebPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent) {}
 
 QWebEngineProfile *VexoWebPage::sharedProfile() {
     // Parented to the application so it outlives every page that uses it.
-    static QWebEngineProfile *profile = new QWebEngineProfile(QCoreApplication::instance());
+    static QWebEngineProfile *profile = [] {
+        auto *p = new QWebEngineProfile(QCoreApplication::instance());
+        auto *handler = new RefusingSchemeHandler(p);
+        for (const char *name : kSchemes)
+            if (QWebEngineUrlScheme::schemeByName(name).name() == name)
+                p->installUrlSchemeHandler(name, handler);
+        return p;
+    }();
     return profile;
 }
 
@@ -17,7 +99,36 @@ QWebEngineView *VexoWebPage::createView(const QString &name, QWidget *parent) {
     auto *view = new QWebEngineView(parent);
     view->setObjectName(name);
     view->setPage(new VexoWebPage(sharedProfile(), view));
+    // What the page would show on a right click is "handled": nothing.
+    view->setContextMenuPolicy(Qt::NoContextMenu);
     return view;
+}
+
+void VexoWebPage::catchApplicationLinks() {
+    auto *channel = new QWebChannel(this);
+    channel->registerObject(QStringLiteral("vexoLinks"), new LinkBridge(this));
+    setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    QFile api(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    api.open(QIODevice::ReadOnly);
+    QWebEngineScript script;
+    script.setName(QStringLiteral("vexo-links"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QString::fromUtf8(api.readAll()) + QLatin1String(kLinkScript));
+    scripts().insert(script);
+}
+
+bool VexoWebPage::filter(const QString &url) {
+    const bool allowed = filter_ ? filter_(url) : true;
+    emit navigationFiltered(url, allowed);
+    return allowed;
+}
+
+bool VexoWebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool) {
+    // The encoded form, as the address bar would show it; links to our own
+    // schemes normally arrive through the link script instead.
+    return filter(url.toString(QUrl::FullyEncoded));
 }
 
 void VexoWebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg) {
@@ -39,3 +150,5 @@ void VexoWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const 
                                            const QString &) {
     // Page scripts' console output is not ours to show.
 }
+
+#include "vexo_web_page.moc"

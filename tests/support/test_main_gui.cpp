@@ -1,5 +1,8 @@
 #include "test_env.h"
 
+#include "main/vexo_application.h"
+#include "player/vexo_web_page.h"
+
 #include <QApplication>
 #include <QLocale>
 
@@ -16,7 +19,9 @@ int main(int argc, char **argv) {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    // As the player does: our link schemes exist before the application.
+    RegisterApplicationSchemes();
+    VexoApplication app(argc, argv);
     testenv::isolateProcess();
     int rc = RUN_ALL_TESTS();
     // Let deferred deletes of windows and pages run before the app goes away.

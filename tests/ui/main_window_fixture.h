@@ -2,8 +2,8 @@
 
 #include "core/addresses.h"
 #include "core/config_store.h"
-#include "main/edge_splitter.h"
 #include "main/vexo_main.h"
+#include "shell/edge_splitter.h"
 
 #include <QCoreApplication>
 #include <QFrame>

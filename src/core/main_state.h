@@ -1,6 +1,6 @@
 #pragma once
 
-#include "justin/justin_channel.h"
+#include "core/justin_channel.h"
 
 #include <QString>
 

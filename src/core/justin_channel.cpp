@@ -1,4 +1,4 @@
-#include "justin/justin_channel.h"
+#include "core/justin_channel.h"
 
 QString JustinChannel::cut(const QString &text, int capacity) {
     int units = 0;

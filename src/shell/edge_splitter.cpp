@@ -1,4 +1,4 @@
-#include "main/edge_splitter.h"
+#include "shell/edge_splitter.h"
 
 #include <QMouseEvent>
 

@@ -1,0 +1,33 @@
+#include "core/player_options.h"
+
+PlayerOptions ParsePlayerArguments(const QStringList &args, const QString &homeFromEnv) {
+    PlayerOptions o;
+    o.home = homeFromEnv;
+    // args[0] is the program; the tray's silent start looks at the first
+    // real argument only.
+    if (args.size() > 1 && args.at(1).toUpper() == QLatin1String("/SILENT"))
+        o.silent = true;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--home") || a == QLatin1String("--address")) {
+            if (i + 1 >= args.size()) {
+                o.problems << QStringLiteral("missing value after %1").arg(a);
+                break;
+            }
+            const QString value = args.at(++i);
+            if (a == QLatin1String("--home"))
+                o.home = value;
+            else
+                o.addressOptions << value;
+        } else if (a.startsWith(QLatin1String("--home="))) {
+            o.home = a.mid(7);
+        } else if (a.startsWith(QLatin1String("--address="))) {
+            o.addressOptions << a.mid(10);
+        } else if (i == 1 && o.silent) {
+            continue;
+        } else {
+            o.problems << QStringLiteral("unknown argument ignored: %1").arg(a);
+        }
+    }
+    return o;
+}

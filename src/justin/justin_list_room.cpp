@@ -1,0 +1,76 @@
+#include "justin/justin_list_room.h"
+
+#include "core/addresses.h"
+#include "core/config_keys.h"
+#include "core/config_store.h"
+#include "core/main_state.h"
+#include "justin/justin_query.h"
+#include "justin/justin_stream_list.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QListWidget>
+
+JustinListRoom::JustinListRoom(JustinListControls ui, MainState &state, ConfigStore &config,
+                               const AddressTable &addresses, VexoHttpClient &http, QObject *parent)
+    : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses), http_(http) {
+}
+
+void JustinListRoom::ComboBox2Change() {
+    const int pos = ui_.ComboBox2->currentIndex();
+    if (pos >= 0 && pos < JustinQuery::languageCodes().size())
+        state_.JustinLanguage = JustinQuery::languageCode(pos);
+    config_.WriteInteger(ConfigKeys::LanguageIndex, pos);
+    ComboBox1Change();
+}
+
+void JustinListRoom::ComboBox1Change() {
+    if (state_.FavoritesMode)
+        return;
+    state_.PreviewCategory = ui_.ComboBox1->currentText();
+    if (state_.StartingUp)
+        return;
+    if (loading_) {
+        // One download at a time. The newest choice is not lost: the running
+        // load runs this handler once more when it ends.
+        reloadPending_ = true;
+        return;
+    }
+    ui_.Wait_Panel->show();
+    ui_.Wait_Panel->raise();
+    const JustinQuery::Request request = JustinQuery::buildRequest(
+        addresses_.JustinApiBase(), ui_.ComboBox1->currentIndex(), state_.JustinLanguage,
+        config_.ReadInteger(ConfigKeys::ChannelLoadMode2, 1));
+    if (request.valid)
+        LoadJustinChannelList(request.url, request.maximum);
+    ui_.Wait_Panel->hide();
+    ui_.chlist->update();
+    if (state_.SkinsEnabled)
+        emit restyleRequested();
+    if (ui_.chlist->count() > 0)
+        ui_.chlist->setCurrentRow(0);
+    if (state_.CurrentChannel.isEmpty())
+        emit topChannelsRequested();
+    config_.WriteInteger(ConfigKeys::CategoryIndex, ui_.ComboBox1->currentIndex());
+    if (reloadPending_ && !loading_) {
+        reloadPending_ = false;
+        ComboBox1Change();
+    }
+}
+
+void JustinListRoom::LoadJustinChannelList(const QString &url, int maximum) {
+    loading_ = true;
+    const JustinLoadOutcome outcome = LoadJustinStreamList(
+        http_, url, maximum, addresses_.JustinSiteBase(), state_.JustinChannels);
+    loading_ = false;
+    if (outcome == JustinLoadOutcome::FirstPageFailed)
+        return; // the previous list stays, lines and records alike
+    // A later page that failed still leaves the records of the pages that
+    // arrived; the lines follow them so line i always plays record i.
+    ui_.chlist->clear();
+    QStringList lines;
+    lines.reserve(state_.JustinChannels.size());
+    for (const JustinChannel &c : state_.JustinChannels)
+        lines << c.Title();
+    ui_.chlist->addItems(lines);
+}

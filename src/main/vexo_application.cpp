@@ -1,0 +1,34 @@
+#include "main/vexo_application.h"
+
+#include "core/errors.h"
+#include "core/util_stuff.h"
+
+#include <QMessageBox>
+
+namespace {
+VexoApplication::ErrorPresenter &presenter() {
+    static VexoApplication::ErrorPresenter p = [](const QString &message) {
+        QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(),
+                              message, QMessageBox::Ok);
+    };
+    return p;
+}
+} // namespace
+
+VexoApplication::VexoApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool VexoApplication::notify(QObject *receiver, QEvent *event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const VexoError &error) {
+        WriteLog(QStringLiteral("Err - ") + error.message());
+        presenter()(error.message());
+    }
+    return false;
+}
+
+VexoApplication::ErrorPresenter VexoApplication::setErrorPresenter(ErrorPresenter p) {
+    ErrorPresenter previous = presenter();
+    presenter() = std::move(p);
+    return previous;
+}

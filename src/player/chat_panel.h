@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+
+class AddressTable;
+class ConfigStore;
+class EdgeSplitter;
+class QAction;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWebEngineView;
+class QWidget;
+struct MainState;
+
+struct ChatControls {
+    QWidget *window;
+    QFrame *Chat_panel;
+    QLabel *Label4;
+    QWebEngineView *WebBrowser2;
+    QPushButton *Button4;
+    QAction *ShowChat1;
+    EdgeSplitter *JvxSplitter2;
+};
+
+// The chat panel at the window's edge: showing and hiding it, the chat of
+// the playing channel, and the chat view's own navigation filter.
+class ChatPanel : public QObject {
+    Q_OBJECT
+public:
+    ChatPanel(ChatControls ui, MainState &state, ConfigStore &config, const AddressTable &addresses,
+              QObject *parent = nullptr);
+
+    void ShowChat1Click();
+    // A Justin.tv channel starts playing: its chat loads when the panel shows.
+    void channelStarted(const QString &channel);
+    // The chat view's filter: its chat and empty pages only.
+    bool WebBrowser2BeforeNavigate2(const QString &url) const;
+
+private:
+    ChatControls ui_;
+    MainState &state_;
+    ConfigStore &config_;
+    const AddressTable &addresses_;
+};

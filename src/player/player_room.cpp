@@ -1,0 +1,232 @@
+#include "player/player_room.h"
+
+#include "core/addresses.h"
+#include "core/config_keys.h"
+#include "core/config_store.h"
+#include "core/errors.h"
+#include "core/main_state.h"
+#include "core/point_at_control.h"
+#include "core/util_stuff.h"
+#include "player/navigation_filter.h"
+#include "player/player_addresses.h"
+#include "player/vexo_web_page.h"
+#include "shell/language.h"
+
+#include <QAction>
+#include <QDragMoveEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+const char kTitle[] = "Tamsel Vexo Player";
+
+QString hostOf(const QString &base) {
+    const int sep = base.indexOf(QStringLiteral("://"));
+    return sep < 0 ? base : base.mid(sep + 3);
+}
+
+// Body scroll bars off and a black page: the video fills the view. Stops
+// at the first step a page does not allow.
+const char kStylePage[] = "(function () { try {"
+                          " document.body.setAttribute('scroll', 'no');"
+                          " document.body.style.overflow = 'hidden';"
+                          " document.bgColor = '#000000';"
+                          " } catch (e) {} })();";
+} // namespace
+
+PlayerRoom::PlayerRoom(PlayerControls ui, MainState &state, ConfigStore &config,
+                       const AddressTable &addresses, QObject *parent)
+    : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses),
+      coin_([] { return QRandomGenerator::global()->bounded(2) == 1; }) {
+    auto *page = qobject_cast<VexoWebPage *>(ui_.WebBrowser1->page());
+    page->setNavigationFilter(
+        [this](const QString &url) { return WebBrowser1BeforeNavigate2(url); });
+    page->catchApplicationLinks();
+    connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool ok) {
+        WebBrowser1NavigateComplete2(page->url().toString(QUrl::FullyEncoded), ok);
+    });
+    ui_.load_panel->setSingleShot(true);
+    connect(ui_.load_panel, &QTimer::timeout, this, &PlayerRoom::load_panelTimer);
+    ui_.WebBrowser1->installEventFilter(this);
+}
+
+bool PlayerRoom::eventFilter(QObject *watched, QEvent *event) {
+    // The page itself takes drags over the view; whatever reaches the view
+    // moves the window, as the caption would.
+    if (event->type() == QEvent::DragMove || event->type() == QEvent::DragEnter) {
+        if (watched == ui_.WebBrowser1 || watched == ui_.WebBrowser1->focusProxy())
+            WebBrowser1DragOver();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QString PlayerRoom::lineTextFor(const QString &name) const {
+    const int row = ui_.chlist->currentRow();
+    if (row >= 0 && row < state_.JustinChannels.size() && row < ui_.chlist->count() &&
+        state_.JustinChannels.at(row).Name() == name)
+        return ui_.chlist->item(row)->text();
+    return name;
+}
+
+void PlayerRoom::PlayJustinChannel(const QString &name) {
+    const int width = ui_.WebBrowser1->width();
+    const int height = ui_.WebBrowser1->height();
+    state_.CurrentChannel = name;
+    ui_.Label4->setText(name + QStringLiteral(" Chat"));
+    ui_.Label4->repaint();
+    const QString line = lineTextFor(name);
+    pending_ = {PlayerAddresses::embedPage(addresses_, width, height, name), line,
+                ui_.window->windowTitle(), state_.ShareText};
+    ui_.WebBrowser1->setUrl(QUrl(pending_.url));
+    emit justinChannelStarted(name);
+    // The load itself finishes later; a failure puts caption and share
+    // text back (WebBrowser1NavigateComplete2).
+    ui_.window->setWindowTitle(
+        QLatin1String(kTitle) + QStringLiteral(" - ") + Translate(QStringLiteral("Watching")) +
+        QStringLiteral(" \"") + line + QStringLiteral("\" ") +
+        Translate(QStringLiteral("broadcasted by")) + QLatin1Char(' ') + name);
+    state_.ShareText = Translate(QStringLiteral("Watching")) + QLatin1Char(' ') + line +
+                       QStringLiteral(" with Vexo Player, ") + addresses_.ProductHomeUrl();
+}
+
+void PlayerRoom::chlistDblClick() {
+    ui_.JvLabel5->setText(Translate(QStringLiteral("Loading channel")));
+    if (coin_() && !config_.ReadBoolean(ConfigKeys::FacebookClick, false))
+        PointAtControl(ui_.JvImage5);
+    const int row = ui_.chlist->currentRow();
+    if (row < 0 || row >= state_.JustinChannels.size())
+        return;
+    try {
+        PlayJustinChannel(state_.JustinChannels.at(row).Name());
+    } catch (const VexoError &) {
+    }
+    ui_.Button4->setEnabled(true);
+    ui_.ShowChat1->setEnabled(true);
+}
+
+void PlayerRoom::PlayClick() {
+    if (ui_.PageControl1->currentWidget() == ui_.TabSheet1)
+        chlistDblClick();
+    else
+        emit veetlePlayRequested();
+}
+
+void PlayerRoom::StopClick() {
+    pending_ = {};
+    ui_.WebBrowser1->setUrl(QUrl(PlayerAddresses::blankPage(addresses_)));
+    ui_.window->setWindowTitle(QLatin1String(kTitle));
+}
+
+void PlayerRoom::showCover() {
+    ui_.load_panel->stop();
+    ui_.Wait_Panel2->show();
+    ui_.Wait_Panel2->raise();
+    ui_.Panel6->show();
+    ui_.Panel6->raise();
+    ui_.Panel6->repaint();
+}
+
+void PlayerRoom::load_panelTimer() {
+    ui_.load_panel->stop();
+    ui_.Panel6->hide();
+    ui_.AdPanel->hide();
+}
+
+void PlayerRoom::WebBrowser1NavigateComplete2(const QString &url, bool loaded) {
+    if (!pending_.url.isEmpty()) {
+        if (!loaded) {
+            WriteLog(QStringLiteral("Err - Failed to load channel:") + pending_.line);
+            ui_.window->setWindowTitle(pending_.caption);
+            state_.ShareText = pending_.shareText;
+        }
+        pending_ = {};
+    }
+    // The cover goes whether or not the page loaded: the user then sees the
+    // page or the browser's error page, never a cover that stays.
+    ui_.load_panel->stop();
+    ui_.load_panel->setInterval(6000);
+    if (url.contains(PlayerAddresses::blankPage(addresses_)) ||
+        url.contains(addresses_.ServiceDomain() + QStringLiteral("/vexo_preview")))
+        ui_.load_panel->setInterval(500);
+    ui_.load_panel->start();
+
+    if (loaded) {
+        ui_.WebBrowser1->page()->runJavaScript(QLatin1String(kStylePage),
+                                               QWebEngineScript::ApplicationWorld);
+        WaitWithMessages(50);
+    }
+    if (url.contains(hostOf(addresses_.VeetleSiteBase()) +
+                     QStringLiteral("/index.php/channel/view#")))
+        ui_.timer_veetle->start();
+}
+
+bool PlayerRoom::WebBrowser1DragOver() {
+    QWidget *w = ui_.window;
+    if (w->isMaximized())
+        return false;
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    if (QWindow *handle = w->windowHandle())
+        handle->startSystemMove();
+    return true;
+}
+
+void PlayerRoom::followJustinLink(const QString &name) {
+    for (int i = 0; i < state_.JustinChannels.size(); ++i) {
+        if (state_.JustinChannels.at(i).Name() == name) {
+            if (i < ui_.chlist->count())
+                ui_.chlist->setCurrentRow(i);
+            break;
+        }
+    }
+    try {
+        PlayJustinChannel(name);
+    } catch (const VexoError &) {
+    }
+}
+
+bool PlayerRoom::WebBrowser1BeforeNavigate2(const QString &url) {
+    const NavDecision d = DecideNavigation(url, addresses_);
+    if (d.showCover)
+        showCover();
+    if (d.hideWaitBoxOnly)
+        ui_.Wait_Panel2->hide();
+    if (d.adReload != NavDecision::AdReload::None)
+        emit adReloadRequested(d.adReload == NavDecision::AdReload::Veetle);
+    if (!d.logLine.isEmpty())
+        WriteLog(d.logLine);
+    // Commands start navigations of their own; they run once the browser is
+    // done asking about this one.
+    switch (d.command) {
+    case NavDecision::Command::None:
+        break;
+    case NavDecision::Command::PlayJustin:
+        QTimer::singleShot(0, this, [this, name = d.argument] { followJustinLink(name); });
+        break;
+    case NavDecision::Command::PlayVeetle:
+        QTimer::singleShot(0, this, [this, id = d.argument] { emit veetleLinkFollowed(id); });
+        break;
+    case NavDecision::Command::OpenJustinPage:
+        QTimer::singleShot(0, this, [this, page = d.page] { emit justinTopPageRequested(page); });
+        break;
+    case NavDecision::Command::OpenVeetlePage:
+        QTimer::singleShot(0, this, [this, page = d.page] { emit veetleTopPageRequested(page); });
+        break;
+    case NavDecision::Command::AdClick:
+        QTimer::singleShot(0, this, [this, url] {
+            ui_.AdBrowser->setUrl(QUrl(QStringLiteral("about:blank")));
+            ui_.AdBrowser->setUrl(QUrl(url));
+        });
+        break;
+    }
+    return !d.cancel;
+}

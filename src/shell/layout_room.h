@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+
+class ConfigStore;
+class EdgeSplitter;
+class QAction;
+class QFrame;
+class QPushButton;
+class QWidget;
+struct MainState;
+
+// What the layout room works on.
+struct LayoutControls {
+    QWidget *window;
+    QFrame *Panel3;
+    QFrame *Chat_panel;
+    QFrame *display_panel;
+    QFrame *Panel6;
+    QFrame *Wait_Panel;
+    QFrame *Wait_Panel2;
+    QFrame *Wait_Panel3;
+    QFrame *AdPanel;
+    EdgeSplitter *JvxSplitter1;
+    EdgeSplitter *JvxSplitter2;
+    QPushButton *hidelist;
+    QAction *ShowHide1;
+};
+
+// The window's arrangement: the list panel (shown or hidden, on either
+// side), the edge panels' widths, the cover's contents, always on top.
+class LayoutRoom : public QObject {
+    Q_OBJECT
+public:
+    LayoutRoom(LayoutControls ui, MainState &state, ConfigStore &config, QObject *parent = nullptr);
+
+    void ShowHide1Click();
+    void ListonLeftSide1Click();
+    void ListonRightSide1Click();
+    void Panel3Resize();
+    void Panel6Resize();
+
+    // Sizes the two edge panels, keeping their minimum widths.
+    void setListPanelWidth(int width);
+    void setChatPanelWidth(int width);
+    void applyTopMost(bool on);
+    bool listOnLeft() const { return listOnLeft_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void arrangeColumns(bool listOnLeft);
+
+    LayoutControls ui_;
+    MainState &state_;
+    ConfigStore &config_;
+    bool listOnLeft_ = false;
+};

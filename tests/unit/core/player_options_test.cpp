@@ -1,0 +1,43 @@
+#include "core/player_options.h"
+
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+TEST(PlayerOptions, CommandLineTable) {
+    const struct {
+        const char *label;
+        QStringList args; // after the program name
+        QString envHome;
+        QString home;
+        QStringList addresses;
+        bool silent;
+        int problems;
+    } cases[] = {
+        {"nothing", {}, "", "", {}, false, 0},
+        {"home from the environment", {}, "/env", "/env", {}, false, 0},
+        {"--home wins over the environment", {"--home", "/h"}, "/env", "/h", {}, false, 0},
+        {"--home=", {"--home=/h2"}, "", "/h2", {}, false, 0},
+        {"silent, any case", {"/Silent"}, "", "", {}, true, 0},
+        {"silent only as the first argument", {"--home", "/h", "/SILENT"}, "", "/h", {}, false, 1},
+        {"addresses keep their order",
+         {"--address", "A=1", "--address=B=2"},
+         "",
+         "",
+         {"A=1", "B=2"},
+         false,
+         0},
+        {"silent then options", {"/SILENT", "--address", "A=1"}, "", "", {"A=1"}, true, 0},
+        {"missing value", {"--address"}, "", "", {}, false, 1},
+        {"unknown argument", {"--frobnicate", "x"}, "", "", {}, false, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const PlayerOptions o =
+            ParsePlayerArguments(QStringList{"vexo-player"} + c.args, c.envHome);
+        EXPECT_EQ(o.home, c.home);
+        EXPECT_EQ(o.addressOptions, c.addresses);
+        EXPECT_EQ(o.silent, c.silent);
+        EXPECT_EQ(o.problems.size(), c.problems) << o.problems.join("; ").toStdString();
+    }
+}
