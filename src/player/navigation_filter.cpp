@@ -6,13 +6,6 @@
 
 namespace {
 
-// "http://host:port" -> "host:port": the page addresses the rules look for
-// are written on the host, whatever the scheme.
-QString hostOf(const QString &base) {
-    const int sep = base.indexOf(QStringLiteral("://"));
-    return sep < 0 ? base : base.mid(sep + 3);
-}
-
 bool isLikePlugin(const QString &url, const AddressTable &a) {
     const QString like = a.FacebookSiteBase() + QStringLiteral("/plugins/like.php?href=");
     for (const char *scheme : {"http%3A%2F%2F", "https%3A%2F%2F"})
@@ -46,7 +39,7 @@ NavDecision DecideNavigation(const QString &url, const AddressTable &a) {
 
     if (has(a.FlashPlayerDomain() + QStringLiteral("/flashplayer/")))
         return silent(1, false);
-    if (has(hostOf(a.ServiceBase()) + QStringLiteral("/vexo_trouble.html")))
+    if (has(AddressTable::hostOf(a.ServiceBase()) + QStringLiteral("/vexo_trouble.html")))
         return silent(2, false);
     if (has(a.JustinSiteBase()))
         return silent(3, true);
@@ -59,7 +52,8 @@ NavDecision DecideNavigation(const QString &url, const AddressTable &a) {
 
     const bool adClick = has(QStringLiteral("http://") + a.AdClickHost()) ||
                          has(QStringLiteral("https://") + a.AdClickHost());
-    if (has(hostOf(a.VeetleSiteBase()) + QStringLiteral("/index.php/channel/view#")) ||
+    if (has(AddressTable::hostOf(a.VeetleSiteBase()) +
+            QStringLiteral("/index.php/channel/view#")) ||
         has(a.ServiceDomain() + QStringLiteral("/vexo_preview3"))) {
         d.rule = 7;
         d.showCover = true;

@@ -29,11 +29,6 @@
 namespace {
 const char kTitle[] = "Tamsel Vexo Player";
 
-QString hostOf(const QString &base) {
-    const int sep = base.indexOf(QStringLiteral("://"));
-    return sep < 0 ? base : base.mid(sep + 3);
-}
-
 // Body scroll bars off and a black page: the video fills the view. Stops
 // at the first step a page does not allow.
 const char kStylePage[] = "(function () { try {"
@@ -164,7 +159,7 @@ void PlayerRoom::WebBrowser1NavigateComplete2(const QString &url, bool loaded) {
                                                QWebEngineScript::ApplicationWorld);
         WaitWithMessages(50);
     }
-    if (url.contains(hostOf(addresses_.VeetleSiteBase()) +
+    if (url.contains(AddressTable::hostOf(addresses_.VeetleSiteBase()) +
                      QStringLiteral("/index.php/channel/view#")))
         ui_.timer_veetle->start();
 }

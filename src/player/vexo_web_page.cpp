@@ -100,7 +100,7 @@ QWebEngineView *VexoWebPage::createView(const QString &name, QWidget *parent) {
     view->setObjectName(name);
     view->setPage(new VexoWebPage(sharedProfile(), view));
     // What the page would show on a right click is "handled": nothing.
-    view->setContextMenuPolicy(Qt::NoContextMenu);
+    view->setContextMenuPolicy(Qt::PreventContextMenu);
     return view;
 }
 

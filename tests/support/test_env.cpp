@@ -8,8 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QMap>
 #include <QTcpServer>
 #include <QThread>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <grp.h>
 #include <sys/wait.h>
@@ -81,15 +86,32 @@ QString binDir() {
 }
 
 AddressTable closedAddressTable() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const QString closed = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
-    probe.close();
+    // One closed port per role, so the roles stay as distinct as the
+    // defaults make them (the navigation rules tell them apart).
+    QMap<QString, QString> closedFor;
+    std::vector<std::unique_ptr<QTcpServer>> probes;
     AddressTable table;
     for (const QString &name : AddressTable::names()) {
         const QString value = table.value(name);
-        if (value.contains(QStringLiteral("127.0.0.1:")))
-            table.set(name, QString(value).replace(AddressTable::hostOf(value), closed));
+        if (!value.contains(QStringLiteral("127.0.0.1:")))
+            continue;
+        const QString host = AddressTable::hostOf(value);
+        if (!closedFor.contains(host)) {
+            // Held open until every role has one, so no two get the same.
+            // No port's digits may begin another's, or "contains" tests
+            // could mistake one role for another.
+            QString port;
+            do {
+                probes.push_back(std::make_unique<QTcpServer>());
+                probes.back()->listen(QHostAddress::LocalHost, 0);
+                port = QString::number(probes.back()->serverPort());
+            } while (std::any_of(closedFor.cbegin(), closedFor.cend(), [&](const QString &other) {
+                const QString otherPort = other.mid(other.lastIndexOf(QLatin1Char(':')) + 1);
+                return otherPort.startsWith(port) || port.startsWith(otherPort);
+            }));
+            closedFor[host] = QStringLiteral("127.0.0.1:") + port;
+        }
+        table.set(name, QString(value).replace(host, closedFor[host]));
     }
     return table;
 }

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTimer>
+#include <QUrl>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -124,4 +126,69 @@ TEST(PlayerWithService, StartupLoadsTheSavedCategoryAndClosingKeepsTheSettings) 
             EXPECT_TRUE(line.contains("deflate, gzip, identity")) << line;
         }
     EXPECT_EQ(playerRequests, pages);
+}
+
+TEST(PlayerWithService, ATopChannelsTilePlaysItsChannelWithChatAndStopEndsIt) {
+    svctest::ServiceProcess service;
+    QString error;
+    ASSERT_TRUE(service.start({}, &error)) << error;
+    testenv::TempHome home;
+    QFile::copy(service.addressesFile(), home.file("Addresses.ini"));
+    home.write("VexoPlayer.xml",
+               "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Configuration>\r\n"
+               "  <Settings>\r\n    <LogFile>TRUE</LogFile>\r\n"
+               "    <ShowChat>TRUE</ShowChat>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n"
+               "  </Settings>\r\n</Configuration>\r\n");
+    ResetLogForNewRun();
+    AddressTable addresses;
+    addresses.loadFile(home.file("Addresses.ini"), nullptr);
+
+    ConfigStore config(home.file("VexoPlayer.xml"));
+    TVexo_Main window(config, addresses);
+    window.show();
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return !window.Timer_play->isActive() && !window.justinLoadRunning(); }, 30000));
+    ASSERT_GE(window.state().JustinChannels.size(), 3);
+    const QString name = window.state().JustinChannels.at(2).Name();
+    const QString line = window.chlist->item(2)->text();
+
+    // The service's own preview page, as the Top Channels button will ask
+    // for it; its first tile links "vexo://" + the name.
+    const QString preview = addresses.ServiceBase() +
+                            "/vexo_preview2.php?type=3&e1=" + QUrl::toPercentEncoding(name) +
+                            "&e2=x&e3=y&categ=Entertainment&d1=" + QUrl::toPercentEncoding(line);
+    bool previewLoaded = false;
+    QObject::connect(window.WebBrowser1, &QWebEngineView::loadFinished, [&](bool ok) {
+        previewLoaded = previewLoaded ||
+                        (ok && window.WebBrowser1->url().toString().contains("/vexo_preview2.php"));
+    });
+    window.WebBrowser1->setUrl(QUrl(preview));
+    ASSERT_TRUE(testenv::waitUntil([&] { return previewLoaded; }, 20000));
+    window.WebBrowser1->page()->runJavaScript("document.querySelector('a').click();");
+    ASSERT_TRUE(testenv::waitUntil([&] { return window.state().CurrentChannel == name; }, 20000));
+    EXPECT_EQ(window.chlist->currentRow(), 2);
+    EXPECT_EQ(window.windowTitle(),
+              "Tamsel Vexo Player - Watching \"" + line + "\" broadcasted by " + name);
+
+    // The embed page at the view's size, and the chat beside it.
+    const QString embed = QStringLiteral("/tv_vexo.php?h=%1&w=%2&name=%3")
+                              .arg(window.WebBrowser1->height())
+                              .arg(window.WebBrowser1->width())
+                              .arg(QString::fromLatin1(QUrl::toPercentEncoding(name)));
+    auto served = [&](const QString &part) {
+        for (const QString &l : service.logLines())
+            if (l.contains(part))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(testenv::waitUntil([&] { return served(embed); }, 20000)) << embed.toStdString();
+    EXPECT_TRUE(testenv::waitUntil([&] { return served("/chat/embed?channel=" + name); }, 20000));
+    EXPECT_TRUE(home.read("VexoPlayer.log").contains("true vexo://"));
+
+    window.StopClick();
+    EXPECT_TRUE(testenv::waitUntil([&] { return served("/blank.html"); }, 20000));
+    EXPECT_EQ(window.windowTitle(), "Tamsel Vexo Player");
+    EXPECT_TRUE(testenv::waitUntil([&] { return window.Panel6->isHidden(); }, 5000));
+    window.close();
+    SetLogEnabled(false);
 }

@@ -1,0 +1,221 @@
+// Start-up, playback and memory of the real main window against vexo-service
+// on loopback. Each run is a fresh process (this program started again with
+// "--run"), so every figure includes the web engine's own start; the parent
+// prints the medians.
+//
+//   build/bin/bench_player [--runs N]
+//
+// Figures per run:
+//   shown       process start -> main window shown
+//   first_line  process start -> first line in the Justin.tv list (includes
+//               the 500 ms start-up timer)
+//   play        chlistDblClick -> the embed page's load finished
+//   pss_mb      proportional set size of the whole process tree (player and
+//               every QtWebEngineProcess) while a channel plays with chat
+#include "core/addresses.h"
+#include "core/app_paths.h"
+#include "core/config_store.h"
+#include "main/vexo_application.h"
+#include "main/vexo_main.h"
+#include "player/player_room.h"
+#include "player/vexo_web_page.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+qint64 nowMs() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+// Process start time in ms since the epoch, from /proc.
+qint64 processStartMs() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    stat.open(QIODevice::ReadOnly);
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const double ticks = fields.value(19).toDouble(); // field 22: starttime
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    uptime.open(QIODevice::ReadOnly);
+    const double up = uptime.readAll().split(' ').value(0).toDouble();
+    const double startAgo = up - ticks / double(sysconf(_SC_CLK_TCK));
+    return nowMs() - qint64(startAgo * 1000.0);
+}
+
+// Pss of `pid` and all its descendants, in kB.
+qint64 treePssKb(pid_t root, int *processes) {
+    *processes = 0;
+    std::map<pid_t, pid_t> parent;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool ok = false;
+        const pid_t pid = entry.toInt(&ok);
+        if (!ok)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        parent[pid] = line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toInt();
+    }
+    qint64 total = 0;
+    for (const auto &entry : parent) {
+        const pid_t pid = entry.first;
+        pid_t p = pid;
+        while (p != root && p > 1 && parent.count(p))
+            p = parent[p];
+        if (p != root)
+            continue;
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+        if (!rollup.open(QIODevice::ReadOnly))
+            continue;
+        ++*processes;
+        for (const QByteArray &l : rollup.readAll().split('\n'))
+            if (l.startsWith("Pss:"))
+                total += l.mid(4).trimmed().split(' ').value(0).toLongLong();
+    }
+    return total;
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+int runOnce(int argc, char **argv, const QString &addressesFile) {
+    const qint64 start = processStartMs();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    RegisterApplicationSchemes();
+    VexoApplication app(argc, argv);
+    QTemporaryDir home;
+    AppPaths::setProgramDir(home.path());
+    AddressTable addresses;
+    addresses.loadFile(addressesFile, nullptr);
+    {
+        QFile cfg(home.filePath(QStringLiteral("VexoPlayer.xml")));
+        cfg.open(QIODevice::WriteOnly);
+        cfg.write("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Configuration>\r\n"
+                  "  <Settings>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n"
+                  "  </Settings>\r\n</Configuration>\r\n");
+    }
+    ConfigStore config(home.filePath(QStringLiteral("VexoPlayer.xml")));
+    TVexo_Main window(config, addresses);
+    window.show();
+    QCoreApplication::processEvents();
+    const qint64 shown = nowMs();
+    if (!waitFor([&] { return window.chlist->count() > 0; }, 30000))
+        return 1;
+    const qint64 firstLine = nowMs();
+    if (!waitFor([&] { return !window.justinLoadRunning(); }, 30000))
+        return 1;
+
+    window.ShowChat1Click();
+    window.chlist->setCurrentRow(0);
+    bool played = false;
+    QObject::connect(window.WebBrowser1, &QWebEngineView::loadFinished, [&](bool) {
+        played =
+            played || window.WebBrowser1->url().toString().contains(QStringLiteral("/tv_vexo.php"));
+    });
+    const qint64 clickAt = nowMs();
+    window.chlistDblClick();
+    if (!waitFor([&] { return played; }, 30000))
+        return 1;
+    const qint64 playDone = nowMs();
+    // Let the chat and the test card settle before measuring memory.
+    waitFor([] { return false; }, 3000);
+    int processes = 0;
+    const qint64 pss = treePssKb(::getpid(), &processes);
+    std::printf("RESULT shown=%lld first_line=%lld play=%lld pss_kb=%lld processes=%d\n",
+                static_cast<long long>(shown - start), static_cast<long long>(firstLine - start),
+                static_cast<long long>(playDone - clickAt), static_cast<long long>(pss), processes);
+    std::fflush(stdout);
+    window.close();
+    return 0;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc >= 3 && QByteArray(argv[1]) == "--run")
+        return runOnce(argc, argv, QString::fromLocal8Bit(argv[2]));
+
+    int runs = 5;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--runs")
+            runs = std::max(1, atoi(argv[i + 1]));
+
+    QCoreApplication app(argc, argv);
+    const QString bin = QCoreApplication::applicationDirPath();
+    QTemporaryDir dir;
+    const QString addressesFile = dir.filePath(QStringLiteral("Addresses.ini"));
+    QProcess service;
+    service.start(bin + QStringLiteral("/vexo-service"),
+                  {QStringLiteral("--port"), QStringLiteral("0"),
+                   QStringLiteral("--write-addresses"), addressesFile});
+    if (!waitFor([&] { return QFile::exists(addressesFile); }, 20000)) {
+        std::fprintf(stderr, "vexo-service did not start\n");
+        return 1;
+    }
+
+    std::map<QByteArray, std::vector<double>> figures;
+    for (int r = 0; r < runs; ++r) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--run"), addressesFile});
+        child.waitForFinished(120000);
+        const QByteArray out = child.readAllStandardOutput();
+        const int at = out.indexOf("RESULT ");
+        if (child.exitCode() != 0 || at < 0) {
+            std::fprintf(stderr, "run %d failed\n", r + 1);
+            continue;
+        }
+        for (const QByteArray &pair : out.mid(at + 7).trimmed().split(' ')) {
+            const QList<QByteArray> kv = pair.split('=');
+            figures[kv.value(0)].push_back(kv.value(1).toDouble());
+        }
+        std::printf("run %d: %s\n", r + 1, out.mid(at + 7).trimmed().constData());
+    }
+    service.terminate();
+    service.waitForFinished(5000);
+
+    std::printf("\nmedians over %d runs (this machine, vexo-service on loopback):\n", runs);
+    std::printf("  start -> window shown          %8.0f ms\n", median(figures["shown"]));
+    std::printf("  start -> first list line       %8.0f ms  (includes the 500 ms start-up "
+                "timer; target < 1300)\n",
+                median(figures["first_line"]));
+    std::printf("  double-click -> embed loaded   %8.0f ms\n", median(figures["play"]));
+    std::printf("  PSS, playing with chat         %8.1f MB  (whole process tree; target < 350)\n",
+                median(figures["pss_kb"]) / 1024.0);
+    return 0;
+}

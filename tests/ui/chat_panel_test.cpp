@@ -1,0 +1,71 @@
+// The chat panel: toggling, the chat of the playing channel, the empty page
+// and the chat view's own filter.
+#include "main_window_fixture.h"
+
+#include "core/config_keys.h"
+#include "player/player_addresses.h"
+#include "player/vexo_web_page.h"
+
+#include <QAction>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+TEST(ChatPanel, TogglingLoadsTheChatOfThePlayingChannelOrTheEmptyPage) {
+    MainWindowFixture f;
+    TVexo_Main &w = f.createAndShow();
+    const int width = w.width();
+
+    // Nothing played yet: the panel shows an empty view, the window widens.
+    w.ShowChat1Click();
+    EXPECT_FALSE(w.Chat_panel->isHidden());
+    EXPECT_FALSE(w.JvxSplitter2->isHidden());
+    EXPECT_EQ(w.width(), width + w.Chat_panel->width());
+    EXPECT_TRUE(w.WebBrowser2->url().isEmpty());
+    EXPECT_EQ(w.Button4->text(), "Hide Chat");
+    EXPECT_EQ(w.ShowChat1->text(), "Hide Chat Window");
+    EXPECT_TRUE(f.config->ReadBoolean(ConfigKeys::ShowChat, false));
+
+    // Hidden: the empty chat page.
+    w.ShowChat1Click();
+    EXPECT_TRUE(w.Chat_panel->isHidden());
+    EXPECT_EQ(w.width(), width);
+    EXPECT_EQ(w.WebBrowser2->url().toString(), PlayerAddresses::emptyChatPage(w.addresses()));
+    EXPECT_EQ(w.Button4->text(), "Show Chat");
+    EXPECT_EQ(w.ShowChat1->text(), "Show Chat Window");
+
+    // A channel plays while hidden: no chat; showing loads it.
+    w.PlayJustinChannel("somechannel");
+    EXPECT_EQ(w.WebBrowser2->url().toString(), PlayerAddresses::emptyChatPage(w.addresses()));
+    w.ShowChat1Click();
+    EXPECT_EQ(w.WebBrowser2->url().toString(),
+              PlayerAddresses::chatPage(w.addresses(), "somechannel"));
+    // Playing another while shown moves the chat along.
+    w.PlayJustinChannel("nextchannel");
+    EXPECT_EQ(w.WebBrowser2->url().toString(),
+              PlayerAddresses::chatPage(w.addresses(), "nextchannel"));
+
+    // Maximised: the window keeps its size, the player area gives way.
+    w.showMaximized();
+    testenv::waitUntil([&] { return w.isMaximized(); }, 2000);
+    const QSize maxed = w.size();
+    w.ShowChat1Click();
+    EXPECT_EQ(w.size(), maxed);
+}
+
+TEST(ChatPanel, LinksInsideTheChatNeverLeaveIt) {
+    MainWindowFixture f;
+    TVexo_Main &w = f.createAndShow();
+    auto *page = static_cast<VexoWebPage *>(w.WebBrowser2->page());
+    QList<QPair<QString, bool>> seen;
+    QObject::connect(page, &VexoWebPage::navigationFiltered, [&](const QString &url, bool allowed) {
+        seen.append({url, allowed});
+    });
+    const QString elsewhere = w.addresses().JustinSiteBase() + "/somechannel/videos";
+    w.WebBrowser2->setUrl(QUrl(elsewhere));
+    ASSERT_TRUE(testenv::waitUntil([&] { return !seen.isEmpty(); }));
+    EXPECT_EQ(seen.first(), qMakePair(elsewhere, false));
+    EXPECT_FALSE(w.WebBrowser2BeforeNavigate2("http://elsewhere.example/"));
+    EXPECT_TRUE(w.WebBrowser2BeforeNavigate2(PlayerAddresses::chatPage(w.addresses(), "x")));
+    EXPECT_TRUE(w.WebBrowser2BeforeNavigate2(PlayerAddresses::emptyChatPage(w.addresses())));
+}

@@ -1,0 +1,297 @@
+// The player view: playback, Stop, the cover, the link schemes reaching the
+// filter as written, and errors escaping a handler.
+#include "main_window_fixture.h"
+
+#include "core/config_keys.h"
+#include "core/errors.h"
+#include "core/util_stuff.h"
+#include "main/vexo_application.h"
+#include "player/player_room.h"
+#include "player/vexo_web_page.h"
+
+#include "loopback_http_server.h"
+
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window whose service pages come from an in-process server.
+struct PlayerFixture {
+    loopback::Server service;
+    MainWindowFixture f;
+    QStringList filtered; // every address the player view's filter saw
+
+    explicit PlayerFixture(const QByteArray &linksPage = {}) {
+        service.setHandler([linksPage](const loopback::Request &r) {
+            if (r.requestLine.startsWith("GET /links.html"))
+                return loopback::simple(200, "OK", linksPage,
+                                        {{"Content-Type", "text/html; charset=utf-8"}});
+            return loopback::simple(200, "OK", "<html><body>page</body></html>",
+                                    {{"Content-Type", "text/html"}});
+        });
+        const QString base = service.url("");
+        f.addresses.set("ServiceBase", base);
+        f.addresses.set("ServiceDomain", AddressTable::hostOf(base));
+        f.writeConfig("    <LogFile>TRUE</LogFile>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n");
+        ResetLogForNewRun();
+        TVexo_Main &w = f.createAndShow();
+        // No start-up list load: the tests fill the list themselves.
+        w.Timer_play->stop();
+        w.player().setCoin([] { return false; });
+        QObject::connect(static_cast<VexoWebPage *>(w.WebBrowser1->page()),
+                         &VexoWebPage::navigationFiltered,
+                         [this](const QString &url, bool) { filtered << url; });
+    }
+    ~PlayerFixture() { SetLogEnabled(false); }
+    TVexo_Main &w() { return *f.window; }
+    QByteArray log() const { return f.home.read("VexoPlayer.log"); }
+    void fillList(const QStringList &names) {
+        for (const QString &n : names) {
+            JustinChannel c;
+            c.setName(n);
+            c.setTitle("Title of " + n);
+            w().state().JustinChannels.append(c);
+            w().chlist->addItem(c.Title());
+        }
+    }
+    bool loaded(const QString &urlPart) {
+        bool done = false;
+        auto c = QObject::connect(w().WebBrowser1, &QWebEngineView::loadFinished, [&](bool) {
+            if (w().WebBrowser1->url().toString().contains(urlPart))
+                done = true;
+        });
+        const bool ok = testenv::waitUntil([&] { return done; }, 20000);
+        QObject::disconnect(c);
+        return ok;
+    }
+};
+
+} // namespace
+
+TEST(PlayerView, AnErrorEscapingAHandlerIsLoggedAndShownAndTheProgramGoesOn) {
+    testenv::TempHome home;
+    ResetLogForNewRun();
+    SetLogEnabled(true);
+    QStringList shown;
+    const auto previous = VexoApplication::setErrorPresenter([&](const QString &m) { shown << m; });
+    QTimer::singleShot(0, [] { throw VexoError(QStringLiteral("Unable to write to /x.vexo")); });
+    EXPECT_TRUE(testenv::waitUntil([&] { return !shown.isEmpty(); }, 5000));
+    VexoApplication::setErrorPresenter(previous);
+    SetLogEnabled(false);
+    EXPECT_EQ(shown, QStringList{"Unable to write to /x.vexo"});
+    EXPECT_TRUE(home.read("VexoPlayer.log").contains(": Err - Unable to write to /x.vexo\r\n"));
+    // The event loop still runs.
+    bool later = false;
+    QTimer::singleShot(0, [&] { later = true; });
+    EXPECT_TRUE(testenv::waitUntil([&] { return later; }, 5000));
+}
+
+TEST(PlayerView, LinksOfOurSchemesReachTheFilterExactlyAsThePageWroteThem) {
+    const QByteArray page =
+        "<html><body>"
+        "<a id='a' href='vexo://Mixed_Case_Chan/'>a</a>"
+        "<a id='b' href='pagev://3'>b</a>"
+        "<a id='c' href='page://abc'>c</a>"
+        "<a id='d' href='vexo://a%20b'>d</a>"
+        "<a id='e' href='vexo://\xce\xa4\xce\xb1\xce\xb9\xce\xbd\xce\xaf\xce\xb5\xcf\x82'>"
+        "<span id='e2'>nested</span></a>"
+        "<a id='f' href='vexo://%CE%A4%CE%B1'>f</a>"
+        "</body></html>";
+    PlayerFixture p(page);
+    TVexo_Main &w = p.w();
+    p.fillList({"other", "Mixed_Case_Chan"});
+    QList<int> justinPages, veetlePages;
+    QObject::connect(&w.player(), &PlayerRoom::justinTopPageRequested,
+                     [&](int n) { justinPages << n; });
+    QObject::connect(&w.player(), &PlayerRoom::veetleTopPageRequested,
+                     [&](int n) { veetlePages << n; });
+    w.WebBrowser1->setUrl(QUrl(p.service.url("/links.html")));
+    ASSERT_TRUE(p.loaded("/links.html"));
+
+    const struct {
+        const char *id;
+        QString href;    // what the filter must see
+        QString channel; // what then plays ("" for page links)
+    } cases[] = {
+        {"a", "vexo://Mixed_Case_Chan/", "Mixed_Case_Chan"},
+        {"b", "pagev://3", ""},
+        {"c", "page://abc", ""},
+        {"d", "vexo://a%20b", "a b"},
+        {"e2", QString::fromUtf8("vexo://Ταινίες"), QString::fromUtf8("Ταινίες")},
+        {"f", "vexo://%CE%A4%CE%B1", QString::fromUtf8("Τα")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        p.filtered.clear();
+        w.WebBrowser1->page()->runJavaScript(
+            QStringLiteral("document.getElementById('%1').click();").arg(c.id));
+        ASSERT_TRUE(testenv::waitUntil([&] { return p.filtered.contains(c.href); }, 10000))
+            << p.filtered.join(" | ").toStdString();
+        EXPECT_TRUE(p.log().contains(("true " + c.href).toUtf8()));
+        if (!c.channel.isEmpty()) {
+            ASSERT_TRUE(
+                testenv::waitUntil([&] { return w.state().CurrentChannel == c.channel; }, 10000));
+            ASSERT_TRUE(p.loaded("/tv_vexo.php"));
+            w.WebBrowser1->setUrl(QUrl(p.service.url("/links.html")));
+            ASSERT_TRUE(p.loaded("/links.html"));
+        }
+    }
+    EXPECT_EQ(veetlePages, QList<int>{3});
+    EXPECT_EQ(justinPages, QList<int>{1});
+    // The link's own navigation never happened: the page stayed until the
+    // play command replaced it.
+    for (const QString &url : p.filtered)
+        EXPECT_FALSE(url.startsWith("pagev://0.0.0.3")) << url.toStdString();
+}
+
+TEST(PlayerView, PlayingFromTheListRequestsTheEmbedPageAtTheViewsSize) {
+    PlayerFixture p;
+    TVexo_Main &w = p.w();
+    p.fillList({"first", "second"});
+    w.chlist->setCurrentRow(1);
+    const QSize view = w.WebBrowser1->size();
+    w.chlistDblClick();
+    EXPECT_EQ(w.JvLabel5->text(), "Loading channel");
+    ASSERT_TRUE(p.loaded("/tv_vexo.php"));
+    const QString expected =
+        QStringLiteral("/tv_vexo.php?h=%1&w=%2&name=second").arg(view.height()).arg(view.width());
+    ASSERT_FALSE(p.service.requests().isEmpty());
+    EXPECT_EQ(p.service.requests().last().requestLine,
+              ("GET " + expected + " HTTP/1.1").toLatin1());
+    EXPECT_EQ(w.state().CurrentChannel, "second");
+    EXPECT_EQ(w.windowTitle(),
+              "Tamsel Vexo Player - Watching \"Title of second\" broadcasted by second");
+    EXPECT_EQ(w.state().ShareText,
+              "Watching Title of second with Vexo Player, " + w.addresses().ProductHomeUrl());
+    EXPECT_EQ(w.Label4->text(), "second Chat");
+    EXPECT_TRUE(w.Button4->isEnabled());
+    // The chat panel is hidden: no chat was loaded.
+    EXPECT_FALSE(w.WebBrowser2->url().toString().contains("/chat/embed"));
+    // The page loaded: the cover is up and goes 6 s later.
+    EXPECT_FALSE(w.Panel6->isHidden());
+    EXPECT_TRUE(w.load_panel->isActive());
+    EXPECT_EQ(w.load_panel->interval(), 6000);
+    EXPECT_TRUE(p.log().contains(("false " + p.service.url(expected)).toUtf8()));
+    // The page was styled: no scroll bars, black.
+    QString style;
+    EXPECT_TRUE(testenv::waitUntil(
+        [&] {
+            w.WebBrowser1->page()->runJavaScript(
+                "document.body.style.overflow + ' ' + document.body.getAttribute('scroll') + ' ' "
+                "+ document.bgColor",
+                [&](const QVariant &v) { style = v.toString(); });
+            return style == "hidden no #000000";
+        },
+        5000))
+        << style.toStdString();
+
+    // A link to a channel that is not in the list names that channel.
+    w.WebBrowser1BeforeNavigate2("vexo://elsewhere/");
+    ASSERT_TRUE(testenv::waitUntil([&] { return w.state().CurrentChannel == "elsewhere"; }));
+    EXPECT_EQ(w.windowTitle(),
+              "Tamsel Vexo Player - Watching \"elsewhere\" broadcasted by elsewhere");
+    EXPECT_EQ(w.chlist->currentRow(), 1);
+
+    // Stop: the blank page, the plain caption, the cover gone 0.5 s after.
+    w.StopClick();
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
+    ASSERT_TRUE(p.loaded("/blank.html"));
+    EXPECT_EQ(w.load_panel->interval(), 500);
+    EXPECT_TRUE(w.Wait_Panel2->isHidden());
+    EXPECT_TRUE(testenv::waitUntil([&] { return w.Panel6->isHidden(); }, 3000));
+    EXPECT_EQ(w.state().CurrentChannel, "elsewhere");
+}
+
+TEST(PlayerView, AFailedPlaybackKeepsCaptionAndShareTextAndTheCoverStillGoes) {
+    MainWindowFixture f; // every address on a closed port
+    f.writeConfig("    <LogFile>TRUE</LogFile>\r\n");
+    ResetLogForNewRun();
+    TVexo_Main &w = f.createAndShow();
+    w.player().setCoin([] { return false; });
+    JustinChannel c;
+    c.setName("down");
+    c.setTitle("Service down");
+    w.state().JustinChannels.append(c);
+    w.chlist->addItem(c.Title());
+    w.chlist->setCurrentRow(0);
+    const QString share = w.state().ShareText;
+    w.chlistDblClick();
+    // The filter put the cover up for the service page.
+    ASSERT_TRUE(testenv::waitUntil([&] { return !w.Panel6->isHidden(); }, 10000));
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            return f.home.read("VexoPlayer.log")
+                .contains("Err - Failed to load channel:Service down");
+        },
+        20000));
+    SetLogEnabled(false);
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
+    EXPECT_EQ(w.state().ShareText, share);
+    EXPECT_EQ(w.state().CurrentChannel, "down");
+    EXPECT_TRUE(w.load_panel->isActive());
+    EXPECT_TRUE(testenv::waitUntil([&] { return w.Panel6->isHidden(); }, 10000));
+}
+
+TEST(PlayerView, CoverTimerAndTheVeetleCleanUp) {
+    MainWindowFixture f;
+    TVexo_Main &w = f.createAndShow();
+    const AddressTable &a = w.addresses();
+    const struct {
+        QString url;
+        int interval;
+        bool veetleCleanUp;
+    } cases[] = {
+        {a.ServiceBase() + "/tv_vexo.php?h=1&w=1&name=x", 6000, false},
+        {a.ServiceBase() + "/blank.html", 500, false},
+        {a.ServiceBase() + "/vexo_preview2.php?type=3", 500, false},
+        {a.VeetleSiteBase() + "/index.php/channel/view#0A1B", 6000, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        w.timer_veetle->stop();
+        w.player().WebBrowser1NavigateComplete2(c.url, true);
+        EXPECT_TRUE(w.load_panel->isActive());
+        EXPECT_EQ(w.load_panel->interval(), c.interval);
+        EXPECT_EQ(w.timer_veetle->isActive(), c.veetleCleanUp);
+    }
+    w.Panel6->show();
+    w.AdPanel->show();
+    w.load_panelTimer();
+    EXPECT_TRUE(w.Panel6->isHidden());
+    EXPECT_TRUE(w.AdPanel->isHidden());
+    EXPECT_FALSE(w.load_panel->isActive());
+}
+
+TEST(PlayerView, PagesShowNoContextMenuAndDraggingMovesOnlyANormalWindow) {
+    MainWindowFixture f;
+    TVexo_Main &w = f.createAndShow();
+    for (QWebEngineView *v : {w.WebBrowser1, w.WebBrowser2, w.AdBrowser}) {
+        EXPECT_EQ(v->contextMenuPolicy(), Qt::PreventContextMenu) << v->objectName().toStdString();
+        QWidget *target = v->focusProxy() ? v->focusProxy() : v;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                v->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(target, &event);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<QMenu *>(top) && top->isVisible());
+    }
+    EXPECT_TRUE(w.WebBrowser1DragOver());
+    w.showMaximized();
+    EXPECT_FALSE(w.WebBrowser1DragOver());
+}
+
+TEST(PlayerView, PlayOnTheVeetleTabAsksTheVeetleListAndStopKeepsTheChannel) {
+    MainWindowFixture f;
+    TVexo_Main &w = f.createAndShow();
+    int veetle = 0;
+    QObject::connect(&w.player(), &PlayerRoom::veetlePlayRequested, [&] { ++veetle; });
+    ASSERT_EQ(w.PageControl1->currentWidget(), w.TabSheet2);
+    w.Play->click();
+    EXPECT_EQ(veetle, 1);
+    EXPECT_TRUE(w.state().CurrentChannel.isEmpty());
+}
