@@ -41,28 +41,27 @@ QString LogTimePrefix(const QTime &t) {
 void WriteLog(const QString &message) {
     if (!g_logEnabled)
         return;
-    try {
-        const QByteArray line =
-            (LogTimePrefix(QTime::currentTime()) + QStringLiteral(": ") + message).toLocal8Bit() +
-            "\r\n";
-        QFile file(LogFilePath());
-        if (g_firstWrite) {
-            g_firstWrite = false;
-            // A new run starts the file anew; a file we cannot truncate is
-            // simply left as it is.
-            QFile fresh(LogFilePath());
-            if (fresh.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                fresh.close();
-        }
-        // Opened and closed per line so nothing is lost if the process dies.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                return;
-        }
-        file.write(line);
-        file.close();
-    } catch (...) {
+    // Nothing here raises: a log that cannot be written is simply not
+    // written, and the caller never hears of it.
+    const QByteArray line =
+        (LogTimePrefix(QTime::currentTime()) + QStringLiteral(": ") + message).toLocal8Bit() +
+        "\r\n";
+    QFile file(LogFilePath());
+    if (g_firstWrite) {
+        g_firstWrite = false;
+        // A new run starts the file anew; a file we cannot truncate is
+        // simply left as it is.
+        QFile fresh(LogFilePath());
+        if (fresh.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            fresh.close();
     }
+    // Opened and closed per line so nothing is lost if the process dies.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+    }
+    file.write(line);
+    file.close();
 }
 
 QString WindowsVersionText(const OsVersionRecord &v) {

@@ -121,6 +121,8 @@ void TVexo_Main::connectHandlers() {
     });
     connect(justin_, &JustinListRoom::topChannelsRequested, this,
             &TVexo_Main::ShowJustinTopChannels);
+    // The chat view moves the window like the player view does.
+    WebBrowser2->installEventFilter(player_);
     connect(player_, &PlayerRoom::justinChannelStarted, chat_, &ChatPanel::channelStarted);
     connect(player_, &PlayerRoom::veetlePlayRequested, this, &TVexo_Main::chlist_veetleDblClick);
     connect(player_, &PlayerRoom::veetleLinkFollowed, this, &TVexo_Main::followVeetleLink);

@@ -55,12 +55,10 @@ PlayerRoom::PlayerRoom(PlayerControls ui, MainState &state, ConfigStore &config,
 }
 
 bool PlayerRoom::eventFilter(QObject *watched, QEvent *event) {
-    // The page itself takes drags over the view; whatever reaches the view
-    // moves the window, as the caption would.
-    if (event->type() == QEvent::DragMove || event->type() == QEvent::DragEnter) {
-        if (watched == ui_.WebBrowser1 || watched == ui_.WebBrowser1->focusProxy())
-            WebBrowser1DragOver();
-    }
+    // A drag over the view moves the window, as dragging its caption would.
+    // Installed on the player and chat views.
+    if (event->type() == QEvent::DragMove || event->type() == QEvent::DragEnter)
+        WebBrowser1DragOver();
     return QObject::eventFilter(watched, event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "components/korvel_inictrl.h"
 #include "core/app_paths.h"
+#include "core/errors.h"
 #include "core/util_stuff.h"
 
 #include <QObject>
@@ -62,7 +63,7 @@ QString Translate(const QString &text) {
         IniFileSwap swap(*s.langIni, LanguageFilePath(s.currentLanguage()));
         const QString value = s.langIni->ReadString(QStringLiteral("Messages"), text, text);
         return value.isEmpty() ? text : value;
-    } catch (...) {
+    } catch (const VexoError &) {
         WriteLog(QStringLiteral("Err - Translate failed."));
         return QString();
     }
@@ -85,10 +86,10 @@ void ApplyLanguageSection(TKorvel_IniCtrl &langIni, const QList<QObject *> &comp
                 if (!value.isEmpty())
                     access.setCaption(component, value);
             }
-        } catch (...) {
+        } catch (const VexoError &) {
             // A failure inside the walk ends it; what was done stays.
         }
-    } catch (...) {
+    } catch (const VexoError &) {
         WriteLog(QStringLiteral("Err - LoadLanguage failed."));
         return;
     }
