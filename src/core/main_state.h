@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/justin_channel.h"
+#include "core/veetle_channel.h"
 
 #include <QString>
 
@@ -17,4 +18,6 @@ struct MainState {
     QString CurrentChannel;
     QString ShareText;
     QList<JustinChannel> JustinChannels;
+    QList<VeetleChannel> VeetleChannels;
+    struct VeetleListingCache VeetleListingCache;
 };

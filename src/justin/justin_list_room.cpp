@@ -60,11 +60,16 @@ void JustinListRoom::ComboBox1Change() {
 
 void JustinListRoom::LoadJustinChannelList(const QString &url, int maximum) {
     loading_ = true;
-    const JustinLoadOutcome outcome = LoadJustinStreamList(
-        http_, url, maximum, addresses_.JustinSiteBase(), state_.JustinChannels);
+    // Loaded aside and swapped in at the end: while pages arrive, handlers
+    // running in between (a double-click, a link) still find line i beside
+    // record i.
+    JustinChannels loaded = state_.JustinChannels;
+    const JustinLoadOutcome outcome =
+        LoadJustinStreamList(http_, url, maximum, addresses_.JustinSiteBase(), loaded);
     loading_ = false;
     if (outcome == JustinLoadOutcome::FirstPageFailed)
         return; // the previous list stays, lines and records alike
+    state_.JustinChannels = std::move(loaded);
     // A later page that failed still leaves the records of the pages that
     // arrived; the lines follow them so line i always plays record i.
     ui_.chlist->clear();

@@ -12,6 +12,9 @@
 #include "shell/language.h"
 #include "shell/language_window.h"
 #include "shell/layout_room.h"
+#include "veetle/channel_list_view.h"
+#include "veetle/veetle_list_room.h"
+#include "veetle/veetle_player_room.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -56,6 +59,13 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
                               AdBrowser, load_panel, timer_veetle, chlist, PageControl1, TabSheet1,
                               Label4, Button4, ShowChat1},
                              state_, config_, addresses_, this);
+    veetleList_ = new VeetleListRoom({veetle_categ_combo, veetle_sort_combo, veetle_hd_checkbox,
+                                      chlist_veetle, Wait_Panel3, timer_veetle_load, TabSheet2},
+                                     state_, config_, addresses_, IdHTTP2, this);
+    veetlePlayer_ = new VeetlePlayerRoom({this, WebBrowser1, display_panel, Panel6, Wait_Panel2,
+                                          JvLabel5, JvImage5, Button4, ShowChat1, chlist_veetle,
+                                          veetle_hd_checkbox, timer_veetle},
+                                         state_, config_, addresses_, IdHTTP2, this);
     connectHandlers();
     FormCreate();
 }
@@ -121,11 +131,26 @@ void TVexo_Main::connectHandlers() {
     });
     connect(justin_, &JustinListRoom::topChannelsRequested, this,
             &TVexo_Main::ShowJustinTopChannels);
+    // Ctrl+Z works wherever the focus is in the window.
+    addAction(ShowChat1);
     // The chat view moves the window like the player view does.
-    WebBrowser2->installEventFilter(player_);
+    player_->watchDrags(WebBrowser2);
     connect(player_, &PlayerRoom::justinChannelStarted, chat_, &ChatPanel::channelStarted);
     connect(player_, &PlayerRoom::veetlePlayRequested, this, &TVexo_Main::chlist_veetleDblClick);
-    connect(player_, &PlayerRoom::veetleLinkFollowed, this, &TVexo_Main::followVeetleLink);
+    connect(player_, &PlayerRoom::veetleLinkFollowed, veetlePlayer_, &VeetlePlayerRoom::followLink);
+
+    connect(veetle_categ_combo, QOverload<int>::of(&QComboBox::activated), this,
+            &TVexo_Main::veetle_categ_comboChange);
+    connect(veetle_sort_combo, QOverload<int>::of(&QComboBox::activated), this,
+            &TVexo_Main::veetle_sort_comboChange);
+    // Like the product's click event, a change of state by the program also
+    // counts; start-up's restoring is ignored by the handler itself.
+    connect(veetle_hd_checkbox, &QCheckBox::toggled, this, &TVexo_Main::veetle_hd_checkboxClick);
+    connect(timer_veetle_load, &QTimer::timeout, this, &TVexo_Main::timer_veetle_loadTimer);
+    connect(veetleList_, &VeetleListRoom::topChannelsRequested, this,
+            &TVexo_Main::ShowVeetleTopChannels);
+    connect(veetleList_, &VeetleListRoom::troubleshootingRequested, this,
+            &TVexo_Main::Button6Click);
     connect(player_, &PlayerRoom::justinTopPageRequested, this, &TVexo_Main::OpenJustinTopPage);
     connect(player_, &PlayerRoom::veetleTopPageRequested, this, &TVexo_Main::OpenVeetleTopPage);
     connect(player_, &PlayerRoom::adReloadRequested, this, &TVexo_Main::ReloadAdPanel);
@@ -336,7 +361,7 @@ void TVexo_Main::load_panelTimer() {
     player_->load_panelTimer();
 }
 bool TVexo_Main::WebBrowser1BeforeNavigate2(const QString &url) {
-    return player_->WebBrowser1BeforeNavigate2(url);
+    return player_->WebBrowser1BeforeNavigate2(url, true);
 }
 bool TVexo_Main::WebBrowser2BeforeNavigate2(const QString &url) const {
     return chat_->WebBrowser2BeforeNavigate2(url);
@@ -373,9 +398,29 @@ void TVexo_Main::applyTopMost(bool on) {
     layout_->applyTopMost(on);
 }
 
-void TVexo_Main::followVeetleLink(const QString &) {
-    // The Veetle list is not loaded yet: a "veet://" link has no channel
-    // record to play, and plays nothing.
+void TVexo_Main::veetle_categ_comboChange() {
+    veetleList_->veetle_categ_comboChange();
+}
+void TVexo_Main::veetle_sort_comboChange() {
+    veetleList_->veetle_sort_comboChange();
+}
+void TVexo_Main::veetle_hd_checkboxClick() {
+    veetleList_->veetle_hd_checkboxClick();
+}
+void TVexo_Main::TabSheet2Show() {
+    veetleList_->TabSheet2Show();
+}
+void TVexo_Main::timer_veetle_loadTimer() {
+    veetleList_->timer_veetle_loadTimer();
+}
+void TVexo_Main::chlist_veetleDblClick() {
+    veetlePlayer_->chlist_veetleDblClick();
+}
+void TVexo_Main::timer_veetleTimer() {
+    veetlePlayer_->timer_veetleTimer();
+}
+void TVexo_Main::display_panelResize() {
+    veetlePlayer_->display_panelResize();
 }
 
 // ---------------------------------------------------------------- not built yet
@@ -384,7 +429,8 @@ void TVexo_Main::ShowJustinTopChannels() {}
 void TVexo_Main::OpenJustinTopPage(int) {}
 void TVexo_Main::OpenVeetleTopPage(int) {}
 void TVexo_Main::ReloadAdPanel(bool) {}
-void TVexo_Main::chlist_veetleDblClick() {}
+void TVexo_Main::ShowVeetleTopChannels() {}
+void TVexo_Main::Button6Click() {}
 void TVexo_Main::MenuItem8Click() {}
 void TVexo_Main::SkinRestyle() {}
 void TVexo_Main::LoadSkin(int) {}

@@ -16,6 +16,8 @@ class ConfigStore;
 class JustinListRoom;
 class LayoutRoom;
 class PlayerRoom;
+class VeetleListRoom;
+class VeetlePlayerRoom;
 
 // The main window: the facade the product and the tests name. The design
 // comes from VexoMainUi; each feature lives in a room of its own, and the
@@ -59,6 +61,16 @@ public:
     bool WebBrowser1DragOver();
     void ShowChat1Click();
 
+    // ---- Veetle list and playback
+    void veetle_categ_comboChange();
+    void veetle_sort_comboChange();
+    void veetle_hd_checkboxClick();
+    void TabSheet2Show();
+    void timer_veetle_loadTimer();
+    void chlist_veetleDblClick();
+    void timer_veetleTimer();
+    void display_panelResize();
+
     // ---- layout
     void ShowHide1Click();
     void ListonLeftSide1Click();
@@ -75,13 +87,16 @@ public:
     void OpenJustinTopPage(int page);
     void OpenVeetleTopPage(int page);
     void ReloadAdPanel(bool veetle);
-    void chlist_veetleDblClick();
+    void ShowVeetleTopChannels();
+    void Button6Click();
     void MenuItem8Click();
     void SkinRestyle();
     void LoadSkin(int index);
     void SetSkinEngineActive(bool active);
 
     PlayerRoom &player() { return *player_; }
+    VeetleListRoom &veetleList() { return *veetleList_; }
+    VeetlePlayerRoom &veetlePlayer() { return *veetlePlayer_; }
 
     // The window's non-visual components.
     TKorvel_IniCtrl Lang_ini;
@@ -99,7 +114,6 @@ protected:
 private:
     void connectHandlers();
     void applyStartupDisplayMode(int mode);
-    void followVeetleLink(const QString &id);
 
     ConfigStore &config_;
     AddressTable addresses_;
@@ -108,6 +122,8 @@ private:
     JustinListRoom *justin_ = nullptr;
     ChatPanel *chat_ = nullptr;
     PlayerRoom *player_ = nullptr;
+    VeetleListRoom *veetleList_ = nullptr;
+    VeetlePlayerRoom *veetlePlayer_ = nullptr;
     bool closed_ = false;
     // The stored favorites view could not be entered (nothing has switched
     // the view since): the stored value is kept as it was read.

@@ -3,6 +3,7 @@
 #include "justin/justin_query.h"
 #include "player/vexo_web_page.h"
 #include "shell/edge_splitter.h"
+#include "veetle/channel_list_view.h"
 #include "veetle/veetle_tables.h"
 
 #include <QAction>
@@ -349,7 +350,7 @@ void VexoMainUi::buildListPanel() {
     h5->addWidget(Label6);
     h5->addWidget(veetle_sort_combo, 1);
     h5->addWidget(veetle_hd_checkbox);
-    chlist_veetle = make<QListWidget>(QStringLiteral("chlist_veetle"), TabSheet2);
+    chlist_veetle = make<ChannelListView>(QStringLiteral("chlist_veetle"), TabSheet2);
     v->addWidget(Panel4);
     v->addWidget(veetle_categ_combo);
     v->addWidget(chlist_veetle, 1);
@@ -371,6 +372,8 @@ void VexoMainUi::buildChatPanel() {
     h->setContentsMargins(4, 2, 2, 2);
     Label4 = make<QLabel>(QStringLiteral("Label4"), Panel7);
     Label4->setText(QStringLiteral("Channel Chat"));
+    // It shows channel names from outside: never markup.
+    Label4->setTextFormat(Qt::PlainText);
     SpeedButton3 = make<QToolButton>(QStringLiteral("SpeedButton3"), Panel7);
     SpeedButton3->setText(QStringLiteral("X"));
     SpeedButton4 = make<QToolButton>(QStringLiteral("SpeedButton4"), Panel7);

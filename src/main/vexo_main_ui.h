@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+class ChannelListView;
 class EdgeSplitter;
 class QAction;
 class QCheckBox;
@@ -54,7 +55,7 @@ struct VexoMainUi {
     QLabel *Label5 = nullptr;
     QToolButton *SpeedButton5 = nullptr;
     QComboBox *veetle_categ_combo = nullptr;
-    QListWidget *chlist_veetle = nullptr;
+    ChannelListView *chlist_veetle = nullptr;
     QFrame *Panel5 = nullptr;
     QLabel *Label6 = nullptr;
     QComboBox *veetle_sort_combo = nullptr;

@@ -20,7 +20,7 @@ ChatPanel::ChatPanel(ChatControls ui, MainState &state, ConfigStore &config,
     : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses) {
     if (auto *page = qobject_cast<VexoWebPage *>(ui_.WebBrowser2->page()))
         page->setNavigationFilter(
-            [this](const QString &url) { return WebBrowser2BeforeNavigate2(url); });
+            [this](const QString &url, bool) { return WebBrowser2BeforeNavigate2(url); });
 }
 
 bool ChatPanel::WebBrowser2BeforeNavigate2(const QString &url) const {

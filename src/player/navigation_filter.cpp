@@ -100,10 +100,8 @@ NavDecision DecideNavigation(const QString &url, const AddressTable &a) {
     }
 
     // The like button lives in a frame of the pages and must load.
-    if (d.cancel && isLikePlugin(url, a)) {
+    if (d.cancel && isLikePlugin(url, a))
         d.cancel = false;
-        d.command = NavDecision::Command::None;
-    }
     d.logLine = (d.cancel ? QStringLiteral("true ") : QStringLiteral("false ")) + url;
     return d;
 }

@@ -21,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <QWidget>
@@ -41,17 +42,43 @@ const char kStylePage[] = "(function () { try {"
 PlayerRoom::PlayerRoom(PlayerControls ui, MainState &state, ConfigStore &config,
                        const AddressTable &addresses, QObject *parent)
     : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses),
-      coin_([] { return QRandomGenerator::global()->bounded(2) == 1; }) {
+      coin_([] { return QRandomGenerator::global()->bounded(2) == 1; }),
+      pointAt_([](QWidget *control) { PointAtControl(control); }) {
     auto *page = qobject_cast<VexoWebPage *>(ui_.WebBrowser1->page());
-    page->setNavigationFilter(
-        [this](const QString &url) { return WebBrowser1BeforeNavigate2(url); });
+    page->setNavigationFilter([this](const QString &url, bool isMainFrame) {
+        return WebBrowser1BeforeNavigate2(url, isMainFrame);
+    });
     page->catchApplicationLinks();
-    connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool ok) {
-        WebBrowser1NavigateComplete2(page->url().toString(QUrl::FullyEncoded), ok);
+    // The outcome of each load by its own address: a load that a newer one
+    // cut short is no failure of the newer one.
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus &&
+            info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+            return;
+        try {
+            WebBrowser1NavigateComplete2(info.url().toString(QUrl::FullyEncoded),
+                                         info.status() ==
+                                             QWebEngineLoadingInfo::LoadSucceededStatus);
+        } catch (const VexoError &error) {
+            WriteLog(QStringLiteral("Err - ") + error.message());
+        }
     });
     ui_.load_panel->setSingleShot(true);
     connect(ui_.load_panel, &QTimer::timeout, this, &PlayerRoom::load_panelTimer);
-    ui_.WebBrowser1->installEventFilter(this);
+    watchDrags(ui_.WebBrowser1);
+}
+
+void PlayerRoom::watchDrags(QWebEngineView *view) {
+    // Drags land on the widget that renders the page, which the view creates
+    // with its first page; it is looked for again at every load.
+    view->installEventFilter(this);
+    auto watchRenderer = [this, view] {
+        if (QWidget *renderer = view->focusProxy())
+            renderer->installEventFilter(this); // installing twice keeps one
+    };
+    connect(view, &QWebEngineView::loadStarted, this, watchRenderer);
+    connect(view, &QWebEngineView::loadFinished, this, watchRenderer);
+    watchRenderer();
 }
 
 bool PlayerRoom::eventFilter(QObject *watched, QEvent *event) {
@@ -94,7 +121,7 @@ void PlayerRoom::PlayJustinChannel(const QString &name) {
 void PlayerRoom::chlistDblClick() {
     ui_.JvLabel5->setText(Translate(QStringLiteral("Loading channel")));
     if (coin_() && !config_.ReadBoolean(ConfigKeys::FacebookClick, false))
-        PointAtControl(ui_.JvImage5);
+        pointAt_(ui_.JvImage5);
     const int row = ui_.chlist->currentRow();
     if (row < 0 || row >= state_.JustinChannels.size())
         return;
@@ -135,7 +162,7 @@ void PlayerRoom::load_panelTimer() {
 }
 
 void PlayerRoom::WebBrowser1NavigateComplete2(const QString &url, bool loaded) {
-    if (!pending_.url.isEmpty()) {
+    if (!pending_.url.isEmpty() && QUrl(url) == QUrl(pending_.url)) {
         if (!loaded) {
             WriteLog(QStringLiteral("Err - Failed to load channel:") + pending_.line);
             ui_.window->setWindowTitle(pending_.caption);
@@ -152,11 +179,9 @@ void PlayerRoom::WebBrowser1NavigateComplete2(const QString &url, bool loaded) {
         ui_.load_panel->setInterval(500);
     ui_.load_panel->start();
 
-    if (loaded) {
+    if (loaded)
         ui_.WebBrowser1->page()->runJavaScript(QLatin1String(kStylePage),
                                                QWebEngineScript::ApplicationWorld);
-        WaitWithMessages(50);
-    }
     if (url.contains(AddressTable::hostOf(addresses_.VeetleSiteBase()) +
                      QStringLiteral("/index.php/channel/view#")))
         ui_.timer_veetle->start();
@@ -170,6 +195,7 @@ bool PlayerRoom::WebBrowser1DragOver() {
         grabber->releaseMouse();
     if (QWindow *handle = w->windowHandle())
         handle->startSystemMove();
+    emit windowMoveRequested();
     return true;
 }
 
@@ -187,14 +213,18 @@ void PlayerRoom::followJustinLink(const QString &name) {
     }
 }
 
-bool PlayerRoom::WebBrowser1BeforeNavigate2(const QString &url) {
+bool PlayerRoom::WebBrowser1BeforeNavigate2(const QString &url, bool isMainFrame) {
     const NavDecision d = DecideNavigation(url, addresses_);
-    if (d.showCover)
-        showCover();
-    if (d.hideWaitBoxOnly)
-        ui_.Wait_Panel2->hide();
-    if (d.adReload != NavDecision::AdReload::None)
-        emit adReloadRequested(d.adReload == NavDecision::AdReload::Veetle);
+    // A frame inside a page never finishes a load of the view, so it would
+    // leave the cover up for good: only the page itself touches the cover.
+    if (isMainFrame) {
+        if (d.showCover)
+            showCover();
+        if (d.hideWaitBoxOnly)
+            ui_.Wait_Panel2->hide();
+        if (d.adReload != NavDecision::AdReload::None)
+            emit adReloadRequested(d.adReload == NavDecision::AdReload::Veetle);
+    }
     if (!d.logLine.isEmpty())
         WriteLog(d.logLine);
     // Commands start navigations of their own; they run once the browser is

@@ -57,11 +57,15 @@ public:
     bool WebBrowser1DragOver();
     // Every navigation of the player view, and every link of our schemes,
     // passes here; false cancels it.
-    bool WebBrowser1BeforeNavigate2(const QString &url);
+    bool WebBrowser1BeforeNavigate2(const QString &url, bool isMainFrame = true);
     void showCover();
+    // Drags over `view` move the window too (the chat view).
+    void watchDrags(QWebEngineView *view);
 
-    // The coin of the like-image prompt; tests fix it.
+    // The coin of the like-image prompt and the pointer move; tests replace
+    // them.
     void setCoin(std::function<bool()> coin) { coin_ = std::move(coin); }
+    void setPointAt(std::function<void(QWidget *)> pointAt) { pointAt_ = std::move(pointAt); }
 
 signals:
     void justinChannelStarted(const QString &name);
@@ -70,6 +74,7 @@ signals:
     void justinTopPageRequested(int page);      // "page://"
     void veetleTopPageRequested(int page);      // "pagev://"
     void adReloadRequested(bool veetle);
+    void windowMoveRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -85,6 +90,7 @@ private:
     ConfigStore &config_;
     const AddressTable &addresses_;
     std::function<bool()> coin_;
+    std::function<void(QWidget *)> pointAt_;
     // A playback whose page has not loaded yet, with what to put back if it
     // fails.
     struct Pending {

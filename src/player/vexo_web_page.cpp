@@ -1,5 +1,8 @@
 #include "player/vexo_web_page.h"
 
+#include "core/errors.h"
+#include "core/util_stuff.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QWebChannel>
@@ -31,14 +34,15 @@ public:
 const char kLinkScript[] = R"JS(
 (function () {
     var bridge = null, waiting = [];
-    var ours = /^\s*(vexo|veet|pagev|page):\/\//;
+    var ours = /^(vexo|veet|pagev|page):\/\//;
+    if (typeof qt === 'undefined' || !qt.webChannelTransport) return;
     document.addEventListener('click', function (e) {
         if (e.button !== 0) return;
         var node = e.target;
         while (node && !(node.tagName === 'A' && node.hasAttribute('href')))
             node = node.parentElement;
         if (!node) return;
-        var href = node.getAttribute('href');
+        var href = node.getAttribute('href').trim();
         if (!ours.test(href)) return;
         e.preventDefault();
         e.stopPropagation();
@@ -58,7 +62,22 @@ class LinkBridge : public QObject {
     Q_OBJECT
 public:
     explicit LinkBridge(VexoWebPage *page) : QObject(page), page_(page) {}
-    Q_INVOKABLE void follow(const QString &href) { page_->filter(href); }
+    // Only a link of our schemes comes this way, and only as a link could
+    // be written: a page gets no more from the bridge than from a click.
+    Q_INVOKABLE void follow(const QString &href) {
+        bool ours = false;
+        for (const char *name : kSchemes)
+            ours = ours || href.startsWith(QLatin1String(name) + QLatin1String("://"));
+        for (const QChar c : href)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                return;
+        // What the filter lets through is then opened for real, as the click
+        // would have; what it cancels it has dealt with.
+        if (ours && page_->filter(href, true)) {
+            page_->approved_ = QUrl(href);
+            page_->setUrl(page_->approved_);
+        }
+    }
 
 private:
     VexoWebPage *page_;
@@ -114,21 +133,36 @@ void VexoWebPage::catchApplicationLinks() {
     script.setName(QStringLiteral("vexo-links"));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(true);
+    // The web channel reaches the main frame only; links in frames go the
+    // ordinary way.
+    script.setRunsOnSubFrames(false);
     script.setSourceCode(QString::fromUtf8(api.readAll()) + QLatin1String(kLinkScript));
     scripts().insert(script);
 }
 
-bool VexoWebPage::filter(const QString &url) {
-    const bool allowed = filter_ ? filter_(url) : true;
+bool VexoWebPage::filter(const QString &url, bool isMainFrame) {
+    bool allowed = true;
+    // Called from inside the browser engine, where nothing may unwind: an
+    // error of ours ends here, logged, and the navigation does not happen.
+    try {
+        allowed = filter_ ? filter_(url, isMainFrame) : true;
+    } catch (const VexoError &error) {
+        WriteLog(QStringLiteral("Err - ") + error.message());
+        allowed = false;
+    }
     emit navigationFiltered(url, allowed);
     return allowed;
 }
 
-bool VexoWebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool) {
+bool VexoWebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) {
+    // A link the filter already saw (through the link script) passes once.
+    if (isMainFrame && !approved_.isEmpty() && url == approved_) {
+        approved_.clear();
+        return true;
+    }
     // The encoded form, as the address bar would show it; links to our own
     // schemes normally arrive through the link script instead.
-    return filter(url.toString(QUrl::FullyEncoded));
+    return filter(url.toString(QUrl::FullyEncoded), isMainFrame);
 }
 
 void VexoWebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QUrl>
 #include <QWebEnginePage>
 
 #include <functional>
@@ -15,8 +16,9 @@ class QWebEngineView;
 class VexoWebPage : public QWebEnginePage {
     Q_OBJECT
 public:
-    // Returns true to let the navigation go ahead.
-    using NavigationFilter = std::function<bool(const QString &url)>;
+    // Returns true to let the navigation go ahead. `isMainFrame` is false
+    // for a frame inside the page.
+    using NavigationFilter = std::function<bool(const QString &url, bool isMainFrame)>;
 
     explicit VexoWebPage(QWebEngineProfile *profile, QObject *parent = nullptr);
 
@@ -53,10 +55,11 @@ protected:
 
 private:
     friend class LinkBridge;
-    bool filter(const QString &url);
+    bool filter(const QString &url, bool isMainFrame);
 
     bool silent_ = false;
     NavigationFilter filter_;
+    QUrl approved_;
 };
 
 // The application's URL schemes ("vexo", "veet", "page", "pagev") must be

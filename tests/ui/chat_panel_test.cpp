@@ -7,6 +7,8 @@
 #include "player/vexo_web_page.h"
 
 #include <QAction>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -47,10 +49,29 @@ TEST(ChatPanel, TogglingLoadsTheChatOfThePlayingChannelOrTheEmptyPage) {
 
     // Maximised: the window keeps its size, the player area gives way.
     w.showMaximized();
-    testenv::waitUntil([&] { return w.isMaximized(); }, 2000);
+    ASSERT_TRUE(testenv::waitUntil([&] { return w.isMaximized(); }, 2000));
+    w.ShowChat1Click(); // hidden
+    ASSERT_TRUE(testenv::waitUntil([&] { return w.display_panel->width() > 0; }));
     const QSize maxed = w.size();
-    w.ShowChat1Click();
+    const int area = w.display_panel->width();
+    w.ShowChat1Click(); // shown
     EXPECT_EQ(w.size(), maxed);
+    EXPECT_TRUE(testenv::waitUntil([&] { return w.display_panel->width() < area; }))
+        << w.display_panel->width() << " vs " << area;
+}
+
+TEST(ChatPanel, TheButtonTheCloseMarkAndCtrlZToggleIt) {
+    MainWindowFixture f;
+    TVexo_Main &w = f.createAndShow();
+    w.Button4->click();
+    EXPECT_FALSE(w.Chat_panel->isHidden());
+    w.SpeedButton3->click();
+    EXPECT_TRUE(w.Chat_panel->isHidden());
+    // Ctrl+Z belongs to the window, not only to the menu that shows it.
+    EXPECT_TRUE(w.actions().contains(w.ShowChat1));
+    EXPECT_EQ(w.ShowChat1->shortcut(), QKeySequence("Ctrl+Z"));
+    w.ShowChat1->trigger();
+    EXPECT_FALSE(w.Chat_panel->isHidden());
 }
 
 TEST(ChatPanel, LinksInsideTheChatNeverLeaveIt) {

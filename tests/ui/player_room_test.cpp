@@ -44,9 +44,11 @@ struct PlayerFixture {
         // No start-up list load: the tests fill the list themselves.
         w.Timer_play->stop();
         w.player().setCoin([] { return false; });
-        QObject::connect(static_cast<VexoWebPage *>(w.WebBrowser1->page()),
-                         &VexoWebPage::navigationFiltered,
+        auto *page = static_cast<VexoWebPage *>(w.WebBrowser1->page());
+        QObject::connect(page, &VexoWebPage::navigationFiltered, &w,
                          [this](const QString &url, bool) { filtered << url; });
+        QObject::connect(w.WebBrowser1, &QWebEngineView::loadFinished, &w,
+                         [this](bool) { loads << this->w().WebBrowser1->url().toString(); });
     }
     ~PlayerFixture() { SetLogEnabled(false); }
     TVexo_Main &w() { return *f.window; }
@@ -60,16 +62,19 @@ struct PlayerFixture {
             w().chlist->addItem(c.Title());
         }
     }
-    bool loaded(const QString &urlPart) {
-        bool done = false;
-        auto c = QObject::connect(w().WebBrowser1, &QWebEngineView::loadFinished, [&](bool) {
-            if (w().WebBrowser1->url().toString().contains(urlPart))
-                done = true;
-        });
-        const bool ok = testenv::waitUntil([&] { return done; }, 20000);
-        QObject::disconnect(c);
-        return ok;
+    // Waits for a finished load of an address containing `urlPart`, among
+    // the loads since `mark` (taken before the action that starts it).
+    bool loadedSince(int mark, const QString &urlPart) {
+        return testenv::waitUntil(
+            [&] {
+                for (int i = mark; i < loads.size(); ++i)
+                    if (loads[i].contains(urlPart))
+                        return true;
+                return false;
+            },
+            20000);
     }
+    QStringList loads; // every finished load of the player view, in order
 };
 
 } // namespace
@@ -93,26 +98,38 @@ TEST(PlayerView, AnErrorEscapingAHandlerIsLoggedAndShownAndTheProgramGoesOn) {
 }
 
 TEST(PlayerView, LinksOfOurSchemesReachTheFilterExactlyAsThePageWroteThem) {
+    PlayerFixture p;
     const QByteArray page =
         "<html><body>"
         "<a id='a' href='vexo://Mixed_Case_Chan/'>a</a>"
         "<a id='b' href='pagev://3'>b</a>"
-        "<a id='c' href='page://abc'>c</a>"
+        "<a id='c' href=' page://abc '>c</a>"
         "<a id='d' href='vexo://a%20b'>d</a>"
         "<a id='e' href='vexo://\xce\xa4\xce\xb1\xce\xb9\xce\xbd\xce\xaf\xce\xb5\xcf\x82'>"
         "<span id='e2'>nested</span></a>"
         "<a id='f' href='vexo://%CE%A4%CE%B1'>f</a>"
+        "<a id='g' href='vexo://bad&#10;forged line'>g</a>"
         "</body></html>";
-    PlayerFixture p(page);
+    p.service.setHandler([page](const loopback::Request &r) {
+        if (r.requestLine.startsWith("GET /links.html"))
+            return loopback::simple(200, "OK", page,
+                                    {{"Content-Type", "text/html; charset=utf-8"}});
+        return loopback::simple(200, "OK", "<html><body>page</body></html>",
+                                {{"Content-Type", "text/html"}});
+    });
     TVexo_Main &w = p.w();
     p.fillList({"other", "Mixed_Case_Chan"});
     QList<int> justinPages, veetlePages;
-    QObject::connect(&w.player(), &PlayerRoom::justinTopPageRequested,
+    QObject::connect(&w.player(), &PlayerRoom::justinTopPageRequested, &w,
                      [&](int n) { justinPages << n; });
-    QObject::connect(&w.player(), &PlayerRoom::veetleTopPageRequested,
+    QObject::connect(&w.player(), &PlayerRoom::veetleTopPageRequested, &w,
                      [&](int n) { veetlePages << n; });
-    w.WebBrowser1->setUrl(QUrl(p.service.url("/links.html")));
-    ASSERT_TRUE(p.loaded("/links.html"));
+    auto openLinks = [&] {
+        const int mark = p.loads.size();
+        w.WebBrowser1->setUrl(QUrl(p.service.url("/links.html")));
+        return p.loadedSince(mark, "/links.html");
+    };
+    ASSERT_TRUE(openLinks());
 
     const struct {
         const char *id;
@@ -129,25 +146,33 @@ TEST(PlayerView, LinksOfOurSchemesReachTheFilterExactlyAsThePageWroteThem) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.id);
         p.filtered.clear();
+        const int mark = p.loads.size();
         w.WebBrowser1->page()->runJavaScript(
             QStringLiteral("document.getElementById('%1').click();").arg(c.id));
         ASSERT_TRUE(testenv::waitUntil([&] { return p.filtered.contains(c.href); }, 10000))
             << p.filtered.join(" | ").toStdString();
         EXPECT_TRUE(p.log().contains(("true " + c.href).toUtf8()));
-        if (!c.channel.isEmpty()) {
-            ASSERT_TRUE(
-                testenv::waitUntil([&] { return w.state().CurrentChannel == c.channel; }, 10000));
-            ASSERT_TRUE(p.loaded("/tv_vexo.php"));
-            w.WebBrowser1->setUrl(QUrl(p.service.url("/links.html")));
-            ASSERT_TRUE(p.loaded("/links.html"));
+        if (c.channel.isEmpty()) {
+            // The link's own navigation never happened: the page stays.
+            EXPECT_TRUE(w.WebBrowser1->url().toString().endsWith("/links.html"));
+            continue;
         }
+        ASSERT_TRUE(
+            testenv::waitUntil([&] { return w.state().CurrentChannel == c.channel; }, 10000));
+        ASSERT_TRUE(p.loadedSince(mark, "/tv_vexo.php"));
+        ASSERT_TRUE(openLinks());
     }
     EXPECT_EQ(veetlePages, QList<int>{3});
     EXPECT_EQ(justinPages, QList<int>{1});
-    // The link's own navigation never happened: the page stayed until the
-    // play command replaced it.
-    for (const QString &url : p.filtered)
-        EXPECT_FALSE(url.startsWith("pagev://0.0.0.3")) << url.toStdString();
+
+    // A link whose text holds a line break gets nowhere: no command, and no
+    // line of its own making in the log.
+    p.filtered.clear();
+    w.WebBrowser1->page()->runJavaScript("document.getElementById('g').click();"
+                                         "document.getElementById('b').click();");
+    ASSERT_TRUE(testenv::waitUntil([&] { return p.filtered.contains("pagev://3"); }, 10000));
+    EXPECT_EQ(p.filtered, QStringList{"pagev://3"});
+    EXPECT_FALSE(p.log().contains("forged line"));
 }
 
 TEST(PlayerView, PlayingFromTheListRequestsTheEmbedPageAtTheViewsSize) {
@@ -156,9 +181,11 @@ TEST(PlayerView, PlayingFromTheListRequestsTheEmbedPageAtTheViewsSize) {
     p.fillList({"first", "second"});
     w.chlist->setCurrentRow(1);
     const QSize view = w.WebBrowser1->size();
+    w.JvLabel5->setText("something else");
+    int mark = p.loads.size();
     w.chlistDblClick();
     EXPECT_EQ(w.JvLabel5->text(), "Loading channel");
-    ASSERT_TRUE(p.loaded("/tv_vexo.php"));
+    ASSERT_TRUE(p.loadedSince(mark, "/tv_vexo.php"));
     const QString expected =
         QStringLiteral("/tv_vexo.php?h=%1&w=%2&name=second").arg(view.height()).arg(view.width());
     ASSERT_FALSE(p.service.requests().isEmpty());
@@ -199,9 +226,10 @@ TEST(PlayerView, PlayingFromTheListRequestsTheEmbedPageAtTheViewsSize) {
     EXPECT_EQ(w.chlist->currentRow(), 1);
 
     // Stop: the blank page, the plain caption, the cover gone 0.5 s after.
+    mark = p.loads.size();
     w.StopClick();
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
-    ASSERT_TRUE(p.loaded("/blank.html"));
+    ASSERT_TRUE(p.loadedSince(mark, "/blank.html"));
     EXPECT_EQ(w.load_panel->interval(), 500);
     EXPECT_TRUE(w.Wait_Panel2->isHidden());
     EXPECT_TRUE(testenv::waitUntil([&] { return w.Panel6->isHidden(); }, 3000));
@@ -294,4 +322,39 @@ TEST(PlayerView, PlayOnTheVeetleTabAsksTheVeetleListAndStopKeepsTheChannel) {
     w.Play->click();
     EXPECT_EQ(veetle, 1);
     EXPECT_TRUE(w.state().CurrentChannel.isEmpty());
+}
+
+TEST(PlayerView, TwoPlaybacksInQuickSuccessionBlameNothingOnTheSecond) {
+    PlayerFixture p;
+    TVexo_Main &w = p.w();
+    p.fillList({"first", "second"});
+    const int mark = p.loads.size();
+    w.chlist->setCurrentRow(0);
+    w.chlistDblClick();
+    w.chlist->setCurrentRow(1);
+    w.chlistDblClick();
+    ASSERT_TRUE(p.loadedSince(mark, "name=second"));
+    EXPECT_FALSE(p.log().contains("Err - Failed to load channel"));
+    EXPECT_EQ(w.windowTitle(),
+              "Tamsel Vexo Player - Watching \"Title of second\" broadcasted by second");
+    EXPECT_EQ(w.state().CurrentChannel, "second");
+}
+
+TEST(PlayerView, TheLikePromptPointsOnlyWhileTheLikeImageWasNeverClicked) {
+    PlayerFixture p;
+    TVexo_Main &w = p.w();
+    p.fillList({"one"});
+    w.chlist->setCurrentRow(0);
+    QList<QWidget *> pointed;
+    w.player().setPointAt([&](QWidget *control) { pointed << control; });
+    w.player().setCoin([] { return true; });
+    w.config().WriteBoolean(ConfigKeys::FacebookClick, false);
+    w.chlistDblClick();
+    EXPECT_EQ(pointed, QList<QWidget *>{w.JvImage5});
+    w.config().WriteBoolean(ConfigKeys::FacebookClick, true);
+    w.chlistDblClick();
+    w.player().setCoin([] { return false; });
+    w.config().WriteBoolean(ConfigKeys::FacebookClick, false);
+    w.chlistDblClick();
+    EXPECT_EQ(pointed.size(), 1);
 }

@@ -158,7 +158,7 @@ TEST(PlayerWithService, ATopChannelsTilePlaysItsChannelWithChatAndStopEndsIt) {
                             "/vexo_preview2.php?type=3&e1=" + QUrl::toPercentEncoding(name) +
                             "&e2=x&e3=y&categ=Entertainment&d1=" + QUrl::toPercentEncoding(line);
     bool previewLoaded = false;
-    QObject::connect(window.WebBrowser1, &QWebEngineView::loadFinished, [&](bool ok) {
+    QObject::connect(window.WebBrowser1, &QWebEngineView::loadFinished, &window, [&](bool ok) {
         previewLoaded = previewLoaded ||
                         (ok && window.WebBrowser1->url().toString().contains("/vexo_preview2.php"));
     });

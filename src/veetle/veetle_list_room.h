@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class AddressTable;
+class ChannelListView;
+class ConfigStore;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QTimer;
+class QWidget;
+class VexoHttpClient;
+struct MainState;
+
+struct VeetleListControls {
+    QComboBox *veetle_categ_combo;
+    QComboBox *veetle_sort_combo;
+    QCheckBox *veetle_hd_checkbox;
+    ChannelListView *chlist_veetle;
+    QFrame *Wait_Panel3;
+    QTimer *timer_veetle_load;
+    QWidget *TabSheet2;
+};
+
+// The Veetle list: the listing download and its 180-second cache, the
+// category and HD filters, the five orders and the list lines.
+class VeetleListRoom : public QObject {
+    Q_OBJECT
+public:
+    VeetleListRoom(VeetleListControls ui, MainState &state, ConfigStore &config,
+                   const AddressTable &addresses, VexoHttpClient &http, QObject *parent = nullptr);
+
+    void veetle_categ_comboChange();
+    void veetle_sort_comboChange();
+    void veetle_hd_checkboxClick();
+    void TabSheet2Show();
+    void timer_veetle_loadTimer();
+
+    // The busy flag, kept in the category list's "Tag" as the product does.
+    bool busy() const;
+    // The local clock in Unix seconds; tests set their own.
+    void setClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
+    // How the HD notice is shown; a message box unless replaced.
+    void setNotice(std::function<void(const QString &)> notice) { notice_ = std::move(notice); }
+
+signals:
+    void topChannelsRequested();     // ShowVeetleTopChannels
+    void troubleshootingRequested(); // Button6Click
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setBusy(bool busy);
+    void selectPlayingChannel();
+
+    VeetleListControls ui_;
+    MainState &state_;
+    ConfigStore &config_;
+    const AddressTable &addresses_;
+    VexoHttpClient &http_;
+    std::function<qint64()> clock_;
+    std::function<void(const QString &)> notice_;
+};

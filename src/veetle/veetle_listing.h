@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/veetle_channel.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The Veetle listing is a script file: one JSON array of channel entries,
+// followed by script text. These read it.
+
+// End (one past the closing bracket) of the array the document starts with,
+// after white space and a byte-order mark; -1 when the document does not
+// start with an array or the array never closes.
+qsizetype ListingArrayEnd(const QByteArray &document);
+
+struct VeetleFilter {
+    QString categoryCode; // empty: every category
+    bool hd = true;       // false: only "flashEnabled" "true" entries
+};
+
+// Parses the first complete value of `document` (which must be an array) and
+// appends the entries that pass `filter` to `out`, in array order. Each entry
+// and each member is read on its own: a member missing or of another type
+// leaves its field empty, 0 or false; an element that is not an object is
+// skipped. False (and `out` untouched) when the document is not JSON or its
+// first value is not an array.
+bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter,
+                        VeetleChannels &out);

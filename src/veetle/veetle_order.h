@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/veetle_channel.h"
+
+// The Veetle list's five orders, by the sort list's index: 0 popularity
+// (then views), 1 views, 2 newest broadcast, 3 quality (bitrate times signal
+// quality), 4 name (A to Z, letters a-z taken as capitals). Largest first for
+// the numbers. Another index leaves the order as it is.
+void SortVeetleChannels(VeetleChannels &channels, int sortIndex);
+
+// The name order's comparison: character codes, a-z as A-Z.
+bool VeetleTitleLess(const QString &a, const QString &b);

@@ -1,0 +1,45 @@
+#include "veetle/veetle_playback.h"
+
+#include "core/addresses.h"
+
+#include <QUrl>
+
+namespace VeetlePlayback {
+
+namespace {
+const QString kPrefix = QStringLiteral("{\"success\":true,\"payload\":\"");
+const QString kClosing = QStringLiteral("\"}");
+const QString kSeparator = QStringLiteral("\",\"");
+} // namespace
+
+QString viewPage(const AddressTable &a, const QString &channelId) {
+    return a.VeetleSiteBase() + QStringLiteral("/index.php/channel/view#") + channelId;
+}
+
+QString streamLocationRequest(const AddressTable &a, const QString &channelId,
+                              const QString &host) {
+    return a.VeetleSiteBase() + QStringLiteral("/index.php/channel/ajaxStreamLocation/") +
+           channelId + QStringLiteral("/flash/") + host;
+}
+
+QString locationFromReply(const QString &reply) {
+    QString text = reply;
+    text.remove(kPrefix);
+    text.remove(kClosing);
+    text.replace(QStringLiteral("\\/"), QStringLiteral("/"));
+    const int separator = text.indexOf(kSeparator);
+    return separator < 0 ? text : text.left(separator);
+}
+
+QString targetForReply(const AddressTable &a, const QString &reply) {
+    const QString blank = a.ServiceBase() + QStringLiteral("/blank.html");
+    if (reply.contains(QStringLiteral("backend failure")))
+        return blank;
+    const QString location = locationFromReply(reply);
+    if (location.trimmed().isEmpty())
+        return blank; // nothing to play: an empty reply or a failed request
+    return a.ServiceBase() + QStringLiteral("/vexo_flash.php?l=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(location));
+}
+
+} // namespace VeetlePlayback

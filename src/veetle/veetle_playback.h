@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class AddressTable;
+
+// Where a Veetle channel plays, by the HD setting: the site's own view page,
+// or the service's flash page for the channel's stream location.
+namespace VeetlePlayback {
+
+QString viewPage(const AddressTable &addresses, const QString &channelId);
+QString streamLocationRequest(const AddressTable &addresses, const QString &channelId,
+                              const QString &host);
+
+// What the stream-location reply means: the flash page for its location, or
+// the service's blank page when the service failed ("backend failure") or
+// the reply holds no location at all.
+QString targetForReply(const AddressTable &addresses, const QString &reply);
+// The location text cut out of a reply (markers removed, "\/" made "/",
+// everything from the first separator on dropped). A reply without a
+// separator keeps the remaining text.
+QString locationFromReply(const QString &reply);
+
+} // namespace VeetlePlayback

@@ -1,0 +1,162 @@
+#include "veetle/veetle_player_room.h"
+
+#include "core/addresses.h"
+#include "core/config_keys.h"
+#include "core/config_store.h"
+#include "core/errors.h"
+#include "core/http_fetch.h"
+#include "core/main_state.h"
+#include "core/point_at_control.h"
+#include "core/util_stuff.h"
+#include "player/vexo_web_page.h"
+#include "shell/language.h"
+#include "veetle/channel_list_view.h"
+#include "veetle/veetle_cleanup.h"
+#include "veetle/veetle_playback.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+VeetlePlayerRoom::VeetlePlayerRoom(VeetlePlayerControls ui, MainState &state, ConfigStore &config,
+                                   const AddressTable &addresses, VexoHttpClient &http,
+                                   QObject *parent)
+    : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses), http_(http),
+      coin_([] { return QRandomGenerator::global()->bounded(2) == 1; }) {
+    ui_.timer_veetle->setSingleShot(true);
+    connect(ui_.timer_veetle, &QTimer::timeout, this, &VeetlePlayerRoom::timer_veetleTimer);
+    connect(ui_.chlist_veetle, &ChannelListView::lineDoubleClicked, this,
+            &VeetlePlayerRoom::chlist_veetleDblClick);
+    ui_.display_panel->installEventFilter(this);
+}
+
+bool VeetlePlayerRoom::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ui_.display_panel && event->type() == QEvent::Resize)
+        display_panelResize();
+    return QObject::eventFilter(watched, event);
+}
+
+void VeetlePlayerRoom::chlist_veetleDblClick() {
+    ui_.JvLabel5->setText(Translate(QStringLiteral("Loading channel")));
+    if (coin_() && !config_.ReadBoolean(ConfigKeys::FacebookClick, false))
+        PointAtControl(ui_.JvImage5);
+    if (ui_.chlist_veetle->currentRow() < 0 || state_.VeetleChannels.isEmpty())
+        return;
+    try {
+        if (auto *page = qobject_cast<VexoWebPage *>(ui_.WebBrowser1->page()))
+            page->setSilent(true);
+        ui_.Wait_Panel2->show();
+        ui_.Wait_Panel2->raise();
+        ui_.Panel6->show();
+        ui_.Panel6->raise();
+        ui_.Panel6->repaint();
+        ui_.WebBrowser1->setUrl(QUrl(QStringLiteral("about:blank")));
+        WaitWithMessages(80);
+
+        // Read again after the wait: the selection may have moved meanwhile.
+        const int row = ui_.chlist_veetle->currentRow();
+        if (row < 0 || row >= state_.VeetleChannels.size())
+            throw VexoError(QStringLiteral("List index out of bounds (%1)").arg(row));
+        const VeetleChannel channel = state_.VeetleChannels.at(row);
+        const QString line = ui_.chlist_veetle->lineText(row);
+        state_.CurrentChannel = channel.channelId;
+
+        QString target;
+        if (ui_.veetle_hd_checkbox->isChecked()) {
+            target = VeetlePlayback::viewPage(addresses_, state_.CurrentChannel);
+        } else {
+            http_.setNoCacheHeaders();
+            http_.setUserAgent(
+                QStringLiteral("Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1)"));
+            http_.setReadTimeout(5000);
+            QString reply;
+            if (!FetchUrl(http_,
+                          VeetlePlayback::streamLocationRequest(addresses_, state_.CurrentChannel,
+                                                                channel.Host),
+                          reply))
+                reply.clear();
+            target = VeetlePlayback::targetForReply(addresses_, reply);
+        }
+        ui_.WebBrowser1->setUrl(QUrl(target));
+        ui_.window->setWindowTitle(QStringLiteral("Tamsel Vexo Player - ") +
+                                   Translate(QStringLiteral("Watching")) + QStringLiteral(" \"") +
+                                   line + QStringLiteral("\" from Veetle"));
+        state_.ShareText = Translate(QStringLiteral("Watching")) + QLatin1Char(' ') + line +
+                           QStringLiteral(" with Vexo Player, ") + addresses_.ProductHomeUrl();
+    } catch (const VexoError &) {
+    }
+    // Veetle channels have no chat.
+    ui_.Button4->setEnabled(false);
+    ui_.ShowChat1->setEnabled(false);
+}
+
+void VeetlePlayerRoom::followLink(const QString &channelId) {
+    for (int i = 0; i < state_.VeetleChannels.size(); ++i) {
+        if (state_.VeetleChannels.at(i).channelId == channelId) {
+            ui_.chlist_veetle->setCurrentRow(i);
+            chlist_veetleDblClick();
+            return;
+        }
+    }
+    // Not in the list: without its record there is nothing to play.
+}
+
+void VeetlePlayerRoom::run(const QString &script) {
+    ui_.WebBrowser1->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
+QVariant VeetlePlayerRoom::evaluate(const QString &script) {
+    auto result = std::make_shared<QVariant>();
+    auto done = std::make_shared<bool>(false);
+    ui_.WebBrowser1->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                           [result, done](const QVariant &v) {
+                                               *result = v;
+                                               *done = true;
+                                           });
+    QElapsedTimer clock;
+    clock.start();
+    while (!*done && clock.elapsed() < 2000)
+        WaitWithMessages(5);
+    return *result;
+}
+
+void VeetlePlayerRoom::timer_veetleTimer() {
+    ui_.timer_veetle->stop();
+    QPointer<QWebEngineView> view = ui_.WebBrowser1;
+    if (!evaluate(VeetleCleanup::bodyScript()).toBool())
+        return; // no document or body: nothing to clean up
+    WaitWithMessages(50);
+    if (!view)
+        return;
+    run(VeetleCleanup::hideGroupScript());
+    run(VeetleCleanup::hideEachScript());
+    run(VeetleCleanup::playerWidthScript());
+    WaitWithMessages(10);
+    run(VeetleCleanup::playerHeightScript());
+    WaitWithMessages(10);
+    run(VeetleCleanup::fitScript(ui_.display_panel->width(), ui_.display_panel->height()));
+    run(VeetleCleanup::frameScript());
+    WaitWithMessages(10);
+    display_panelResize();
+    WaitWithMessages(10);
+    ui_.WebBrowser1->setUrl(QUrl(VeetleCleanup::splashCommand()));
+    WaitWithMessages(10);
+    display_panelResize();
+}
+
+void VeetlePlayerRoom::display_panelResize() {
+    // Scripts run in the order they are sent; no waits are needed between
+    // the settings, and none are taken inside a resize.
+    run(VeetleCleanup::playerWidthScript());
+    run(VeetleCleanup::playerHeightScript());
+    run(VeetleCleanup::fitScript(ui_.display_panel->width(), ui_.display_panel->height()));
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class AddressTable;
+class ChannelListView;
+class ConfigStore;
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+class QWebEngineView;
+class QWidget;
+class VexoHttpClient;
+struct MainState;
+
+struct VeetlePlayerControls {
+    QWidget *window;
+    QWebEngineView *WebBrowser1;
+    QFrame *display_panel;
+    QFrame *Panel6;
+    QFrame *Wait_Panel2;
+    QLabel *JvLabel5;
+    QLabel *JvImage5;
+    QPushButton *Button4;
+    QAction *ShowChat1;
+    ChannelListView *chlist_veetle;
+    QCheckBox *veetle_hd_checkbox;
+    QTimer *timer_veetle;
+};
+
+// Veetle playback (the view page, or the flash page for the stream
+// location) and the clean-up of the view page down to its player.
+class VeetlePlayerRoom : public QObject {
+    Q_OBJECT
+public:
+    VeetlePlayerRoom(VeetlePlayerControls ui, MainState &state, ConfigStore &config,
+                     const AddressTable &addresses, VexoHttpClient &http,
+                     QObject *parent = nullptr);
+
+    void chlist_veetleDblClick();
+    // A "veet://" link: plays the channel when it is in the list.
+    void followLink(const QString &channelId);
+    void timer_veetleTimer();
+    void display_panelResize();
+
+    void setCoin(std::function<bool()> coin) { coin_ = std::move(coin); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void run(const QString &script);
+    // Runs a script and waits (keeping the window alive) for its value.
+    QVariant evaluate(const QString &script);
+
+    VeetlePlayerControls ui_;
+    MainState &state_;
+    ConfigStore &config_;
+    const AddressTable &addresses_;
+    VexoHttpClient &http_;
+    std::function<bool()> coin_;
+};
