@@ -51,18 +51,23 @@ PlayerRoom::PlayerRoom(PlayerControls ui, MainState &state, ConfigStore &config,
     page->catchApplicationLinks();
     // The outcome of each load by its own address: a load that a newer one
     // cut short is no failure of the newer one.
-    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus &&
-            info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
-            return;
-        try {
-            WebBrowser1NavigateComplete2(info.url().toString(QUrl::FullyEncoded),
-                                         info.status() ==
-                                             QWebEngineLoadingInfo::LoadSucceededStatus);
-        } catch (const VexoError &error) {
-            WriteLog(QStringLiteral("Err - ") + error.message());
-        }
-    });
+    connect(page, &QWebEnginePage::loadingChanged, this,
+            [this, page](const QWebEngineLoadingInfo &info) {
+                if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus &&
+                    info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+                    return;
+                // The view has moved on already (Stop right after a play): the
+                // timers follow the page on screen, not a late report of the last.
+                if (info.url() != page->url())
+                    return;
+                try {
+                    WebBrowser1NavigateComplete2(info.url().toString(QUrl::FullyEncoded),
+                                                 info.status() ==
+                                                     QWebEngineLoadingInfo::LoadSucceededStatus);
+                } catch (const VexoError &error) {
+                    WriteLog(QStringLiteral("Err - ") + error.message());
+                }
+            });
     ui_.load_panel->setSingleShot(true);
     connect(ui_.load_panel, &QTimer::timeout, this, &PlayerRoom::load_panelTimer);
     watchDrags(ui_.WebBrowser1);

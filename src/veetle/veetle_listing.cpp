@@ -91,7 +91,7 @@ void fill(const simdjson::dom::object &entry, VeetleChannel &c) {
 
 } // namespace
 
-qsizetype ListingArrayEnd(const QByteArray &document) {
+qsizetype ListingArrayEnd(const QByteArray &document, qsizetype *start) {
     const char *p = document.constData();
     const qsizetype n = document.size();
     qsizetype i = 0;
@@ -101,6 +101,8 @@ qsizetype ListingArrayEnd(const QByteArray &document) {
         ++i;
     if (i >= n || p[i] != '[')
         return -1;
+    if (start)
+        *start = i;
     // Brackets outside strings decide; inside a string only the closing
     // quote (not escaped) matters, so memchr does the walking.
     int depth = 0;
@@ -135,14 +137,16 @@ qsizetype ListingArrayEnd(const QByteArray &document) {
 
 bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter,
                         VeetleChannels &out) {
-    const qsizetype end = ListingArrayEnd(document);
+    qsizetype start = 0;
+    const qsizetype end = ListingArrayEnd(document, &start);
     if (end < 0)
         return false;
     // simdjson reads a little past the end of its input; the array is copied
     // into a padded buffer of the parser's own.
     simdjson::dom::parser parser;
     simdjson::dom::element root;
-    if (parser.parse(document.constData(), size_t(end)).get(root) != simdjson::SUCCESS)
+    if (parser.parse(document.constData() + start, size_t(end - start)).get(root) !=
+        simdjson::SUCCESS)
         return false;
     simdjson::dom::array entries;
     if (root.get_array().get(entries) != simdjson::SUCCESS)

@@ -9,9 +9,9 @@
 // followed by script text. These read it.
 
 // End (one past the closing bracket) of the array the document starts with,
-// after white space and a byte-order mark; -1 when the document does not
-// start with an array or the array never closes.
-qsizetype ListingArrayEnd(const QByteArray &document);
+// after white space and a byte-order mark, and where the array starts; -1
+// when the document does not start with an array or the array never closes.
+qsizetype ListingArrayEnd(const QByteArray &document, qsizetype *start = nullptr);
 
 struct VeetleFilter {
     QString categoryCode; // empty: every category

@@ -10,11 +10,13 @@
 #include "player/vexo_web_page.h"
 
 #include "loopback_http_server.h"
+#include "web_eval.h"
 
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -41,14 +43,19 @@ struct PlayerFixture {
         f.writeConfig("    <LogFile>TRUE</LogFile>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n");
         ResetLogForNewRun();
         TVexo_Main &w = f.createAndShow();
-        // No start-up list load: the tests fill the list themselves.
+        // No start-up list loads: the tests fill the list themselves.
         w.Timer_play->stop();
+        w.timer_veetle_load->stop();
         w.player().setCoin([] { return false; });
         auto *page = static_cast<VexoWebPage *>(w.WebBrowser1->page());
         QObject::connect(page, &VexoWebPage::navigationFiltered, &w,
                          [this](const QString &url, bool) { filtered << url; });
-        QObject::connect(w.WebBrowser1, &QWebEngineView::loadFinished, &w,
-                         [this](bool) { loads << this->w().WebBrowser1->url().toString(); });
+        QObject::connect(page, &QWebEnginePage::loadingChanged, &w,
+                         [this](const QWebEngineLoadingInfo &info) {
+                             if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus ||
+                                 info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+                                 loads << info.url().toString();
+                         });
     }
     ~PlayerFixture() { SetLogEnabled(false); }
     TVexo_Main &w() { return *f.window; }
@@ -209,10 +216,11 @@ TEST(PlayerView, PlayingFromTheListRequestsTheEmbedPageAtTheViewsSize) {
     QString style;
     EXPECT_TRUE(testenv::waitUntil(
         [&] {
-            w.WebBrowser1->page()->runJavaScript(
-                "document.body.style.overflow + ' ' + document.body.getAttribute('scroll') + ' ' "
-                "+ document.bgColor",
-                [&](const QVariant &v) { style = v.toString(); });
+            style = testenv::evaluate(w.WebBrowser1->page(),
+                                      "document.body.style.overflow + ' ' + "
+                                      "document.body.getAttribute('scroll') + ' ' + "
+                                      "document.bgColor")
+                        .toString();
             return style == "hidden no #000000";
         },
         5000))

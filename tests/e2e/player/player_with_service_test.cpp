@@ -4,18 +4,27 @@
 #include "core/config_store.h"
 #include "core/util_stuff.h"
 #include "main/vexo_main.h"
+#include "veetle/channel_list_view.h"
 
 #include "service_process.h"
 #include "test_env.h"
+#include "web_eval.h"
 
 #include <QDomDocument>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -158,10 +167,13 @@ TEST(PlayerWithService, ATopChannelsTilePlaysItsChannelWithChatAndStopEndsIt) {
                             "/vexo_preview2.php?type=3&e1=" + QUrl::toPercentEncoding(name) +
                             "&e2=x&e3=y&categ=Entertainment&d1=" + QUrl::toPercentEncoding(line);
     bool previewLoaded = false;
-    QObject::connect(window.WebBrowser1, &QWebEngineView::loadFinished, &window, [&](bool ok) {
-        previewLoaded = previewLoaded ||
-                        (ok && window.WebBrowser1->url().toString().contains("/vexo_preview2.php"));
-    });
+    QObject::connect(window.WebBrowser1->page(), &QWebEnginePage::loadingChanged, &window,
+                     [&](const QWebEngineLoadingInfo &info) {
+                         previewLoaded =
+                             previewLoaded ||
+                             (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
+                              info.url().toString().contains("/vexo_preview2.php"));
+                     });
     window.WebBrowser1->setUrl(QUrl(preview));
     ASSERT_TRUE(testenv::waitUntil([&] { return previewLoaded; }, 20000));
     window.WebBrowser1->page()->runJavaScript("document.querySelector('a').click();");
@@ -188,7 +200,99 @@ TEST(PlayerWithService, ATopChannelsTilePlaysItsChannelWithChatAndStopEndsIt) {
     window.StopClick();
     EXPECT_TRUE(testenv::waitUntil([&] { return served("/blank.html"); }, 20000));
     EXPECT_EQ(window.windowTitle(), "Tamsel Vexo Player");
-    EXPECT_TRUE(testenv::waitUntil([&] { return window.Panel6->isHidden(); }, 5000));
+    EXPECT_TRUE(testenv::waitUntil([&] { return window.Panel6->isHidden(); }, 5000))
+        << home.read("VexoPlayer.log").constData();
     window.close();
     SetLogEnabled(false);
+}
+
+TEST(PlayerWithService, TheVeetleListAppearsAtStartUpAndItsViewPageIsCleanedUp) {
+    svctest::ServiceProcess service;
+    QString error;
+    ASSERT_TRUE(service.start({}, &error)) << error;
+    testenv::TempHome home;
+    QFile::copy(service.addressesFile(), home.file("Addresses.ini"));
+    home.write("VexoPlayer.xml",
+               "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Configuration>\r\n"
+               "  <Settings>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n"
+               "  </Settings>\r\n</Configuration>\r\n");
+    AddressTable addresses;
+    addresses.loadFile(home.file("Addresses.ini"), nullptr);
+
+    // An independent reading of the listing: Qt's JSON reader on the array
+    // (the script text after it cut off where the reader stops), category
+    // "Movies" ("10"), every entry (HD on), by popularity then views.
+    const svctest::HttpResult listing =
+        svctest::httpGet(addresses.VeetleSiteBase() + "/channel-listing-cross-site.js");
+    ASSERT_EQ(listing.status, 200);
+    QJsonParseError parseError;
+    QJsonDocument doc = QJsonDocument::fromJson(listing.body, &parseError);
+    if (doc.isNull())
+        doc = QJsonDocument::fromJson(listing.body.left(parseError.offset));
+    ASSERT_TRUE(doc.isArray());
+    struct Expected {
+        qint64 popularity, views;
+        QString title;
+    };
+    QList<Expected> expected;
+    for (const QJsonValue &e : doc.array()) {
+        const QJsonObject o = e.toObject();
+        const QJsonValue category = o.value("categoryId");
+        const QString code =
+            category.isString() ? category.toString() : QString::number(category.toInteger());
+        if (code != "10")
+            continue;
+        expected.append({o.value("popularityIndex").toInteger(),
+                         o.value("numberOfViews").toInteger(),
+                         o.value("title").toString().left(100)});
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const Expected &a, const Expected &b) {
+        return a.popularity != b.popularity ? a.popularity > b.popularity : a.views > b.views;
+    });
+    ASSERT_FALSE(expected.isEmpty());
+
+    ConfigStore config(home.file("VexoPlayer.xml"));
+    TVexo_Main window(config, addresses);
+    window.show();
+    ASSERT_TRUE(testenv::waitUntil([&] { return window.chlist_veetle->count() > 0; }, 30000));
+    ASSERT_EQ(window.chlist_veetle->count(), expected.size());
+    QStringList shown, wanted;
+    for (int i = 0; i < expected.size(); ++i) {
+        const VeetleChannel &c = window.state().VeetleChannels.at(i);
+        // Equal keys may come in either order; the keys' sequence may not.
+        EXPECT_EQ(c.popularityIndex, expected[i].popularity) << i;
+        EXPECT_EQ(c.numberOfViews, expected[i].views) << i;
+        shown << window.chlist_veetle->lineText(i);
+        wanted << expected[i].title;
+    }
+    shown.sort();
+    wanted.sort();
+    EXPECT_EQ(shown, wanted);
+    EXPECT_EQ(window.chlist_veetle->currentRow(), 0);
+
+    // Play the first line: the service's view page, cleaned down to its player.
+    window.chlist_veetleDblClick();
+    const QString id = window.state().VeetleChannels.at(0).channelId;
+    EXPECT_EQ(window.state().CurrentChannel, id);
+    ASSERT_TRUE(testenv::waitUntil([&] { return window.timer_veetle->isActive(); }, 20000));
+    window.timer_veetleTimer();
+    const int W = window.display_panel->width(), H = window.display_panel->height();
+    const QString wantedStyles =
+        QStringLiteral("none,none,none,none|%1px,%2px,%3px").arg(W - 8).arg(W - 5).arg(H - 55);
+    QString styles;
+    EXPECT_TRUE(testenv::waitUntil(
+        [&] {
+            styles = testenv::evaluate(
+                         window.WebBrowser1->page(),
+                         "['expand','header','channelPanel','footer'].map(function (id) {"
+                         "  return document.getElementById(id).style.display; }).join(',') + '|' +"
+                         "document.getElementById('playerChrome').style.width + ',' +"
+                         "document.getElementById('plugin').style.width + ',' +"
+                         "document.getElementById('plugin').style.height")
+                         .toString();
+            return styles == wantedStyles;
+        },
+        10000))
+        << styles.toStdString() << " vs " << wantedStyles.toStdString();
+    window.close();
 }

@@ -3,6 +3,7 @@
 #include "service_process.h"
 
 #include "test_env.h"
+#include "web_eval.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -44,16 +45,7 @@ public:
         QObject::disconnect(&page_, &QWebEnginePage::loadFinished, nullptr, nullptr);
         return ok;
     }
-    QVariant eval(const QString &script) {
-        QVariant result;
-        bool done = false;
-        page_.runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
-        testenv::waitUntil([&] { return done; }, 10000);
-        return result;
-    }
+    QVariant eval(const QString &script) { return testenv::evaluate(&page_, script, 10000); }
     bool waitFor(const QString &condition, int timeoutMs = 10000) {
         return testenv::waitUntil([&] { return eval(condition).toBool(); }, timeoutMs);
     }

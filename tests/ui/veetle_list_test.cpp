@@ -1,0 +1,370 @@
+// The Veetle list and playback against a Veetle site of the test's own.
+#include "main_window_fixture.h"
+
+#include "core/config_keys.h"
+#include "core/util_stuff.h"
+#include "player/player_room.h"
+#include "veetle/channel_list_view.h"
+#include "veetle/veetle_list_room.h"
+#include "veetle/veetle_player_room.h"
+
+#include "loopback_http_server.h"
+#include "web_eval.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray entry(const char *id, const char *category, bool flash, int popularity,
+                 const char *title, const char *host = "h1.example") {
+    return QStringLiteral(R"({"channelId":"%1","categoryId":"%2","flashEnabled":%3,)"
+                          R"("popularityIndex":%4,"numberOfViews":%4,"title":"%5","Host":"%6"})")
+        .arg(QLatin1String(id), QLatin1String(category), flash ? "true" : "false")
+        .arg(popularity)
+        .arg(QString::fromUtf8(title), QLatin1String(host))
+        .toUtf8();
+}
+
+const QByteArray kListing = "[" + entry("AA", "10", true, 5, "Movie five") + "," +
+                            entry("BB", "10", false, 9, "Movie nine") + "," +
+                            entry("CC", "70", true, 7, "Music seven") + "," +
+                            entry("DD", "70", false, 1, "Music one") + "];\nvar more = '[';";
+
+struct VeetleFixture {
+    loopback::Server site;
+    loopback::Server service;
+    MainWindowFixture f;
+    QByteArray listingBody = kListing;
+    int listingStatus = 200;
+    QByteArray locationReply;
+    // A view page with every element the clean-up knows but "expand".
+    QByteArray viewPage =
+        "<html><body style='margin:8px'>"
+        "<div id='light'>l</div><div id='credit'>c</div><div id='hd'>h</div>"
+        "<div id='hello-bar'>x</div><div id='header'>x</div><div id='footer'>x</div>"
+        "<div id='main'><div id='container'><div id='player'><div id='playerChrome'>"
+        "<div id='plugin'>video</div></div></div></div></div></body></html>";
+    qint64 now = 1000000;
+    QStringList notices;
+
+    VeetleFixture() {
+        site.setHandler([this](const loopback::Request &r) {
+            if (r.requestLine.startsWith("GET /channel-listing-cross-site.js"))
+                return loopback::simple(listingStatus, "OK", listingBody,
+                                        {{"Content-Type", "application/javascript"}});
+            if (r.requestLine.startsWith("GET /index.php/channel/view"))
+                return loopback::simple(200, "OK", viewPage, {{"Content-Type", "text/html"}});
+            if (r.requestLine.startsWith("GET /index.php/channel/ajaxStreamLocation/"))
+                return loopback::simple(200, "OK", locationReply, {{"Content-Type", "text/plain"}});
+            return loopback::simple(200, "OK", "<html><body>veetle</body></html>",
+                                    {{"Content-Type", "text/html"}});
+        });
+        service.reply(loopback::simple(200, "OK", "<html><body>service</body></html>",
+                                       {{"Content-Type", "text/html"}}));
+        f.addresses.set("VeetleSiteBase", site.url(""));
+        f.addresses.set("ServiceBase", service.url(""));
+        f.addresses.set("ServiceDomain", AddressTable::hostOf(service.url("")));
+        f.writeConfig("    <LogFile>TRUE</LogFile>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n");
+        ResetLogForNewRun();
+        TVexo_Main &w = f.createAndShow();
+        // The tests start every load themselves.
+        w.Timer_play->stop();
+        w.timer_veetle_load->stop();
+        w.veetleList().setClock([this] { return now; });
+        w.veetleList().setNotice([this](const QString &text) { notices << text; });
+        w.veetlePlayer().setCoin([] { return false; });
+    }
+    ~VeetleFixture() { SetLogEnabled(false); }
+    TVexo_Main &w() { return *f.window; }
+    QStringList lines() {
+        QStringList out;
+        for (int i = 0; i < w().chlist_veetle->count(); ++i)
+            out << w().chlist_veetle->lineText(i);
+        return out;
+    }
+    int listingRequests() const {
+        int n = 0;
+        for (const auto &r : site.requests())
+            n += r.requestLine.startsWith("GET /channel-listing-cross-site.js");
+        return n;
+    }
+    QStringList logLines() const {
+        QStringList out;
+        for (const QByteArray &l : f.home.read("VexoPlayer.log").split('\n'))
+            if (!l.trimmed().isEmpty())
+                out << QString::fromUtf8(l.mid(l.indexOf(": ") + 2)).trimmed();
+        return out;
+    }
+    void load(int category) {
+        w().veetle_categ_combo->setCurrentIndex(category);
+        w().veetle_categ_comboChange();
+    }
+};
+
+} // namespace
+
+TEST(VeetleList, ALoadFiltersOrdersAndShowsTheChannels) {
+    VeetleFixture v;
+    TVexo_Main &w = v.w();
+    ASSERT_TRUE(w.veetle_hd_checkbox->isChecked());
+    v.load(11); // All Channels
+    EXPECT_EQ(v.lines(), (QStringList{"Movie nine", "Music seven", "Movie five", "Music one"}));
+    EXPECT_EQ(w.chlist_veetle->currentRow(), 0);
+    EXPECT_EQ(w.state().PreviewCategory, "All Channels");
+    EXPECT_FALSE(w.veetleList().busy());
+    EXPECT_TRUE(w.Wait_Panel3->isHidden());
+    EXPECT_EQ(v.logLines().mid(v.logLines().indexOf("Inf - Download start.")),
+              (QStringList{"Inf - Download start.", "Inf - Download done.",
+                           "Inf - Veetle Channels found: 4"}));
+    EXPECT_EQ(w.config().ReadInteger(ConfigKeys::CategoryIndexVeetle, -5), 11);
+    EXPECT_EQ(w.config().ReadInteger(ConfigKeys::SortIndexVeetle, -5), 0);
+    ASSERT_EQ(v.listingRequests(), 1);
+    const loopback::Request &r = v.site.requests().first();
+    EXPECT_EQ(r.header("User-Agent"), "Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1)");
+    EXPECT_EQ(r.header("Referer"), v.site.url("").toLatin1());
+    EXPECT_EQ(r.header("Cache-Control"), "no-cache");
+    EXPECT_EQ(r.header("Pragma"), "no-cache");
+
+    // Music ("70"), then the sort list's "Name" order; the held listing is
+    // filtered again without a request.
+    v.load(2);
+    EXPECT_EQ(v.lines(), (QStringList{"Music seven", "Music one"}));
+    w.veetle_sort_combo->setCurrentIndex(4);
+    w.veetle_sort_comboChange();
+    EXPECT_EQ(v.lines(), (QStringList{"Music one", "Music seven"}));
+    EXPECT_EQ(w.config().ReadInteger(ConfigKeys::SortIndexVeetle, -5), 4);
+    EXPECT_EQ(v.listingRequests(), 1);
+
+    // An empty category: no lines, no selection, the count 0.
+    v.load(4);
+    EXPECT_EQ(w.chlist_veetle->count(), 0);
+    EXPECT_EQ(w.chlist_veetle->currentRow(), -1);
+    EXPECT_EQ(v.logLines().last(), "Inf - Veetle Channels found: 0");
+}
+
+TEST(VeetleList, TheListingIsHeldFor180SecondsBoundaryIncluded) {
+    VeetleFixture v;
+    v.load(11);
+    v.now += 180;
+    v.load(0);
+    EXPECT_EQ(v.listingRequests(), 1);
+    v.now += 1;
+    v.load(11);
+    EXPECT_EQ(v.listingRequests(), 2);
+}
+
+TEST(VeetleList, AFailedOrUnreadableDownloadKeepsTheListAndIsTriedAgain) {
+    VeetleFixture v;
+    TVexo_Main &w = v.w();
+    v.load(11);
+    const QStringList before = v.lines();
+    w.config().WriteInteger(ConfigKeys::CategoryIndexVeetle, 11);
+    const struct {
+        const char *label;
+        int status;
+        QByteArray body;
+    } failures[] = {{"HTTP 500", 500, "oops"},
+                    {"not JSON", 200, "<html>maintenance</html>"},
+                    {"an object, not an array", 200, "{\"channels\":[]}"}};
+    int requests = v.listingRequests();
+    for (const auto &c : failures) {
+        SCOPED_TRACE(c.label);
+        v.now += 200;
+        v.listingStatus = c.status;
+        v.listingBody = c.body;
+        v.load(2);
+        EXPECT_EQ(v.listingRequests(), ++requests);
+        EXPECT_EQ(v.lines(), before);
+        EXPECT_EQ(w.state().VeetleChannels.size(), before.size());
+        EXPECT_EQ(v.logLines().last(), "Inf - Download error");
+        EXPECT_FALSE(w.veetleList().busy());
+        EXPECT_TRUE(w.Wait_Panel3->isHidden());
+        EXPECT_EQ(w.config().ReadInteger(ConfigKeys::CategoryIndexVeetle, -5), 11);
+        // Within 180 s of the failure nothing is held: the next load asks again.
+        v.listingStatus = 200;
+        v.listingBody = kListing;
+        v.load(2);
+        EXPECT_EQ(v.listingRequests(), ++requests);
+        EXPECT_EQ(v.lines(), (QStringList{"Music seven", "Music one"}));
+        v.load(11);
+    }
+}
+
+TEST(VeetleList, ThePlayingChannelStaysSelectedAcrossOrders) {
+    VeetleFixture v;
+    TVexo_Main &w = v.w();
+    w.state().CurrentChannel = "CC";
+    v.load(11);
+    EXPECT_EQ(w.chlist_veetle->lineText(w.chlist_veetle->currentRow()), "Music seven");
+    for (int order = 0; order < 5; ++order) {
+        w.veetle_sort_combo->setCurrentIndex(order);
+        w.veetle_sort_comboChange();
+        EXPECT_EQ(w.chlist_veetle->lineText(w.chlist_veetle->currentRow()), "Music seven") << order;
+    }
+    v.load(0); // Movies: not there, line 0
+    EXPECT_EQ(w.chlist_veetle->currentRow(), 0);
+}
+
+TEST(VeetleList, TheHdBoxShowsItsNoticeOnceAndRefilters) {
+    VeetleFixture v;
+    TVexo_Main &w = v.w();
+    int troubleshooting = 0;
+    QObject::connect(&w.veetleList(), &VeetleListRoom::troubleshootingRequested, &w,
+                     [&] { ++troubleshooting; });
+    v.load(11);
+    w.config().WriteBoolean(ConfigKeys::HDVeetleCheck, false);
+    w.veetle_hd_checkbox->setChecked(false); // raises the click handler
+    ASSERT_EQ(v.notices.size(), 1);
+    EXPECT_EQ(v.notices.first(),
+              "In order to watch the HD channels from Veetle, please make sure you have "
+              "installed the Veetle TV plugin.\r" +
+                  QString(35, ' ') + "For more details please click on Troubleshooting button.");
+    EXPECT_EQ(troubleshooting, 1);
+    EXPECT_TRUE(w.config().ReadBoolean(ConfigKeys::HDVeetleCheck, false));
+    EXPECT_FALSE(w.config().ReadBoolean(ConfigKeys::HDVeetle, true));
+    EXPECT_EQ(v.lines(), (QStringList{"Music seven", "Movie five"})); // flash only
+    w.veetle_hd_checkbox->setChecked(true);
+    EXPECT_EQ(v.notices.size(), 1);
+    EXPECT_EQ(v.lines().size(), 4);
+    EXPECT_EQ(v.listingRequests(), 1);
+}
+
+TEST(VeetleList, TheTabShownEmptyLoadsOnceHalfASecondLater) {
+    VeetleFixture v;
+    TVexo_Main &w = v.w();
+    w.TabSheet2Show();
+    EXPECT_TRUE(w.timer_veetle_load->isActive());
+    EXPECT_EQ(w.timer_veetle_load->interval(), 500);
+    ASSERT_TRUE(testenv::waitUntil([&] { return w.chlist_veetle->count() > 0; }, 10000));
+    EXPECT_FALSE(w.timer_veetle_load->isActive());
+    w.TabSheet2Show();
+    EXPECT_FALSE(w.timer_veetle_load->isActive());
+}
+
+TEST(VeetlePlayback, HdPlaysTheViewPageWithoutAStreamRequest) {
+    VeetleFixture v;
+    TVexo_Main &w = v.w();
+    v.load(11);
+    w.chlist_veetle->setCurrentRow(1); // Music seven, "CC"
+    w.Button4->setEnabled(true);
+    bool viewLoaded = false;
+    QObject::connect(w.WebBrowser1->page(), &QWebEnginePage::loadingChanged, &w,
+                     [&](const QWebEngineLoadingInfo &info) {
+                         viewLoaded =
+                             viewLoaded ||
+                             (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
+                              info.url().toString().contains("/channel/view#CC"));
+                     });
+    w.chlist_veetleDblClick();
+    EXPECT_EQ(w.state().CurrentChannel, "CC");
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"Music seven\" from Veetle");
+    EXPECT_EQ(w.state().ShareText,
+              "Watching Music seven with Vexo Player, " + w.addresses().ProductHomeUrl());
+    EXPECT_FALSE(w.Button4->isEnabled());
+    EXPECT_FALSE(w.ShowChat1->isEnabled());
+    ASSERT_TRUE(testenv::waitUntil([&] { return viewLoaded; }, 20000));
+    EXPECT_EQ(w.WebBrowser1->url().toString(), v.site.url("/index.php/channel/view#CC"));
+    // The view page starts the clean-up.
+    EXPECT_TRUE(testenv::waitUntil([&] { return w.timer_veetle->isActive(); }));
+    for (const auto &r : v.site.requests())
+        EXPECT_FALSE(r.requestLine.contains("ajaxStreamLocation"));
+}
+
+TEST(VeetlePlayback, WithoutHdTheStreamLocationDecidesThePage) {
+    VeetleFixture v;
+    TVexo_Main &w = v.w();
+    w.state().StartingUp = true; // as restored at start-up: no reload
+    w.veetle_hd_checkbox->setChecked(false);
+    w.state().StartingUp = false;
+    v.load(11); // flash channels only: Music seven (CC), Movie five (AA)
+    const struct {
+        const char *label;
+        QByteArray reply;
+        QString page;
+    } cases[] = {
+        {"a location",
+         R"({"success":true,"payload":"http:\/\/h1.example:1935\/flv\/CC","expires":"30"})",
+         "/vexo_flash.php?l=http%3A%2F%2Fh1.example%3A1935%2Fflv%2FCC"},
+        {"backend failure", R"({"success":false,"payload":"backend failure"})", "/blank.html"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        v.locationReply = c.reply;
+        w.chlist_veetle->setCurrentRow(0);
+        w.chlist_veetleDblClick();
+        EXPECT_TRUE(testenv::waitUntil(
+            [&] {
+                return w.WebBrowser1->url().toString() == v.service.url("") + c.page &&
+                       !w.WebBrowser1->page()->isLoading();
+            },
+            20000))
+            << w.WebBrowser1->url().toString().toStdString();
+        EXPECT_EQ(v.site.requests().last().requestLine,
+                  "GET /index.php/channel/ajaxStreamLocation/CC/flash/h1.example HTTP/1.1");
+        EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"Music seven\" from Veetle");
+    }
+}
+
+TEST(VeetlePlayback, AVeetLinkPlaysItsChannelOnlyWhenListed) {
+    VeetleFixture v;
+    TVexo_Main &w = v.w();
+    v.load(11);
+    w.WebBrowser1BeforeNavigate2("veet://DD/");
+    ASSERT_TRUE(testenv::waitUntil([&] { return w.state().CurrentChannel == "DD"; }));
+    EXPECT_EQ(w.chlist_veetle->lineText(w.chlist_veetle->currentRow()), "Music one");
+    w.WebBrowser1BeforeNavigate2("veet://NOTLISTED");
+    testenv::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(w.state().CurrentChannel, "DD");
+}
+
+TEST(VeetlePlayback, TheViewPageIsCleanedDownToItsPlayerAndRefitted) {
+    VeetleFixture v;
+    TVexo_Main &w = v.w();
+    v.load(11);
+    w.chlist_veetle->setCurrentRow(0);
+    w.chlist_veetleDblClick();
+    // The finished view page starts the clean-up timer.
+    ASSERT_TRUE(testenv::waitUntil([&] { return w.timer_veetle->isActive(); }, 20000));
+    EXPECT_EQ(w.timer_veetle->interval(), 3500);
+    w.timer_veetleTimer(); // what the timer runs, without its wait
+    EXPECT_FALSE(w.timer_veetle->isActive());
+
+    auto styles = [&] {
+        return testenv::evaluate(
+                   w.WebBrowser1->page(),
+                   "['light','hello-bar','header','footer'].map(function (id) {"
+                   "  return document.getElementById(id).style.display; }).join(',') + '|' +"
+                   "document.getElementById('playerChrome').style.width + ',' +"
+                   "document.getElementById('plugin').style.width + ',' +"
+                   "document.getElementById('plugin').style.height + '|' +"
+                   "document.getElementById('container').style.backgroundColor + ',' +"
+                   "document.getElementById('player').style.width + ',' +"
+                   "document.body.style.overflow")
+            .toString();
+    };
+    auto expected = [&] {
+        const int W = w.display_panel->width(), H = w.display_panel->height();
+        // No "expand": the group stops at once and "light" stays; the rest
+        // of the page is hidden one by one.
+        return QStringLiteral(",none,none,none|%1px,%2px,%3px|rgb(0, 0, 0),100%,hidden")
+            .arg(W - 8)
+            .arg(W - 5)
+            .arg(H - 55);
+    };
+    EXPECT_TRUE(testenv::waitUntil([&] { return styles() == expected(); }, 5000))
+        << styles().toStdString() << " vs " << expected().toStdString();
+
+    // A resize of the player area fits the player again.
+    const int before = w.display_panel->width();
+    w.resize(w.width() + 60, w.height() + 40);
+    ASSERT_TRUE(testenv::waitUntil([&] { return w.display_panel->width() != before; }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return styles() == expected(); }, 5000))
+        << styles().toStdString() << " vs " << expected().toStdString();
+}

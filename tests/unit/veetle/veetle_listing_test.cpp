@@ -1,0 +1,216 @@
+#include "veetle/veetle_cleanup.h"
+#include "veetle/veetle_listing.h"
+#include "veetle/veetle_order.h"
+#include "veetle/veetle_playback.h"
+#include "veetle/veetle_tables.h"
+
+#include "core/addresses.h"
+
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray listing(const QList<QByteArray> &entries, const QByteArray &after = "\n;var x = 1;") {
+    QByteArray out = "[";
+    for (int i = 0; i < entries.size(); ++i)
+        out += (i ? "," : "") + entries[i];
+    return out + "]" + after;
+}
+
+QStringList ids(const VeetleChannels &channels) {
+    QStringList out;
+    for (const VeetleChannel &c : channels)
+        out << c.channelId;
+    return out;
+}
+
+} // namespace
+
+TEST(VeetleListing, CategoryAndHdFilters) {
+    const QByteArray doc = listing({
+        R"({"channelId":"num10","categoryId":10,"flashEnabled":true})",
+        R"({"channelId":"text10","categoryId":"10","flashEnabled":"true"})",
+        R"({"channelId":"noflash","categoryId":"10","flashEnabled":false})",
+        R"({"channelId":"missingflash","categoryId":"10"})",
+        R"({"channelId":"flashword","categoryId":"10","flashEnabled":"false"})",
+        R"({"channelId":"music","categoryId":"70","flashEnabled":true})",
+        R"({"channelId":"upper","categoryId":"10","flashEnabled":"TRUE"})",
+        R"("not an object")",
+        R"({"channelId":"nocat","flashEnabled":true})",
+    });
+    const struct {
+        int category;
+        bool hd;
+        QStringList expected;
+    } cases[] = {
+        {0, true, {"num10", "text10", "noflash", "missingflash", "flashword", "upper"}},
+        {0, false, {"num10", "text10"}},
+        {2, true, {"music"}},
+        {4, true, {}}, // "News" is "30"
+        {11, true,
+         {"num10", "text10", "noflash", "missingflash", "flashword", "music", "upper", "nocat"}},
+        {11, false, {"num10", "text10", "music", "nocat"}},
+        {-1, false, {"num10", "text10", "music", "nocat"}}, // no selection: no filter
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.category << (c.hd ? " HD" : " flash only"));
+        VeetleChannels out;
+        ASSERT_TRUE(
+            ParseVeetleListing(doc, {VeetleTables::categoryCode(c.category), c.hd}, out));
+        EXPECT_EQ(ids(out), c.expected);
+    }
+}
+
+TEST(VeetleListing, MembersAreReadEachOnItsOwn) {
+    const QString longTitle(130, QChar('t'));
+    const QString emoji = QString(99, QChar('e')) + QString::fromUtf8("😀x");
+    const QByteArray doc = listing({
+        R"({"isPublic":true,"Host":"h1.veetle.example","channelId":"0123456789abcdef0123456789",
+            "categoryId":"10","title":")" +
+            longTitle.toUtf8() +
+            R"(","description":"Ταινίες 日本","signalQuality":90,"creationTime":-5,
+            "numberOfViews":4294967297,"startTime":2147483648,"homeChannelHost":"home",
+            "chost":"c","bitrate":800.9,"popularityIndex":"12","broadcastStartedTime":null,
+            "flashEnabled":true,"logo":{"sm":"http://logo.example/a.png","lg":"x"}})",
+        R"({"title":")" + emoji.toUtf8() + R"(","logo":"flat","isPublic":"true","Host":7})",
+        R"({})",
+    });
+    VeetleChannels out;
+    ASSERT_TRUE(ParseVeetleListing(doc, {{}, true}, out));
+    ASSERT_EQ(out.size(), 3);
+    const VeetleChannel &a = out[0];
+    EXPECT_TRUE(a.isPublic);
+    EXPECT_EQ(a.Host, "h1.veetle.exam"  "p"); // 15 characters
+    EXPECT_EQ(a.channelId, "0123456789abcdef0123");
+    EXPECT_EQ(a.title, QString(100, QChar('t')));
+    EXPECT_EQ(a.description, QString::fromUtf8("Ταινίες 日本"));
+    EXPECT_EQ(a.signalQuality, 90);
+    EXPECT_EQ(a.creationTime, -5);
+    EXPECT_EQ(a.numberOfViews, 1);              // low 32 bits of 2^32 + 1
+    EXPECT_EQ(a.startTime, qint32(0x80000000)); // 2^31 wraps negative
+    EXPECT_EQ(a.bitrate, 800);
+    EXPECT_EQ(a.popularityIndex, 0); // a string is not a number
+    EXPECT_EQ(a.broadcastStartedTime, 0);
+    EXPECT_TRUE(a.flashEnabled);
+    EXPECT_EQ(a.logo, "http://logo.example/a.png");
+    const VeetleChannel &b = out[1];
+    // 100 characters, the surrogate pair counting as one and kept whole.
+    EXPECT_EQ(b.title, QString(99, QChar('e')) + QString::fromUtf8("😀"));
+    EXPECT_TRUE(b.logo.isEmpty());
+    EXPECT_TRUE(b.isPublic);      // its text form is "true"
+    EXPECT_EQ(b.Host, "7");       // a number's text form
+    EXPECT_TRUE(out[2].channelId.isEmpty());
+    EXPECT_FALSE(out[2].flashEnabled);
+}
+
+TEST(VeetleListing, TheReaderTakesTheFirstValueAndIgnoresTheScriptAfterIt) {
+    const struct {
+        const char *label;
+        QByteArray doc;
+        bool ok;
+        int entries;
+    } cases[] = {
+        {"array then script", listing({R"({"channelId":"a"})"}), true, 1},
+        {"script with brackets and quotes after",
+         listing({R"({"channelId":"a"})"}, "\nfunction f(){ return \"]\" + '['; }"), true, 1},
+        {"brackets and escaped quotes inside strings",
+         listing({R"({"channelId":"a]","title":"say \"[hi]\" \\","x":[[{"y":"}"}]]})"}), true, 1},
+        {"byte order mark and blanks", "\xEF\xBB\xBF \r\n [ {\"channelId\":\"a\"} ] trailing",
+         true, 1},
+        {"empty array", "[]", true, 0},
+        {"truncated", "[{\"channelId\":\"a\"},{\"channelId\":", false, 0},
+        {"unclosed string", "[{\"channelId\":\"a}]", false, 0},
+        {"not JSON", "<html>Maintenance</html>", false, 0},
+        {"empty document", "", false, 0},
+        {"top value is an object", "{\"channels\":[]}", false, 0},
+        {"broken inside the array", "[{\"channelId\":}]", false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        VeetleChannels out;
+        out.append(VeetleChannel{});
+        EXPECT_EQ(ParseVeetleListing(c.doc, {{}, true}, out), c.ok);
+        EXPECT_EQ(out.size(), 1 + c.entries); // appended to; untouched on failure
+    }
+}
+
+TEST(VeetleOrder, FiveOrdersAndTheirTieBreaks) {
+    auto make = [](const char *id, qint32 popularity, qint32 views, qint32 started,
+                   qint32 bitrate, qint32 quality, const char *title) {
+        VeetleChannel c;
+        c.channelId = QLatin1String(id);
+        c.popularityIndex = popularity;
+        c.numberOfViews = views;
+        c.broadcastStartedTime = started;
+        c.bitrate = bitrate;
+        c.signalQuality = quality;
+        c.title = QString::fromUtf8(title);
+        return c;
+    };
+    const VeetleChannels base = {
+        make("a", 5, 10, 300, 1000, 70, "abc"),
+        make("b", 5, 30, 100, 800, 90, "ABD"),
+        make("c", 9, 1, 200, 50000000, 100, "_under"),
+        make("d", -1, 20, -5, 10, 10, "Zed"),
+        make("e", 5, 20, 400, 0, 0, "zebra"),
+    };
+    const struct {
+        int index;
+        QStringList expected;
+    } cases[] = {
+        {0, {"c", "b", "e", "a", "d"}}, // popularity, then views
+        {1, {"b", "d", "e", "a", "c"}},
+        {2, {"e", "a", "c", "b", "d"}},
+        // 800x90 above 1000x70; 50,000,000x100 overflows 32 bits yet ranks first.
+        {3, {"c", "b", "a", "d", "e"}},
+        // a-z as capitals, other characters by code: "_" (95) after "Z" (90).
+        {4, {"a", "b", "e", "d", "c"}},
+        {7, {"a", "b", "c", "d", "e"}}, // unknown index: unchanged
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.index);
+        VeetleChannels channels = base;
+        SortVeetleChannels(channels, c.index);
+        EXPECT_EQ(ids(channels), c.expected);
+    }
+}
+
+TEST(VeetlePlayback, StreamLocationRepliesAndTargets) {
+    AddressTable a;
+    a.set("ServiceBase", "http://svc.example:81");
+    a.set("VeetleSiteBase", "http://www.veetle.example");
+    EXPECT_EQ(VeetlePlayback::viewPage(a, "0A1B"), "http://www.veetle.example/index.php/channel/view#0A1B");
+    EXPECT_EQ(VeetlePlayback::streamLocationRequest(a, "0A1B", "h3.example"),
+              "http://www.veetle.example/index.php/channel/ajaxStreamLocation/0A1B/flash/h3.example");
+    const struct {
+        const char *label;
+        QString reply;
+        QString target;
+    } cases[] = {
+        {"escaped slashes and further members",
+         R"({"success":true,"payload":"http:\/\/h3.example:8080\/flv\/0A1B?a=1&b=2","expires":30})",
+         "http://svc.example:81/vexo_flash.php?l=http%3A%2F%2Fh3.example%3A8080%2Fflv%2F0A1B%3Fa%3D1%26b%3D2"},
+        {"backend failure", R"({"success":false,"payload":"backend failure"})",
+         "http://svc.example:81/blank.html"},
+        {"empty reply (a failed request)", "", "http://svc.example:81/blank.html"},
+        {"payload as the last member",
+         R"({"success":true,"payload":"http:\/\/h3.example\/live"})",
+         "http://svc.example:81/vexo_flash.php?l=http%3A%2F%2Fh3.example%2Flive"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(VeetlePlayback::targetForReply(a, c.reply), c.target);
+    }
+}
+
+TEST(VeetleCleanup, APlayerAreaOf800By600) {
+    const QString fit = VeetleCleanup::fitScript(800, 600);
+    EXPECT_TRUE(fit.contains("getElementById('playerChrome').style.width = '792px'"));
+    EXPECT_TRUE(fit.contains("getElementById('plugin').style.width = '795px'"));
+    EXPECT_TRUE(fit.contains("getElementById('plugin').style.height = '545px'"));
+    EXPECT_EQ(VeetleCleanup::splashCommand(),
+              "javascript:VEETLE.Bootstrap.instance().stateMachine.signal("
+              "VEETLE.Bootstrap.SIGNAL.EXIT_SPLASH);void(0);");
+}
