@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -36,18 +37,8 @@ QString textForm(const element &value) {
     }
 }
 
-QString memberText(const simdjson::dom::object &entry, std::string_view key) {
-    element value;
-    if (entry.at_key(key).get(value) != simdjson::SUCCESS)
-        return {};
-    return textForm(value);
-}
-
 // A number keeps its low 32 bits; anything that is not a number reads 0.
-qint32 memberInt(const simdjson::dom::object &entry, std::string_view key) {
-    element value;
-    if (entry.at_key(key).get(value) != simdjson::SUCCESS)
-        return 0;
+qint32 intForm(const element &value) {
     switch (value.type()) {
     case element_type::INT64:
         return qint32(quint32(quint64(value.get_int64().value_unsafe())));
@@ -64,34 +55,135 @@ qint32 memberInt(const simdjson::dom::object &entry, std::string_view key) {
     }
 }
 
-void fill(const simdjson::dom::object &entry, VeetleChannel &c) {
-    c.isPublic = memberText(entry, "isPublic") == QLatin1String("true");
-    c.Host = CutCharacters(memberText(entry, "Host"), VeetleChannel::HostCapacity);
-    c.channelId = CutCharacters(memberText(entry, "channelId"), VeetleChannel::ChannelIdCapacity);
-    c.categoryId =
-        CutCharacters(memberText(entry, "categoryId"), VeetleChannel::CategoryIdCapacity);
-    c.title = CutCharacters(memberText(entry, "title"), VeetleChannel::TitleCapacity);
-    c.description =
-        CutCharacters(memberText(entry, "description"), VeetleChannel::DescriptionCapacity);
-    c.signalQuality = memberInt(entry, "signalQuality");
-    c.creationTime = memberInt(entry, "creationTime");
-    c.numberOfViews = memberInt(entry, "numberOfViews");
-    c.startTime = memberInt(entry, "startTime");
-    c.homeChannelHost =
-        CutCharacters(memberText(entry, "homeChannelHost"), VeetleChannel::HostCapacity);
-    c.chost = CutCharacters(memberText(entry, "chost"), VeetleChannel::HostCapacity);
-    c.bitrate = memberInt(entry, "bitrate");
-    c.popularityIndex = memberInt(entry, "popularityIndex");
-    c.broadcastStartedTime = memberInt(entry, "broadcastStartedTime");
-    c.flashEnabled = memberText(entry, "flashEnabled") == QLatin1String("true");
-    element logo;
-    if (entry.at_pointer("/logo/sm").get(logo) == simdjson::SUCCESS)
-        c.logo = CutCharacters(textForm(logo), VeetleChannel::LogoCapacity);
+enum class Field {
+    None,
+    IsPublic,
+    Host,
+    ChannelId,
+    CategoryId,
+    Title,
+    Description,
+    SignalQuality,
+    CreationTime,
+    NumberOfViews,
+    StartTime,
+    HomeChannelHost,
+    Chost,
+    Bitrate,
+    PopularityIndex,
+    BroadcastStartedTime,
+    FlashEnabled,
+    Logo,
+};
+
+Field fieldOf(std::string_view key) {
+    static const std::pair<std::string_view, Field> kFields[] = {
+        {"isPublic", Field::IsPublic},
+        {"Host", Field::Host},
+        {"channelId", Field::ChannelId},
+        {"categoryId", Field::CategoryId},
+        {"title", Field::Title},
+        {"description", Field::Description},
+        {"signalQuality", Field::SignalQuality},
+        {"creationTime", Field::CreationTime},
+        {"numberOfViews", Field::NumberOfViews},
+        {"startTime", Field::StartTime},
+        {"homeChannelHost", Field::HomeChannelHost},
+        {"chost", Field::Chost},
+        {"bitrate", Field::Bitrate},
+        {"popularityIndex", Field::PopularityIndex},
+        {"broadcastStartedTime", Field::BroadcastStartedTime},
+        {"flashEnabled", Field::FlashEnabled},
+        {"logo", Field::Logo},
+    };
+    for (const auto &f : kFields)
+        if (f.first == key)
+            return f.second;
+    return Field::None;
+}
+
+// One pass over the entry's members (the first of a repeated name counts,
+// as a lookup by name would find it).
+void fill(const simdjson::dom::object &entry, VeetleChannel &c, QString &flash) {
+    quint32 seen = 0;
+    for (const simdjson::dom::key_value_pair member : entry) {
+        const Field field = fieldOf(member.key);
+        const quint32 bit = 1u << int(field);
+        if (field == Field::None || (seen & bit))
+            continue;
+        seen |= bit;
+        const element &v = member.value;
+        switch (field) {
+        case Field::None:
+            break;
+        case Field::IsPublic:
+            c.isPublic = textForm(v) == QLatin1String("true");
+            break;
+        case Field::Host:
+            c.Host = CutCharacters(textForm(v), VeetleChannel::HostCapacity);
+            break;
+        case Field::ChannelId:
+            c.channelId = CutCharacters(textForm(v), VeetleChannel::ChannelIdCapacity);
+            break;
+        case Field::CategoryId:
+            c.categoryId = textForm(v); // cut once the filter has seen it whole
+            break;
+        case Field::Title:
+            c.title = CutCharacters(textForm(v), VeetleChannel::TitleCapacity);
+            break;
+        case Field::Description:
+            c.description = CutCharacters(textForm(v), VeetleChannel::DescriptionCapacity);
+            break;
+        case Field::SignalQuality:
+            c.signalQuality = intForm(v);
+            break;
+        case Field::CreationTime:
+            c.creationTime = intForm(v);
+            break;
+        case Field::NumberOfViews:
+            c.numberOfViews = intForm(v);
+            break;
+        case Field::StartTime:
+            c.startTime = intForm(v);
+            break;
+        case Field::HomeChannelHost:
+            c.homeChannelHost = CutCharacters(textForm(v), VeetleChannel::HostCapacity);
+            break;
+        case Field::Chost:
+            c.chost = CutCharacters(textForm(v), VeetleChannel::HostCapacity);
+            break;
+        case Field::Bitrate:
+            c.bitrate = intForm(v);
+            break;
+        case Field::PopularityIndex:
+            c.popularityIndex = intForm(v);
+            break;
+        case Field::BroadcastStartedTime:
+            c.broadcastStartedTime = intForm(v);
+            break;
+        case Field::FlashEnabled:
+            flash = textForm(v);
+            c.flashEnabled = flash == QLatin1String("true");
+            break;
+        case Field::Logo: {
+            element small;
+            if (v.at_key("sm").get(small) == simdjson::SUCCESS)
+                c.logo = CutCharacters(textForm(small), VeetleChannel::LogoCapacity);
+            break;
+        }
+        }
+    }
 }
 
 } // namespace
 
-qsizetype ListingArrayEnd(const QByteArray &document, qsizetype *start) {
+namespace {
+
+// Walks the array the document starts with. Brackets outside strings decide;
+// inside a string only the closing quote (not escaped) matters, so memchr
+// does the walking. `separators` gets the offsets of the array's own commas.
+qsizetype scanArray(const QByteArray &document, qsizetype *start,
+                    std::vector<qsizetype> *separators) {
     const char *p = document.constData();
     const qsizetype n = document.size();
     qsizetype i = 0;
@@ -103,8 +195,6 @@ qsizetype ListingArrayEnd(const QByteArray &document, qsizetype *start) {
         return -1;
     if (start)
         *start = i;
-    // Brackets outside strings decide; inside a string only the closing
-    // quote (not escaped) matters, so memchr does the walking.
     int depth = 0;
     while (i < n) {
         const char c = p[i];
@@ -114,7 +204,7 @@ qsizetype ListingArrayEnd(const QByteArray &document, qsizetype *start) {
                 const void *q = std::memchr(p + i, '"', size_t(n - i));
                 if (!q)
                     return -1;
-                qsizetype at = static_cast<const char *>(q) - p;
+                const qsizetype at = static_cast<const char *>(q) - p;
                 qsizetype slashes = 0;
                 while (at - 1 - slashes >= i && p[at - 1 - slashes] == '\\')
                     ++slashes;
@@ -129,44 +219,81 @@ qsizetype ListingArrayEnd(const QByteArray &document, qsizetype *start) {
         } else if (c == ']' || c == '}') {
             if (--depth == 0)
                 return i + 1;
+        } else if (c == ',' && depth == 1 && separators) {
+            separators->push_back(i);
         }
         ++i;
     }
     return -1;
 }
 
+// Entries are parsed a slice of the array at a time: a parser sized for the
+// whole 50 MB listing would first allocate (and fault in) four times that.
+constexpr qsizetype kSliceBytes = 1 << 20;
+
+} // namespace
+
+qsizetype ListingArrayEnd(const QByteArray &document, qsizetype *start) {
+    return scanArray(document, start, nullptr);
+}
+
 bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter,
                         VeetleChannels &out) {
     qsizetype start = 0;
-    const qsizetype end = ListingArrayEnd(document, &start);
+    std::vector<qsizetype> separators;
+    const qsizetype end = scanArray(document, &start, &separators);
     if (end < 0)
         return false;
-    // simdjson reads a little past the end of its input; the array is copied
-    // into a padded buffer of the parser's own.
-    simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (parser.parse(document.constData() + start, size_t(end - start)).get(root) !=
-        simdjson::SUCCESS)
-        return false;
-    simdjson::dom::array entries;
-    if (root.get_array().get(entries) != simdjson::SUCCESS)
-        return false;
 
-    const QByteArray code = filter.categoryCode.toUtf8();
     VeetleChannels accepted;
-    accepted.reserve(qsizetype(entries.size()));
-    for (element item : entries) {
-        simdjson::dom::object entry;
-        if (item.get_object().get(entry) != simdjson::SUCCESS)
-            continue; // an entry that is not an object is skipped alone
-        if (!filter.hd && memberText(entry, "flashEnabled") != QLatin1String("true"))
-            continue;
-        if (!code.isEmpty() && memberText(entry, "categoryId") != filter.categoryCode)
-            continue;
-        VeetleChannel channel;
-        fill(entry, channel);
-        accepted.append(std::move(channel));
+    accepted.reserve(qsizetype(separators.size() + 1));
+    // Kept for the next load: its buffers are sized for one slice, and every
+    // category or HD change parses the held listing again.
+    static simdjson::dom::parser parser;
+    static std::vector<char> slice;
+    // Element k lies between bounds[k] and bounds[k + 1] (exclusive).
+    std::vector<qsizetype> bounds;
+    bounds.reserve(separators.size() + 2);
+    bounds.push_back(start);
+    bounds.insert(bounds.end(), separators.begin(), separators.end());
+    bounds.push_back(end - 1);
+    size_t first = 0;
+    while (first + 1 < bounds.size()) {
+        size_t last = first + 1;
+        while (last + 1 < bounds.size() && bounds[last + 1] - bounds[first] <= kSliceBytes)
+            ++last;
+        // "[" + the elements + "]", with the padding simdjson reads past the end.
+        const qsizetype from = bounds[first] + 1, to = bounds[last];
+        slice.assign(size_t(to - from) + 2 + simdjson::SIMDJSON_PADDING, '\0');
+        slice[0] = '[';
+        std::memcpy(slice.data() + 1, document.constData() + from, size_t(to - from));
+        slice[size_t(to - from) + 1] = ']';
+        simdjson::dom::element root;
+        if (parser.parse(slice.data(), size_t(to - from) + 2, false).get(root) != simdjson::SUCCESS)
+            return false;
+        simdjson::dom::array entries;
+        if (root.get_array().get(entries) != simdjson::SUCCESS)
+            return false;
+        for (element item : entries) {
+            simdjson::dom::object entry;
+            if (item.get_object().get(entry) != simdjson::SUCCESS)
+                continue; // an entry that is not an object is skipped alone
+            VeetleChannel channel;
+            QString flash;
+            fill(entry, channel, flash);
+            if (!filter.hd && flash != QLatin1String("true"))
+                continue;
+            if (!filter.categoryCode.isEmpty() && channel.categoryId != filter.categoryCode)
+                continue;
+            channel.categoryId =
+                CutCharacters(channel.categoryId, VeetleChannel::CategoryIdCapacity);
+            accepted.append(std::move(channel));
+        }
+        first = last;
     }
-    out.append(accepted);
+    if (out.isEmpty())
+        out = std::move(accepted);
+    else
+        out.append(accepted);
     return true;
 }

@@ -1,0 +1,125 @@
+// The Veetle listing pipeline (parse, filter, sort) at 1k, 10k and 100k
+// entries from vexo-service's own generator, side by side with a Python
+// reference doing the same work on the same bytes (json's raw_decode for the
+// first value, the same filter, sorted() by popularity then views), and the
+// time to put 100k lines into the list view.
+//
+//   build/bin/bench_veetle [--runs N]
+#include "catalogue.h"
+#include "service_addresses.h"
+#include "veetle/channel_list_view.h"
+#include "veetle/veetle_listing.h"
+#include "veetle/veetle_order.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The pipeline the list room runs for "All Channels" with HD on, ordered by
+// popularity. Returns milliseconds.
+double pipelineMs(const QByteArray &listing, int *count) {
+    QElapsedTimer clock;
+    clock.start();
+    VeetleChannels channels;
+    ParseVeetleListing(listing, {QString(), true}, channels);
+    SortVeetleChannels(channels, 0);
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    *count = int(channels.size());
+    return ms;
+}
+
+const char kPython[] = R"PY(
+import json, sys, time, statistics
+data = open(sys.argv[1], 'rb').read().decode('utf-8')
+runs = int(sys.argv[2])
+times = []
+for _ in range(runs):
+    t = time.perf_counter()
+    entries, _ = json.JSONDecoder().raw_decode(data)
+    kept = [e for e in entries if isinstance(e, dict)]
+    ordered = sorted(kept, key=lambda e: (-int(e.get('popularityIndex', 0)),
+                                          -int(e.get('numberOfViews', 0))))
+    times.append((time.perf_counter() - t) * 1000.0)
+print(statistics.median(times), len(ordered))
+)PY";
+
+} // namespace
+
+int main(int argc, char **argv) {
+    int runs = 5;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--runs")
+            runs = std::max(1, atoi(argv[i + 1]));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const auto addresses = vexosvc::ServiceAddresses::consecutive(QHostAddress::LocalHost, 18480);
+
+    std::printf("%-8s %10s %12s %12s %10s %12s %8s\n", "entries", "MB", "ours ms", "ours MB/s",
+                "python ms", "python MB/s", "ratio");
+    QByteArray largest;
+    for (const int n : {1000, 10000, 100000}) {
+        const QByteArray listing = vexosvc::Catalogue::builtin({0, n}, addresses).listing();
+        const double mb = double(listing.size()) / 1e6;
+        std::vector<double> ours;
+        int count = 0;
+        for (int r = 0; r < runs; ++r)
+            ours.push_back(pipelineMs(listing, &count));
+        const QString file = dir.filePath(QStringLiteral("listing-%1.js").arg(n));
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(listing);
+        out.close();
+        QProcess python;
+        python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(kPython),
+                                                 file, QString::number(runs)});
+        python.waitForFinished(600000);
+        const QList<QByteArray> answer = python.readAllStandardOutput().trimmed().split(' ');
+        const double py = answer.value(0).toDouble();
+        const double ourMs = median(ours);
+        std::printf("%-8d %10.2f %12.2f %12.0f %10.1f %12.0f %7.1fx   (%d records)\n", n, mb, ourMs,
+                    mb / (ourMs / 1000.0), py, py > 0 ? mb / (py / 1000.0) : 0.0,
+                    py > 0 ? py / ourMs : 0.0, count);
+        largest = listing;
+    }
+
+    // Filling the list with 100k lines: the longest the event loop is held.
+    VeetleChannels channels;
+    ParseVeetleListing(largest, {QString(), true}, channels);
+    QStringList lines;
+    for (const VeetleChannel &c : channels)
+        lines << c.title;
+    ChannelListView view;
+    view.resize(200, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    std::vector<double> stalls;
+    for (int r = 0; r < runs; ++r) {
+        view.setLines({});
+        QCoreApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        view.setLines(lines);
+        view.setCurrentRow(0);
+        QCoreApplication::processEvents(); // lays out and paints what shows
+        stalls.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::printf("\nfilling the list with %lld lines (set, select, first paint): median %.1f ms "
+                "(target < 50)\n",
+                static_cast<long long>(lines.size()), median(stalls));
+    return 0;
+}
