@@ -90,6 +90,9 @@ int main(int argc, char **argv) {
         python.waitForFinished(600000);
         const QList<QByteArray> answer = python.readAllStandardOutput().trimmed().split(' ');
         const double py = answer.value(0).toDouble();
+        if (answer.value(1).toInt() != count)
+            std::printf("MISMATCH: Python kept %d entries, we kept %d\n", answer.value(1).toInt(),
+                        count);
         const double ourMs = median(ours);
         std::printf("%-8d %10.2f %12.2f %12.0f %10.1f %12.0f %7.1fx   (%d records)\n", n, mb, ourMs,
                     mb / (ourMs / 1000.0), py, py > 0 ? mb / (py / 1000.0) : 0.0,

@@ -27,7 +27,7 @@ struct HttpRequest {
     QByteArray rawPath; // still percent-encoded
     QByteArray rawQuery;
     QString path;                         // percent-decoded (UTF-8)
-    QList<QPair<QString, QString>> query; // decoded; "+" is a blank, as forms send it
+    QList<QPair<QString, QString>> query; // %XX decoded; "+" stays a plus sign
     HeaderList headers;                   // names in lower case
     QHostAddress peer;
 

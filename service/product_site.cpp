@@ -326,6 +326,26 @@ HttpResponse handleFacebook(const ServiceContext &, const HttpRequest &request) 
             QStringLiteral("<p>News about the player, channel tips and answers to your "
                            "questions.</p><p>1,024 people like this.</p>"),
             QStringLiteral("#3b5998"));
+    // The share pages of the four sites: they show what they were sent.
+    const QList<QPair<QString, QString>> shares = {
+        {QStringLiteral("/share.php"), QStringLiteral("Facebook")},
+        {QStringLiteral("/twitter/home"), QStringLiteral("Twitter")},
+        {QStringLiteral("/digg/submit"), QStringLiteral("Digg")},
+        {QStringLiteral("/stumbleupon/submit"), QStringLiteral("StumbleUpon")},
+    };
+    for (const auto &share : shares) {
+        if (path != share.first)
+            continue;
+        QString rows;
+        for (const auto &item : request.query)
+            rows += QStringLiteral("<tr><th>") + htmlEscape(item.first) +
+                    QStringLiteral("</th><td>") + htmlEscape(item.second) +
+                    QStringLiteral("</td></tr>");
+        return simplePage(QStringLiteral("Shared"), share.second, QStringLiteral("Shared"),
+                          QStringLiteral("<p>This is what the player shared:</p><table>") + rows +
+                              QStringLiteral("</table>"),
+                          QStringLiteral("#3b5998"));
+    }
     if (path == QLatin1String("/plugins/like.php") ||
         path.startsWith(QLatin1String("/plugins/like/")))
         return HttpResponse::html(

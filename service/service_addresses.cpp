@@ -59,6 +59,9 @@ QByteArray ServiceAddresses::iniText() const {
         {"FlashPlayerDomain", authority(FlashPlayerRole)},
         {"AdClickHost", authority(AdClickRole)},
         {"FacebookSiteBase", base(FacebookRole)},
+        {"TwitterSiteBase", base(FacebookRole) + QStringLiteral("/twitter")},
+        {"DiggSiteBase", base(FacebookRole) + QStringLiteral("/digg")},
+        {"StumbleUponSiteBase", base(FacebookRole) + QStringLiteral("/stumbleupon")},
         {"ForumUrl", base(ProductRole) + QStringLiteral("/forum.html")},
     };
     QByteArray out = "[Addresses]\n";

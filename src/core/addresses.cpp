@@ -38,6 +38,10 @@ const QList<Entry> &defaults() {
         {"FlashPlayerDomain", authority(6)},
         {"AdClickHost", authority(2)},
         {"FacebookSiteBase", local(7)},
+        // The other share sites answer beside the Facebook stand-in.
+        {"TwitterSiteBase", local(7, "/twitter")},
+        {"DiggSiteBase", local(7, "/digg")},
+        {"StumbleUponSiteBase", local(7, "/stumbleupon")},
         {"ForumUrl", local(0, "/forum.html")},
         {"ContactMailAddress", QStringLiteral("support@tamsel-vexo.invalid")},
     };

@@ -8,6 +8,7 @@
 #include "player/chat_panel.h"
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
+#include "promo/promo_room.h"
 #include "shell/edge_splitter.h"
 #include "shell/language.h"
 #include "shell/language_window.h"
@@ -66,6 +67,9 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
                                           JvLabel5, JvImage5, Button4, ShowChat1, chlist_veetle,
                                           veetle_hd_checkbox, timer_veetle},
                                          state_, config_, addresses_, IdHTTP2, this);
+    promo_ = new PromoRoom({this, WebBrowser1, Panel6, AdPanel, AdBrowser, AdPanelTimer, JvLabel5,
+                            JvImage5, chlist, chlist_veetle, PageControl1, TabSheet2},
+                           state_, config_, addresses_, this);
     connectHandlers();
     FormCreate();
 }
@@ -151,6 +155,17 @@ void TVexo_Main::connectHandlers() {
             &TVexo_Main::ShowVeetleTopChannels);
     connect(veetleList_, &VeetleListRoom::troubleshootingRequested, this,
             &TVexo_Main::Button6Click);
+
+    connect(TopChannels, &QPushButton::clicked, this, &TVexo_Main::TopChannelsClick);
+    connect(ShowTopChannels1, &QAction::triggered, this, &TVexo_Main::TopChannelsClick);
+    connect(FlatSpeedButton2, &QToolButton::clicked, this, &TVexo_Main::FlatSpeedButton2Click);
+    connect(FlatSpeedButton1, &QToolButton::clicked, this, &TVexo_Main::FlatSpeedButton1Click);
+    connect(FlatSpeedButton3, &QToolButton::clicked, this, &TVexo_Main::FlatSpeedButton3Click);
+    connect(FlatSpeedButton4, &QToolButton::clicked, this, &TVexo_Main::FlatSpeedButton4Click);
+    connect(Button6, &QPushButton::clicked, this, &TVexo_Main::Button6Click);
+    connect(roubleshooting1, &QAction::triggered, this, &TVexo_Main::Button6Click);
+    connect(VisitWebsite2, &QAction::triggered, this, &TVexo_Main::VisitWebsite2Click);
+    connect(Button5, &QPushButton::clicked, this, &TVexo_Main::Button5Click);
     connect(player_, &PlayerRoom::justinTopPageRequested, this, &TVexo_Main::OpenJustinTopPage);
     connect(player_, &PlayerRoom::veetleTopPageRequested, this, &TVexo_Main::OpenVeetleTopPage);
     connect(player_, &PlayerRoom::adReloadRequested, this, &TVexo_Main::ReloadAdPanel);
@@ -423,14 +438,54 @@ void TVexo_Main::display_panelResize() {
     veetlePlayer_->display_panelResize();
 }
 
+void TVexo_Main::TopChannelsClick() {
+    promo_->TopChannelsClick();
+}
+void TVexo_Main::ShowJustinTopChannels() {
+    promo_->ShowJustinTopChannels();
+}
+void TVexo_Main::ShowVeetleTopChannels() {
+    promo_->ShowVeetleTopChannels();
+}
+void TVexo_Main::OpenJustinTopPage(int page) {
+    promo_->OpenJustinTopPage(page);
+}
+void TVexo_Main::OpenVeetleTopPage(int page) {
+    promo_->OpenVeetleTopPage(page);
+}
+void TVexo_Main::ReloadAdPanel(bool veetle) {
+    promo_->ReloadAdPanel(veetle);
+}
+void TVexo_Main::AdPanelTimerTimer() {
+    promo_->AdPanelTimerTimer();
+}
+void TVexo_Main::FlatSpeedButton2Click() {
+    promo_->FlatSpeedButton2Click();
+}
+void TVexo_Main::FlatSpeedButton1Click() {
+    promo_->FlatSpeedButton1Click();
+}
+void TVexo_Main::FlatSpeedButton3Click() {
+    promo_->FlatSpeedButton3Click();
+}
+void TVexo_Main::FlatSpeedButton4Click() {
+    promo_->FlatSpeedButton4Click();
+}
+void TVexo_Main::JvImage5Click() {
+    promo_->JvImage5Click();
+}
+void TVexo_Main::Button6Click() {
+    promo_->Button6Click();
+}
+void TVexo_Main::VisitWebsite2Click() {
+    promo_->VisitWebsite2Click();
+}
+void TVexo_Main::Button5Click() {
+    promo_->Button5Click();
+}
+
 // ---------------------------------------------------------------- not built yet
 
-void TVexo_Main::ShowJustinTopChannels() {}
-void TVexo_Main::OpenJustinTopPage(int) {}
-void TVexo_Main::OpenVeetleTopPage(int) {}
-void TVexo_Main::ReloadAdPanel(bool) {}
-void TVexo_Main::ShowVeetleTopChannels() {}
-void TVexo_Main::Button6Click() {}
 void TVexo_Main::MenuItem8Click() {}
 void TVexo_Main::SkinRestyle() {}
 void TVexo_Main::LoadSkin(int) {}

@@ -16,6 +16,7 @@ class ConfigStore;
 class JustinListRoom;
 class LayoutRoom;
 class PlayerRoom;
+class PromoRoom;
 class VeetleListRoom;
 class VeetlePlayerRoom;
 
@@ -71,6 +72,23 @@ public:
     void timer_veetleTimer();
     void display_panelResize();
 
+    // ---- Top Channels, advertisement, sharing and links
+    void TopChannelsClick();
+    void ShowJustinTopChannels();
+    void ShowVeetleTopChannels();
+    void OpenJustinTopPage(int page);
+    void OpenVeetleTopPage(int page);
+    void ReloadAdPanel(bool veetle);
+    void AdPanelTimerTimer();
+    void FlatSpeedButton2Click();
+    void FlatSpeedButton1Click();
+    void FlatSpeedButton3Click();
+    void FlatSpeedButton4Click();
+    void JvImage5Click();
+    void Button6Click();
+    void VisitWebsite2Click();
+    void Button5Click();
+
     // ---- layout
     void ShowHide1Click();
     void ListonLeftSide1Click();
@@ -83,12 +101,6 @@ public:
 
     // ---- operations owned by features that are not built yet; each is
     // called by name and does nothing for now.
-    void ShowJustinTopChannels();
-    void OpenJustinTopPage(int page);
-    void OpenVeetleTopPage(int page);
-    void ReloadAdPanel(bool veetle);
-    void ShowVeetleTopChannels();
-    void Button6Click();
     void MenuItem8Click();
     void SkinRestyle();
     void LoadSkin(int index);
@@ -97,6 +109,7 @@ public:
     PlayerRoom &player() { return *player_; }
     VeetleListRoom &veetleList() { return *veetleList_; }
     VeetlePlayerRoom &veetlePlayer() { return *veetlePlayer_; }
+    PromoRoom &promo() { return *promo_; }
 
     // The window's non-visual components.
     TKorvel_IniCtrl Lang_ini;
@@ -124,6 +137,7 @@ private:
     PlayerRoom *player_ = nullptr;
     VeetleListRoom *veetleList_ = nullptr;
     VeetlePlayerRoom *veetlePlayer_ = nullptr;
+    PromoRoom *promo_ = nullptr;
     bool closed_ = false;
     // The stored favorites view could not be entered (nothing has switched
     // the view since): the stored value is kept as it was read.

@@ -237,60 +237,96 @@ qsizetype ListingArrayEnd(const QByteArray &document, qsizetype *start) {
     return scanArray(document, start, nullptr);
 }
 
+namespace {
+
+// Reads one entry, if it passes the filters.
+void take(const element &item, const VeetleFilter &filter, VeetleChannels &accepted) {
+    simdjson::dom::object entry;
+    if (item.get_object().get(entry) != simdjson::SUCCESS)
+        return; // an entry that is not an object is skipped alone
+    // The two filters first: a category load decodes only what it keeps.
+    element value;
+    if (!filter.hd && !(entry.at_key("flashEnabled").get(value) == simdjson::SUCCESS &&
+                        textForm(value) == QLatin1String("true")))
+        return;
+    if (!filter.categoryCode.isEmpty() &&
+        !(entry.at_key("categoryId").get(value) == simdjson::SUCCESS &&
+          textForm(value) == filter.categoryCode))
+        return;
+    VeetleChannel channel;
+    QString flash;
+    fill(entry, channel, flash);
+    channel.categoryId = CutCharacters(channel.categoryId, VeetleChannel::CategoryIdCapacity);
+    accepted.append(std::move(channel));
+}
+
+} // namespace
+
 bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter,
                         VeetleChannels &out) {
+    return ParseVeetleListing(document, filter, out, kSliceBytes);
+}
+
+bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter, VeetleChannels &out,
+                        qsizetype sliceBytes) {
     qsizetype start = 0;
     std::vector<qsizetype> separators;
     const qsizetype end = scanArray(document, &start, &separators);
     if (end < 0)
         return false;
 
-    VeetleChannels accepted;
-    accepted.reserve(qsizetype(separators.size() + 1));
-    // Kept for the next load: its buffers are sized for one slice, and every
-    // category or HD change parses the held listing again.
+    // Kept for the next load (the UI thread's only): its buffers are sized
+    // for one slice, and every category or HD change parses the held
+    // listing again.
     static simdjson::dom::parser parser;
     static std::vector<char> slice;
+    auto parse = [](qsizetype from, qsizetype to, const char *text, element &root) {
+        // "[" + the elements + "]", with the padding simdjson reads past the end.
+        slice.assign(size_t(to - from) + 2 + simdjson::SIMDJSON_PADDING, '\0');
+        slice[0] = '[';
+        std::memcpy(slice.data() + 1, text + from, size_t(to - from));
+        slice[size_t(to - from) + 1] = ']';
+        return parser.parse(slice.data(), size_t(to - from) + 2, false).get(root) ==
+               simdjson::SUCCESS;
+    };
+
+    VeetleChannels accepted;
     // Element k lies between bounds[k] and bounds[k + 1] (exclusive).
     std::vector<qsizetype> bounds;
     bounds.reserve(separators.size() + 2);
     bounds.push_back(start);
     bounds.insert(bounds.end(), separators.begin(), separators.end());
     bounds.push_back(end - 1);
+    const char *text = document.constData();
     size_t first = 0;
     while (first + 1 < bounds.size()) {
         size_t last = first + 1;
-        while (last + 1 < bounds.size() && bounds[last + 1] - bounds[first] <= kSliceBytes)
+        while (last + 1 < bounds.size() && bounds[last + 1] - bounds[first] <= sliceBytes)
             ++last;
-        // "[" + the elements + "]", with the padding simdjson reads past the end.
-        const qsizetype from = bounds[first] + 1, to = bounds[last];
-        slice.assign(size_t(to - from) + 2 + simdjson::SIMDJSON_PADDING, '\0');
-        slice[0] = '[';
-        std::memcpy(slice.data() + 1, document.constData() + from, size_t(to - from));
-        slice[size_t(to - from) + 1] = ']';
-        simdjson::dom::element root;
-        if (parser.parse(slice.data(), size_t(to - from) + 2, false).get(root) != simdjson::SUCCESS)
-            return false;
+        element root;
         simdjson::dom::array entries;
-        if (root.get_array().get(entries) != simdjson::SUCCESS)
-            return false;
-        for (element item : entries) {
-            simdjson::dom::object entry;
-            if (item.get_object().get(entry) != simdjson::SUCCESS)
-                continue; // an entry that is not an object is skipped alone
-            VeetleChannel channel;
-            QString flash;
-            fill(entry, channel, flash);
-            if (!filter.hd && flash != QLatin1String("true"))
-                continue;
-            if (!filter.categoryCode.isEmpty() && channel.categoryId != filter.categoryCode)
-                continue;
-            channel.categoryId =
-                CutCharacters(channel.categoryId, VeetleChannel::CategoryIdCapacity);
-            accepted.append(std::move(channel));
+        if (parse(bounds[first] + 1, bounds[last], text, root) &&
+            root.get_array().get(entries) == simdjson::SUCCESS) {
+            for (element item : entries)
+                take(item, filter, accepted);
+        } else {
+            // Something in this slice is not readable JSON (a number beyond
+            // 64 bits, a broken entry): each entry on its own, the bad ones
+            // skipped.
+            for (size_t k = first; k < last; ++k) {
+                element single;
+                simdjson::dom::array one;
+                if (parse(bounds[k] + 1, bounds[k + 1], text, single) &&
+                    single.get_array().get(one) == simdjson::SUCCESS)
+                    for (element item : one)
+                        take(item, filter, accepted);
+            }
         }
         first = last;
     }
+    // One huge entry must not keep a huge parser for the rest of the run.
+    if (parser.capacity() > size_t(4 * kSliceBytes))
+        parser = simdjson::dom::parser();
     if (out.isEmpty())
         out = std::move(accepted);
     else

@@ -22,7 +22,11 @@ struct VeetleFilter {
 // appends the entries that pass `filter` to `out`, in array order. Each entry
 // and each member is read on its own: a member missing or of another type
 // leaves its field empty, 0 or false; an element that is not an object is
-// skipped. False (and `out` untouched) when the document is not JSON or its
-// first value is not an array.
+// skipped, and so is an entry that is not readable JSON (a number beyond 64
+// bits, a broken member). False (and `out` untouched) when the document does
+// not start with an array or the array never closes.
 bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter,
                         VeetleChannels &out);
+// The same, reading the array `sliceBytes` at a time (tests vary it).
+bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter, VeetleChannels &out,
+                        qsizetype sliceBytes);

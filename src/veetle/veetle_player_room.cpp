@@ -20,7 +20,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -59,16 +58,23 @@ void VeetlePlayerRoom::chlist_veetleDblClick() {
         ui_.Panel6->show();
         ui_.Panel6->raise();
         ui_.Panel6->repaint();
+        // Waits and the stream request below let other handlers run; a
+        // newer playback started meanwhile wins, and this one stops.
+        const quint64 generation = ++playbacks_;
         ui_.WebBrowser1->setUrl(QUrl(QStringLiteral("about:blank")));
         WaitWithMessages(80);
+        if (generation != playbacks_)
+            return;
 
         // Read again after the wait: the selection may have moved meanwhile.
+        // A record that cannot be read leaves CurrentChannel as it was.
         const int row = ui_.chlist_veetle->currentRow();
-        if (row < 0 || row >= state_.VeetleChannels.size())
-            throw VexoError(QStringLiteral("List index out of bounds (%1)").arg(row));
-        const VeetleChannel channel = state_.VeetleChannels.at(row);
+        VeetleChannel channel;
+        if (row >= 0 && row < state_.VeetleChannels.size()) {
+            channel = state_.VeetleChannels.at(row);
+            state_.CurrentChannel = channel.channelId;
+        }
         const QString line = ui_.chlist_veetle->lineText(row);
-        state_.CurrentChannel = channel.channelId;
 
         QString target;
         if (ui_.veetle_hd_checkbox->isChecked()) {
@@ -84,6 +90,8 @@ void VeetlePlayerRoom::chlist_veetleDblClick() {
                                                                 channel.Host),
                           reply))
                 reply.clear();
+            if (generation != playbacks_)
+                return;
             target = VeetlePlayback::targetForReply(addresses_, reply);
         }
         ui_.WebBrowser1->setUrl(QUrl(target));
@@ -131,23 +139,34 @@ QVariant VeetlePlayerRoom::evaluate(const QString &script) {
 
 void VeetlePlayerRoom::timer_veetleTimer() {
     ui_.timer_veetle->stop();
-    QPointer<QWebEngineView> view = ui_.WebBrowser1;
+    // The waits let other handlers run: should the view leave the page it
+    // was cleaning (a new playback), the rest is not for the new page.
+    const QUrl page = ui_.WebBrowser1->url();
+    auto stillThere = [this, &page] { return ui_.WebBrowser1->url() == page; };
     if (!evaluate(VeetleCleanup::bodyScript()).toBool())
         return; // no document or body: nothing to clean up
     WaitWithMessages(50);
-    if (!view)
+    if (!stillThere())
         return;
     run(VeetleCleanup::hideGroupScript());
     run(VeetleCleanup::hideEachScript());
     run(VeetleCleanup::playerWidthScript());
     WaitWithMessages(10);
+    if (!stillThere())
+        return;
     run(VeetleCleanup::playerHeightScript());
     WaitWithMessages(10);
+    if (!stillThere())
+        return;
     run(VeetleCleanup::fitScript(ui_.display_panel->width(), ui_.display_panel->height()));
     run(VeetleCleanup::frameScript());
     WaitWithMessages(10);
+    if (!stillThere())
+        return;
     display_panelResize();
     WaitWithMessages(10);
+    if (!stillThere())
+        return;
     ui_.WebBrowser1->setUrl(QUrl(VeetleCleanup::splashCommand()));
     WaitWithMessages(10);
     display_panelResize();

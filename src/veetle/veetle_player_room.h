@@ -65,4 +65,5 @@ private:
     const AddressTable &addresses_;
     VexoHttpClient &http_;
     std::function<bool()> coin_;
+    quint64 playbacks_ = 0;
 };

@@ -44,6 +44,7 @@ struct VeetleFixture {
     QByteArray listingBody = kListing;
     int listingStatus = 200;
     QByteArray locationReply;
+    int listingDelayMs = 0;
     // A view page with every element the clean-up knows but "expand".
     QByteArray viewPage =
         "<html><body style='margin:8px'>"
@@ -56,9 +57,12 @@ struct VeetleFixture {
 
     VeetleFixture() {
         site.setHandler([this](const loopback::Request &r) {
-            if (r.requestLine.startsWith("GET /channel-listing-cross-site.js"))
-                return loopback::simple(listingStatus, "OK", listingBody,
-                                        {{"Content-Type", "application/javascript"}});
+            if (r.requestLine.startsWith("GET /channel-listing-cross-site.js")) {
+                loopback::Reply reply = loopback::simple(
+                    listingStatus, "OK", listingBody, {{"Content-Type", "application/javascript"}});
+                reply.pieces.first().delayMs = listingDelayMs;
+                return reply;
+            }
             if (r.requestLine.startsWith("GET /index.php/channel/view"))
                 return loopback::simple(200, "OK", viewPage, {{"Content-Type", "text/html"}});
             if (r.requestLine.startsWith("GET /index.php/channel/ajaxStreamLocation/"))
@@ -367,4 +371,52 @@ TEST(VeetlePlayback, TheViewPageIsCleanedDownToItsPlayerAndRefitted) {
     ASSERT_TRUE(testenv::waitUntil([&] { return w.display_panel->width() != before; }));
     EXPECT_TRUE(testenv::waitUntil([&] { return styles() == expected(); }, 5000))
         << styles().toStdString() << " vs " << expected().toStdString();
+}
+
+TEST(VeetleList, ALoadAskedForDuringADownloadIsIgnoredAndThePanelShowsMeanwhile) {
+    VeetleFixture v;
+    TVexo_Main &w = v.w();
+    int previews = 0;
+    QObject::connect(&w.veetleList(), &VeetleListRoom::topChannelsRequested, &w,
+                     [&] { ++previews; });
+    v.listingDelayMs = 400;
+    bool panelSeen = false, secondIgnored = false;
+    QTimer::singleShot(100, &w, [&] {
+        panelSeen = !w.Wait_Panel3->isHidden() && w.veetleList().busy();
+        // The user picks Music while the download waits: no second load...
+        w.veetle_categ_combo->setCurrentIndex(2);
+        const int before = v.listingRequests();
+        w.veetle_categ_comboChange();
+        secondIgnored = v.listingRequests() == before;
+    });
+    w.veetle_categ_combo->setCurrentIndex(11);
+    w.veetle_categ_comboChange();
+    EXPECT_TRUE(panelSeen);
+    EXPECT_TRUE(secondIgnored);
+    EXPECT_EQ(v.listingRequests(), 1);
+    // ...the running load filters with the category showing when it arrives.
+    EXPECT_EQ(v.lines(), (QStringList{"Music seven", "Music one"}));
+    EXPECT_EQ(w.config().ReadInteger(ConfigKeys::CategoryIndexVeetle, -5), 2);
+    EXPECT_EQ(previews, 1); // nothing plays: the Veetle preview is asked for
+    w.state().CurrentChannel = "AA";
+    v.load(11);
+    EXPECT_EQ(previews, 1);
+}
+
+TEST(VeetlePlayback, APageWithoutAnyKnownElementOnlyLosesItsScrollBars) {
+    VeetleFixture v;
+    v.viewPage = "<html><body><p id='other'>hello</p></body></html>";
+    TVexo_Main &w = v.w();
+    v.load(11);
+    w.chlist_veetle->setCurrentRow(0);
+    w.chlist_veetleDblClick();
+    ASSERT_TRUE(testenv::waitUntil([&] { return w.timer_veetle->isActive(); }, 20000));
+    w.timer_veetleTimer();
+    EXPECT_EQ(testenv::evaluate(w.WebBrowser1->page(),
+                                "document.body.style.overflow + ',' + "
+                                "document.body.getAttribute('scroll') + ',' + "
+                                "document.getElementById('other').style.display")
+                  .toString(),
+              "hidden,no,");
+    EXPECT_FALSE(w.timer_veetle->isActive());
 }

@@ -158,6 +158,13 @@ TEST(PlayerWithService, ATopChannelsTilePlaysItsChannelWithChatAndStopEndsIt) {
     ASSERT_TRUE(testenv::waitUntil(
         [&] { return !window.Timer_play->isActive() && !window.justinLoadRunning(); }, 30000));
     ASSERT_GE(window.state().JustinChannels.size(), 3);
+    // The Veetle list loads too and, with nothing playing, opens its preview.
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            return window.WebBrowser1->url().toString().contains("/vexo_preview3.php") &&
+                   !window.WebBrowser1->page()->isLoading();
+        },
+        30000));
     const QString name = window.state().JustinChannels.at(2).Name();
     const QString line = window.chlist->item(2)->text();
 
@@ -294,5 +301,55 @@ TEST(PlayerWithService, TheVeetleListAppearsAtStartUpAndItsViewPageIsCleanedUp) 
         },
         10000))
         << styles.toStdString() << " vs " << wantedStyles.toStdString();
+    // The splash command made the page's own player leave its splash state.
+    EXPECT_TRUE(testenv::waitUntil([&] {
+        return testenv::evaluate(window.WebBrowser1->page(),
+                                 "VEETLE.Bootstrap.instance().stateMachine.state")
+                   .toString() == "PLAYING";
+    }));
+    EXPECT_FALSE(window.timer_veetle->isActive());
+    window.close();
+}
+
+TEST(PlayerWithService, TheStartShowsTheVeetleTopChannelsWhoseTilesAndPagingWork) {
+    svctest::ServiceProcess service;
+    QString error;
+    ASSERT_TRUE(service.start({}, &error)) << error;
+    testenv::TempHome home;
+    QFile::copy(service.addressesFile(), home.file("Addresses.ini"));
+    home.write("VexoPlayer.xml",
+               "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Configuration>\r\n"
+               "  <Settings>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n"
+               "    <CategoryIndexVeetle>11</CategoryIndexVeetle>\r\n"
+               "  </Settings>\r\n</Configuration>\r\n");
+    AddressTable addresses;
+    addresses.loadFile(home.file("Addresses.ini"), nullptr);
+    ConfigStore config(home.file("VexoPlayer.xml"));
+    TVexo_Main window(config, addresses);
+    window.show();
+    auto showing = [&](const QString &part) {
+        return window.WebBrowser1->url().toString().contains(part) &&
+               !window.WebBrowser1->page()->isLoading();
+    };
+    // Nothing plays: the loaded Veetle list opens its preview, page 1.
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return showing("/vexo_preview3.php?type=9&p=0&n=2"); }, 30000))
+        << window.WebBrowser1->url().toString().toStdString();
+    EXPECT_EQ(window.windowTitle(), "Tamsel Vexo Player - Veetle Top Channels");
+    // The preview's "next" link opens page 2.
+    testenv::evaluate(window.WebBrowser1->page(),
+                      "Array.from(document.querySelectorAll('a')).filter(function (a) {"
+                      "  return a.getAttribute('href') === 'pagev://2'; })[0].click();");
+    ASSERT_TRUE(testenv::waitUntil([&] { return showing("/vexo_preview3.php?type=9&p=1"); }, 20000))
+        << window.WebBrowser1->url().toString().toStdString();
+    EXPECT_EQ(window.chlist_veetle->currentRow(), 8);
+    // A tile plays its channel; the advertisement strip shows on the cover.
+    const QString id = window.state().VeetleChannels.at(8).channelId;
+    testenv::evaluate(window.WebBrowser1->page(), "document.querySelector('a').click();");
+    ASSERT_TRUE(testenv::waitUntil([&] { return window.state().CurrentChannel == id; }, 20000));
+    EXPECT_TRUE(
+        testenv::waitUntil([&] { return showing("/index.php/channel/view#" + id); }, 20000));
+    EXPECT_TRUE(window.AdBrowser->url().toString().contains("/vexo_ad"));
+    EXPECT_TRUE(testenv::waitUntil([&] { return !window.AdPanel->isHidden(); }, 20000));
     window.close();
 }

@@ -52,13 +52,14 @@ TEST_F(AddressesTest, WrittenFileIsReadBackWholeByThePlayersAddressTable) {
         QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.value(0), QStringLiteral("[Addresses]"));
     const QStringList expectedNames = {
-        QStringLiteral("ServiceBase"),     QStringLiteral("ServiceDomain"),
-        QStringLiteral("ProductHomeUrl"),  QStringLiteral("AdPageUrl"),
-        QStringLiteral("FacebookPageUrl"), QStringLiteral("JustinApiBase"),
-        QStringLiteral("JustinSiteBase"),  QStringLiteral("JustinDomain"),
-        QStringLiteral("VeetleSiteBase"),  QStringLiteral("FlashPlayerDomain"),
-        QStringLiteral("AdClickHost"),     QStringLiteral("FacebookSiteBase"),
-        QStringLiteral("ForumUrl")};
+        QStringLiteral("ServiceBase"),         QStringLiteral("ServiceDomain"),
+        QStringLiteral("ProductHomeUrl"),      QStringLiteral("AdPageUrl"),
+        QStringLiteral("FacebookPageUrl"),     QStringLiteral("JustinApiBase"),
+        QStringLiteral("JustinSiteBase"),      QStringLiteral("JustinDomain"),
+        QStringLiteral("VeetleSiteBase"),      QStringLiteral("FlashPlayerDomain"),
+        QStringLiteral("AdClickHost"),         QStringLiteral("FacebookSiteBase"),
+        QStringLiteral("TwitterSiteBase"),     QStringLiteral("DiggSiteBase"),
+        QStringLiteral("StumbleUponSiteBase"), QStringLiteral("ForumUrl")};
     QStringList names;
     for (int i = 1; i < lines.size(); ++i)
         names << lines[i].section(QLatin1Char('='), 0, 0);

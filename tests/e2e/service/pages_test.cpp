@@ -299,3 +299,22 @@ TEST_F(PagesTest, AdvertisementPagesSitUnderDotComVexoAdAndLinkToTheClickHost) {
     }
     EXPECT_EQ(httpGet(folder + QStringLiteral("vexo_ad4.html")).status, 404);
 }
+
+TEST_F(PagesTest, TheSharePagesShowWhatTheyWereSent) {
+    const struct {
+        const char *name;
+        const char *path;
+    } sites[] = {{"FacebookSiteBase", "/share.php?u=http://home.example/&t="},
+                 {"TwitterSiteBase", "/home?status="},
+                 {"DiggSiteBase", "/submit?url=http://home.example/&title="},
+                 {"StumbleUponSiteBase", "/submit?url=http://home.example/&title="}};
+    for (const auto &s : sites) {
+        SCOPED_TRACE(s.name);
+        const HttpResult r =
+            httpGet(at(QLatin1String(s.name),
+                       QLatin1String(s.path) + enc(QStringLiteral("Watching <b>Tom & Jerry</b>"))));
+        ASSERT_EQ(r.status, 200);
+        EXPECT_TRUE(r.body.contains("Watching &lt;b&gt;Tom &amp; Jerry&lt;/b&gt;"))
+            << r.body.constData();
+    }
+}

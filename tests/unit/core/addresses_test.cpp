@@ -9,7 +9,7 @@ TEST(AddressTable, DefaultsPointAtTheBundledServiceOnLoopback) {
     EXPECT_EQ(t.ServiceBase(), "http://127.0.0.1:18480");
     EXPECT_EQ(t.ServiceDomain(), "127.0.0.1:18480");
     EXPECT_TRUE(t.AdPageUrl().contains(".com/vexo_ad"));
-    EXPECT_EQ(AddressTable::names().size(), 14);
+    EXPECT_EQ(t.value("TwitterSiteBase"), "http://127.0.0.1:18487/twitter");
     // No role's address may be contained in another role's: the navigation
     // filter decides by "contains" tests.
     const QStringList roles = {t.ServiceBase(),       t.AdPageUrl(),       t.AdClickHost(),

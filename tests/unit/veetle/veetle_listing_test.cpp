@@ -49,7 +49,8 @@ TEST(VeetleListing, CategoryAndHdFilters) {
         {0, false, {"num10", "text10"}},
         {2, true, {"music"}},
         {4, true, {}}, // "News" is "30"
-        {11, true,
+        {11,
+         true,
          {"num10", "text10", "noflash", "missingflash", "flashword", "music", "upper", "nocat"}},
         {11, false, {"num10", "text10", "music", "nocat"}},
         {-1, false, {"num10", "text10", "music", "nocat"}}, // no selection: no filter
@@ -57,8 +58,7 @@ TEST(VeetleListing, CategoryAndHdFilters) {
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.category << (c.hd ? " HD" : " flash only"));
         VeetleChannels out;
-        ASSERT_TRUE(
-            ParseVeetleListing(doc, {VeetleTables::categoryCode(c.category), c.hd}, out));
+        ASSERT_TRUE(ParseVeetleListing(doc, {VeetleTables::categoryCode(c.category), c.hd}, out));
         EXPECT_EQ(ids(out), c.expected);
     }
 }
@@ -82,7 +82,8 @@ TEST(VeetleListing, MembersAreReadEachOnItsOwn) {
     ASSERT_EQ(out.size(), 3);
     const VeetleChannel &a = out[0];
     EXPECT_TRUE(a.isPublic);
-    EXPECT_EQ(a.Host, "h1.veetle.exam"  "p"); // 15 characters
+    EXPECT_EQ(a.Host, "h1.veetle.exam"
+                      "p"); // 15 characters
     EXPECT_EQ(a.channelId, "0123456789abcdef0123");
     EXPECT_EQ(a.title, QString(100, QChar('t')));
     EXPECT_EQ(a.description, QString::fromUtf8("Ταινίες 日本"));
@@ -99,8 +100,8 @@ TEST(VeetleListing, MembersAreReadEachOnItsOwn) {
     // 100 characters, the surrogate pair counting as one and kept whole.
     EXPECT_EQ(b.title, QString(99, QChar('e')) + QString::fromUtf8("😀"));
     EXPECT_TRUE(b.logo.isEmpty());
-    EXPECT_TRUE(b.isPublic);      // its text form is "true"
-    EXPECT_EQ(b.Host, "7");       // a number's text form
+    EXPECT_TRUE(b.isPublic); // its text form is "true"
+    EXPECT_EQ(b.Host, "7");  // a number's text form
     EXPECT_TRUE(out[2].channelId.isEmpty());
     EXPECT_FALSE(out[2].flashEnabled);
 }
@@ -117,15 +118,22 @@ TEST(VeetleListing, TheReaderTakesTheFirstValueAndIgnoresTheScriptAfterIt) {
          listing({R"({"channelId":"a"})"}, "\nfunction f(){ return \"]\" + '['; }"), true, 1},
         {"brackets and escaped quotes inside strings",
          listing({R"({"channelId":"a]","title":"say \"[hi]\" \\","x":[[{"y":"}"}]]})"}), true, 1},
-        {"byte order mark and blanks", "\xEF\xBB\xBF \r\n [ {\"channelId\":\"a\"} ] trailing",
-         true, 1},
+        {"byte order mark and blanks", "\xEF\xBB\xBF \r\n [ {\"channelId\":\"a\"} ] trailing", true,
+         1},
         {"empty array", "[]", true, 0},
         {"truncated", "[{\"channelId\":\"a\"},{\"channelId\":", false, 0},
         {"unclosed string", "[{\"channelId\":\"a}]", false, 0},
         {"not JSON", "<html>Maintenance</html>", false, 0},
         {"empty document", "", false, 0},
         {"top value is an object", "{\"channels\":[]}", false, 0},
-        {"broken inside the array", "[{\"channelId\":}]", false, 0},
+        // Entries that are not readable JSON are skipped alone.
+        {"a broken entry among good ones",
+         "[{\"channelId\":\"a\"},{\"channelId\":},{\"channelId\":\"c\"}]", true, 2},
+        {"a number beyond 64 bits",
+         "[{\"channelId\":\"a\",\"bitrate\":123456789012345678901234567890},"
+         "{\"channelId\":\"b\"}]",
+         true, 1},
+        {"invalid UTF-8 in one entry", "[{\"title\":\"\xff\xfe\"},{\"channelId\":\"b\"}]", true, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -137,8 +145,8 @@ TEST(VeetleListing, TheReaderTakesTheFirstValueAndIgnoresTheScriptAfterIt) {
 }
 
 TEST(VeetleOrder, FiveOrdersAndTheirTieBreaks) {
-    auto make = [](const char *id, qint32 popularity, qint32 views, qint32 started,
-                   qint32 bitrate, qint32 quality, const char *title) {
+    auto make = [](const char *id, qint32 popularity, qint32 views, qint32 started, qint32 bitrate,
+                   qint32 quality, const char *title) {
         VeetleChannel c;
         c.channelId = QLatin1String(id);
         c.popularityIndex = popularity;
@@ -150,10 +158,8 @@ TEST(VeetleOrder, FiveOrdersAndTheirTieBreaks) {
         return c;
     };
     const VeetleChannels base = {
-        make("a", 5, 10, 300, 1000, 70, "abc"),
-        make("b", 5, 30, 100, 800, 90, "ABD"),
-        make("c", 9, 1, 200, 50000000, 100, "_under"),
-        make("d", -1, 20, -5, 10, 10, "Zed"),
+        make("a", 5, 10, 300, 1000, 70, "abc"),        make("b", 5, 30, 100, 800, 90, "ABD"),
+        make("c", 9, 1, 200, 30000000, 100, "_under"), make("d", -1, 20, -5, 10, 10, "Zed"),
         make("e", 5, 20, 400, 0, 0, "zebra"),
     };
     const struct {
@@ -163,7 +169,8 @@ TEST(VeetleOrder, FiveOrdersAndTheirTieBreaks) {
         {0, {"c", "b", "e", "a", "d"}}, // popularity, then views
         {1, {"b", "d", "e", "a", "c"}},
         {2, {"e", "a", "c", "b", "d"}},
-        // 800x90 above 1000x70; 50,000,000x100 overflows 32 bits yet ranks first.
+        // 800x90 above 1000x70; 30,000,000x100 overflows 32 bits (it would wrap
+        // negative and rank last) yet ranks first.
         {3, {"c", "b", "a", "d", "e"}},
         // a-z as capitals, other characters by code: "_" (95) after "Z" (90).
         {4, {"a", "b", "e", "d", "c"}},
@@ -181,9 +188,11 @@ TEST(VeetlePlayback, StreamLocationRepliesAndTargets) {
     AddressTable a;
     a.set("ServiceBase", "http://svc.example:81");
     a.set("VeetleSiteBase", "http://www.veetle.example");
-    EXPECT_EQ(VeetlePlayback::viewPage(a, "0A1B"), "http://www.veetle.example/index.php/channel/view#0A1B");
-    EXPECT_EQ(VeetlePlayback::streamLocationRequest(a, "0A1B", "h3.example"),
-              "http://www.veetle.example/index.php/channel/ajaxStreamLocation/0A1B/flash/h3.example");
+    EXPECT_EQ(VeetlePlayback::viewPage(a, "0A1B"),
+              "http://www.veetle.example/index.php/channel/view#0A1B");
+    EXPECT_EQ(
+        VeetlePlayback::streamLocationRequest(a, "0A1B", "h3.example"),
+        "http://www.veetle.example/index.php/channel/ajaxStreamLocation/0A1B/flash/h3.example");
     const struct {
         const char *label;
         QString reply;
@@ -191,12 +200,12 @@ TEST(VeetlePlayback, StreamLocationRepliesAndTargets) {
     } cases[] = {
         {"escaped slashes and further members",
          R"({"success":true,"payload":"http:\/\/h3.example:8080\/flv\/0A1B?a=1&b=2","expires":30})",
-         "http://svc.example:81/vexo_flash.php?l=http%3A%2F%2Fh3.example%3A8080%2Fflv%2F0A1B%3Fa%3D1%26b%3D2"},
+         "http://svc.example:81/"
+         "vexo_flash.php?l=http%3A%2F%2Fh3.example%3A8080%2Fflv%2F0A1B%3Fa%3D1%26b%3D2"},
         {"backend failure", R"({"success":false,"payload":"backend failure"})",
          "http://svc.example:81/blank.html"},
         {"empty reply (a failed request)", "", "http://svc.example:81/blank.html"},
-        {"payload as the last member",
-         R"({"success":true,"payload":"http:\/\/h3.example\/live"})",
+        {"payload as the last member", R"({"success":true,"payload":"http:\/\/h3.example\/live"})",
          "http://svc.example:81/vexo_flash.php?l=http%3A%2F%2Fh3.example%2Flive"},
     };
     for (const auto &c : cases) {
@@ -213,4 +222,47 @@ TEST(VeetleCleanup, APlayerAreaOf800By600) {
     EXPECT_EQ(VeetleCleanup::splashCommand(),
               "javascript:VEETLE.Bootstrap.instance().stateMachine.signal("
               "VEETLE.Bootstrap.SIGNAL.EXIT_SPLASH);void(0);");
+}
+
+TEST(VeetleListing, SlicesOfAnySizeReadTheSameEntries) {
+    // Quotes, backslashes and commas right where slices are cut, a big entry,
+    // an entry that is not an object, a bad one, and one element alone.
+    const QByteArray big =
+        "{\"channelId\":\"big\",\"description\":\"" + QByteArray(3000, 'x') + "\"}";
+    const QList<QByteArray> docs = {
+        listing({R"({"channelId":"a","title":"x\",y"})", R"({"channelId":"b\\","title":",\\\""})",
+                 big, R"(["not","an","object"])", R"({"channelId":"c","logo":{"sm":"s,]"}})",
+                 R"({"channelId":})", R"({"channelId":"d"})"}),
+        listing({R"({"channelId":"only"})"}),
+        listing({}),
+    };
+    for (const QByteArray &doc : docs) {
+        VeetleChannels whole;
+        ASSERT_TRUE(ParseVeetleListing(doc, {{}, true}, whole, 1 << 30));
+        for (qsizetype slice : {1, 2, 7, 40, 64, 100, 4000}) {
+            SCOPED_TRACE(slice);
+            VeetleChannels sliced;
+            ASSERT_TRUE(ParseVeetleListing(doc, {{}, true}, sliced, slice));
+            ASSERT_EQ(ids(sliced), ids(whole));
+            for (qsizetype i = 0; i < whole.size(); ++i) {
+                EXPECT_EQ(sliced[i].title, whole[i].title);
+                EXPECT_EQ(sliced[i].logo, whole[i].logo);
+                EXPECT_EQ(sliced[i].description, whole[i].description);
+            }
+        }
+    }
+    VeetleChannels first;
+    ASSERT_TRUE(ParseVeetleListing(docs[0], {{}, true}, first));
+    EXPECT_EQ(ids(first), (QStringList{"a", "b\\", "big", "c", "d"}));
+    EXPECT_EQ(first[0].title, "x\",y");
+    EXPECT_EQ(first[3].logo, "s,]");
+}
+
+TEST(VeetleListing, TheFirstOfARepeatedMemberCounts) {
+    VeetleChannels out;
+    ASSERT_TRUE(ParseVeetleListing(
+        R"([{"title":"first","title":"second","bitrate":1,"bitrate":2}])", {{}, true}, out));
+    ASSERT_EQ(out.size(), 1);
+    EXPECT_EQ(out[0].title, "first");
+    EXPECT_EQ(out[0].bitrate, 1);
 }

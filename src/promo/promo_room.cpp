@@ -1,0 +1,226 @@
+#include "promo/promo_room.h"
+
+#include "core/addresses.h"
+#include "core/config_keys.h"
+#include "core/config_store.h"
+#include "core/errors.h"
+#include "core/main_state.h"
+#include "core/point_at_control.h"
+#include "core/util_stuff.h"
+#include "player/vexo_web_page.h"
+#include "promo/promo_requests.h"
+#include "shell/language.h"
+#include "veetle/channel_list_view.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QRandomGenerator>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+namespace {
+// The ad page without borders or scroll bars on black.
+const char kStyleAd[] = "(function () { try {"
+                        " document.body.style.borderStyle = 'none';"
+                        " document.bgColor = '#000000';"
+                        " document.body.style.overflowX = 'hidden';"
+                        " document.body.style.overflowY = 'hidden';"
+                        " } catch (e) {} })();";
+} // namespace
+
+PromoRoom::PromoRoom(PromoControls ui, MainState &state, ConfigStore &config,
+                     const AddressTable &addresses, QObject *parent)
+    : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses),
+      open_([](const QUrl &url) { QDesktopServices::openUrl(url); }),
+      coin_([] { return QRandomGenerator::global()->bounded(2) == 1; }),
+      pointAt_([](QWidget *control) { PointAtControl(control); }) {
+    ui_.AdPanelTimer->setSingleShot(true);
+    connect(ui_.AdPanelTimer, &QTimer::timeout, this, &PromoRoom::AdPanelTimerTimer);
+    connect(ui_.AdBrowser->page(), &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo &info) {
+                // An ad page that did not load would put the browser's error
+                // page on the cover: only a page that arrived counts.
+                if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+                    AdBrowserNavigateComplete2(info.url().toString(QUrl::FullyEncoded));
+            });
+    ui_.JvImage5->installEventFilter(this);
+}
+
+bool PromoRoom::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ui_.JvImage5 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        JvImage5Click();
+    return QObject::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- previews
+
+void PromoRoom::TopChannelsClick() {
+    state_.CurrentChannel.clear();
+    ShowJustinTopChannels();
+}
+
+void PromoRoom::preparePreview(bool veetle) {
+    if (veetle)
+        ui_.chlist_veetle->update();
+    else
+        ui_.chlist->update();
+    ui_.AdPanel->hide();
+    ui_.JvLabel5->setText(Translate(QStringLiteral("Loading channels")));
+    ui_.window->setWindowTitle((veetle ? QStringLiteral("Tamsel Vexo Player - Veetle ")
+                                       : QStringLiteral("Tamsel Vexo Player - Justin.tv ")) +
+                               Translate(QStringLiteral("Top Channels")));
+    if (coin_() && !config_.ReadBoolean(ConfigKeys::FacebookClick, false))
+        pointAt_(ui_.JvImage5);
+}
+
+void PromoRoom::ShowJustinTopChannels() {
+    if (ui_.PageControl1->currentWidget() == ui_.TabSheet2) {
+        ShowVeetleTopChannels();
+        return;
+    }
+    const int count = int(state_.JustinChannels.size());
+    if (count < 2)
+        return;
+    preparePreview(false);
+    const int type = Promo::FirstPreviewType(count);
+    if (type == 9) {
+        OpenJustinTopPage(1);
+    } else if (type != 0) {
+        QList<Promo::PreviewChannel> channels;
+        for (int i = 0; i < type; ++i)
+            channels.append({state_.JustinChannels.at(i).Name(), QString(),
+                             state_.JustinChannels.at(i).Title()});
+        ui_.WebBrowser1->setUrl(QUrl(Promo::PreviewAddress(addresses_.ServiceBase(), false, type,
+                                                           channels, state_.PreviewCategory)));
+    }
+}
+
+void PromoRoom::ShowVeetleTopChannels() {
+    const int count = int(state_.VeetleChannels.size());
+    if (count < 2)
+        return;
+    preparePreview(true);
+    const int type = Promo::FirstPreviewType(count);
+    if (type == 9) {
+        OpenVeetleTopPage(1);
+    } else if (type != 0) {
+        QList<Promo::PreviewChannel> channels;
+        for (int i = 0; i < type; ++i) {
+            const VeetleChannel &c = state_.VeetleChannels.at(i);
+            channels.append({c.channelId, c.logo, c.title});
+        }
+        ui_.WebBrowser1->setUrl(QUrl(Promo::PreviewAddress(addresses_.ServiceBase(), true, type,
+                                                           channels, state_.PreviewCategory)));
+    }
+}
+
+void PromoRoom::openTopPage(bool veetle, int page) {
+    const int count =
+        int(veetle ? state_.VeetleChannels.size() : state_.JustinChannels.size());
+    const Promo::TopPagePlan plan = Promo::PlanTopPage(count, page);
+    if (!plan.opens)
+        return;
+    if (veetle)
+        ui_.chlist_veetle->setCurrentRow(plan.first);
+    else
+        ui_.chlist->setCurrentRow(plan.first);
+    QList<Promo::PreviewChannel> channels;
+    for (int i = plan.first; i < plan.first + 8; ++i) {
+        if (veetle) {
+            const VeetleChannel &c = state_.VeetleChannels.at(i);
+            channels.append({c.channelId, c.logo, c.title});
+        } else {
+            channels.append({state_.JustinChannels.at(i).Name(), QString(),
+                             state_.JustinChannels.at(i).Title()});
+        }
+    }
+    ui_.WebBrowser1->setUrl(QUrl(Promo::PreviewAddress(addresses_.ServiceBase(), veetle, 9,
+                                                       channels, state_.PreviewCategory, plan)));
+}
+
+void PromoRoom::OpenJustinTopPage(int page) {
+    openTopPage(false, page);
+}
+
+void PromoRoom::OpenVeetleTopPage(int page) {
+    openTopPage(true, page);
+}
+
+// ---------------------------------------------------------------- advertisement
+
+void PromoRoom::ReloadAdPanel(bool veetle) {
+    ui_.AdPanel->hide();
+    ui_.AdBrowser->setUrl(QUrl(QStringLiteral("about:blank")));
+    ui_.AdBrowser->setUrl(
+        QUrl(Promo::AdPageFor(addresses_.AdPageUrl(), veetle, ui_.Panel6->width())));
+}
+
+void PromoRoom::AdBrowserNavigateComplete2(const QString &url) {
+    ui_.AdBrowser->page()->runJavaScript(QLatin1String(kStyleAd),
+                                         QWebEngineScript::ApplicationWorld);
+    if (url.contains(QStringLiteral(".com/vexo_ad")))
+        ui_.AdPanelTimer->start();
+}
+
+void PromoRoom::AdPanelTimerTimer() {
+    ui_.AdPanelTimer->stop();
+    ui_.AdPanel->show();
+    ui_.AdPanel->raise();
+}
+
+// ---------------------------------------------------------------- sharing and links
+
+void PromoRoom::share(int site) {
+    open_(QUrl(Promo::ShareAddress(static_cast<Promo::ShareSite>(site), addresses_,
+                                   state_.ShareText)));
+}
+
+void PromoRoom::FlatSpeedButton2Click() {
+    share(int(Promo::ShareSite::Facebook));
+}
+
+void PromoRoom::FlatSpeedButton1Click() {
+    share(int(Promo::ShareSite::Twitter));
+}
+
+void PromoRoom::FlatSpeedButton3Click() {
+    share(int(Promo::ShareSite::Digg));
+}
+
+void PromoRoom::FlatSpeedButton4Click() {
+    share(int(Promo::ShareSite::StumbleUpon));
+}
+
+void PromoRoom::JvImage5Click() {
+    open_(QUrl(addresses_.FacebookPageUrl()));
+    config_.WriteBoolean(ConfigKeys::FacebookClick, true);
+}
+
+void PromoRoom::Button6Click() {
+    if (auto *page = qobject_cast<VexoWebPage *>(ui_.WebBrowser1->page()))
+        page->setSilent(false);
+    ui_.WebBrowser1->setUrl(QUrl(addresses_.ServiceBase() + QStringLiteral("/vexo_trouble.html")));
+    ui_.window->setWindowTitle(QStringLiteral("Tamsel Vexo Player - Troubleshooting"));
+}
+
+void PromoRoom::VisitWebsite2Click() {
+    const int row = ui_.chlist->currentRow();
+    if (row < 0 || row >= state_.JustinChannels.size())
+        return;
+    // The name is one path segment, whatever it holds.
+    open_(QUrl(addresses_.JustinSiteBase() + QLatin1Char('/') +
+               QString::fromLatin1(
+                   QUrl::toPercentEncoding(state_.JustinChannels.at(row).Name()))));
+}
+
+void PromoRoom::Button5Click() {
+    ui_.Panel6->show();
+}

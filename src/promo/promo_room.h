@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+
+class AddressTable;
+class ChannelListView;
+class ConfigStore;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QTabWidget;
+class QTimer;
+class QWebEngineView;
+class QWidget;
+struct MainState;
+
+struct PromoControls {
+    QWidget *window;
+    QWebEngineView *WebBrowser1;
+    QFrame *Panel6;
+    QFrame *AdPanel;
+    QWebEngineView *AdBrowser;
+    QTimer *AdPanelTimer;
+    QLabel *JvLabel5;
+    QLabel *JvImage5;
+    QListWidget *chlist;
+    ChannelListView *chlist_veetle;
+    QTabWidget *PageControl1;
+    QWidget *TabSheet2;
+};
+
+// Top Channels previews, the advertisement strip on the cover, the share
+// buttons and the commands that open web pages.
+class PromoRoom : public QObject {
+    Q_OBJECT
+public:
+    PromoRoom(PromoControls ui, MainState &state, ConfigStore &config,
+              const AddressTable &addresses, QObject *parent = nullptr);
+
+    void TopChannelsClick();
+    void ShowJustinTopChannels();
+    void ShowVeetleTopChannels();
+    void OpenJustinTopPage(int page);
+    void OpenVeetleTopPage(int page);
+
+    void ReloadAdPanel(bool veetle);
+    void AdBrowserNavigateComplete2(const QString &url);
+    void AdPanelTimerTimer();
+
+    void FlatSpeedButton2Click(); // Facebook
+    void FlatSpeedButton1Click(); // Twitter
+    void FlatSpeedButton3Click(); // Digg
+    void FlatSpeedButton4Click(); // StumbleUpon
+    void JvImage5Click();
+    void Button6Click();
+    void VisitWebsite2Click();
+    void Button5Click();
+
+    // Opening in the default web browser; tests replace it.
+    using Opener = std::function<void(const QUrl &)>;
+    void setOpener(Opener opener) { open_ = std::move(opener); }
+    void setCoin(std::function<bool()> coin) { coin_ = std::move(coin); }
+    void setPointAt(std::function<void(QWidget *)> pointAt) { pointAt_ = std::move(pointAt); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void preparePreview(bool veetle);
+    void openTopPage(bool veetle, int page);
+    void share(int site);
+
+    PromoControls ui_;
+    MainState &state_;
+    ConfigStore &config_;
+    const AddressTable &addresses_;
+    Opener open_;
+    std::function<bool()> coin_;
+    std::function<void(QWidget *)> pointAt_;
+};

@@ -1,0 +1,216 @@
+// Top Channels previews, the advertisement strip, sharing and web links.
+#include "main_window_fixture.h"
+
+#include "core/config_keys.h"
+#include "core/util_stuff.h"
+#include "player/player_room.h"
+#include "player/vexo_web_page.h"
+#include "promo/promo_room.h"
+#include "veetle/channel_list_view.h"
+
+#include "loopback_http_server.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PromoFixture {
+    loopback::Server service; // the product's pages and the ad host
+    MainWindowFixture f;
+    QList<QUrl> opened;
+    QList<QWidget *> pointed;
+
+    PromoFixture() {
+        service.reply(loopback::simple(200, "OK", "<html><body>page</body></html>",
+                                       {{"Content-Type", "text/html"}}));
+        const QString base = service.url("");
+        f.addresses.set("ServiceBase", base);
+        f.addresses.set("ServiceDomain", AddressTable::hostOf(base));
+        f.addresses.set("AdPageUrl", service.url("/ads.vexo.com/vexo_ad.html"));
+        TVexo_Main &w = f.createAndShow();
+        w.Timer_play->stop();
+        w.timer_veetle_load->stop();
+        w.promo().setOpener([this](const QUrl &url) { opened << url; });
+        w.promo().setPointAt([this](QWidget *c) { pointed << c; });
+        w.promo().setCoin([] { return true; });
+        w.player().setCoin([] { return false; });
+    }
+    TVexo_Main &w() { return *f.window; }
+    void justin(int count) {
+        for (int i = 0; i < count; ++i) {
+            JustinChannel c;
+            c.setName(QStringLiteral("j%1").arg(i));
+            c.setTitle(QStringLiteral("Justin %1").arg(i));
+            w().state().JustinChannels.append(c);
+            w().chlist->addItem(c.Title());
+        }
+    }
+    void veetle(int count) {
+        QStringList lines;
+        for (int i = 0; i < count; ++i) {
+            VeetleChannel c;
+            c.channelId = QStringLiteral("V%1").arg(i);
+            c.title = QStringLiteral("Veetle %1").arg(i);
+            c.logo = QStringLiteral("http://logo.example/%1.png").arg(i);
+            w().state().VeetleChannels.append(c);
+            lines << c.title;
+        }
+        w().chlist_veetle->setLines(lines);
+    }
+    QString url() { return w().WebBrowser1->url().toString(); }
+};
+
+} // namespace
+
+TEST(TopChannels, TheButtonOpensThePreviewOfTheListShowing) {
+    PromoFixture p;
+    TVexo_Main &w = p.w();
+    p.justin(20);
+    p.veetle(7);
+    w.state().CurrentChannel = "playing";
+    w.state().PreviewCategory = "Movies";
+    w.AdPanel->show();
+    // The Veetle tab shows: the Veetle preview, even with a Justin.tv list.
+    w.TopChannels->click();
+    EXPECT_TRUE(w.state().CurrentChannel.isEmpty());
+    EXPECT_TRUE(
+        p.url().startsWith(w.addresses().ServiceBase() + "/vexo_preview3.php?type=6&e1=V0&e2=V1"))
+        << p.url().toStdString();
+    EXPECT_TRUE(p.url().contains("&e6=V5&p1=http%3A%2F%2Flogo.example%2F0.png"));
+    EXPECT_FALSE(p.url().contains("V6"));
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Veetle Top Channels");
+    EXPECT_EQ(w.JvLabel5->text(), "Loading channels");
+    EXPECT_TRUE(w.AdPanel->isHidden());
+    EXPECT_EQ(p.pointed, QList<QWidget *>{w.JvImage5});
+
+    // The Justin.tv tab: the paged preview, page 1 of 20 channels.
+    w.PageControl1->setCurrentWidget(w.TabSheet1);
+    w.ShowTopChannels1->trigger();
+    EXPECT_TRUE(p.url().startsWith(w.addresses().ServiceBase() +
+                                   "/vexo_preview2.php?type=9&p=0&n=2&pg=1&e1=j0"))
+        << p.url().toStdString();
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Justin.tv Top Channels");
+    EXPECT_EQ(w.chlist->currentRow(), 0);
+    // The page links of the preview, through the navigation filter.
+    w.WebBrowser1BeforeNavigate2("page://2");
+    ASSERT_TRUE(testenv::waitUntil([&] { return p.url().contains("type=9&p=1&n=0&pg=2&e1=j8"); }));
+    EXPECT_EQ(w.chlist->currentRow(), 8);
+    const QString page2 = p.url();
+    w.WebBrowser1BeforeNavigate2("page://3"); // not full: nothing opens
+    testenv::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(p.url(), page2);
+}
+
+TEST(TopChannels, SmallListsAndTheVeetlePaging) {
+    PromoFixture p;
+    TVexo_Main &w = p.w();
+    p.justin(2);
+    w.PageControl1->setCurrentWidget(w.TabSheet1);
+    const QString before = p.url();
+    w.AdPanel->show();
+    w.ShowJustinTopChannels();
+    // Captions and the hidden strip, but no page for two channels.
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Justin.tv Top Channels");
+    EXPECT_TRUE(w.AdPanel->isHidden());
+    EXPECT_EQ(p.url(), before);
+
+    w.PageControl1->setCurrentWidget(w.TabSheet2);
+    p.veetle(17);
+    w.WebBrowser1BeforeNavigate2("pagev://2");
+    ASSERT_TRUE(testenv::waitUntil([&] {
+        return p.url().contains("vexo_preview3.php?type=9&p=1&n=0&pg=2&e1=V8");
+    })) << p.url().toStdString();
+    EXPECT_EQ(w.chlist_veetle->currentRow(), 8);
+    // After the like image was clicked once, no preview points at it.
+    p.pointed.clear();
+    w.JvImage5Click();
+    w.ShowVeetleTopChannels();
+    EXPECT_TRUE(p.pointed.isEmpty());
+}
+
+TEST(Advertisement, TheStripFollowsTheKindAndTheCoversWidthAndShowsOnlyForAdPages) {
+    PromoFixture p;
+    TVexo_Main &w = p.w();
+    // Right after start: the first ad page loaded, then 150 ms later the strip.
+    ASSERT_TRUE(testenv::waitUntil([&] { return !w.AdPanel->isHidden(); }, 20000));
+    EXPECT_EQ(w.AdPanelTimer->interval(), 150);
+    const struct {
+        bool veetle;
+        int width;
+        const char *page;
+    } cases[] = {{false, 740, "/vexo_ad.html"},
+                 {false, 741, "/vexo_ad1.html"},
+                 {true, 700, "/vexo_ad2.html"},
+                 {true, 800, "/vexo_ad3.html"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        w.Panel6->setFixedWidth(c.width);
+        w.ReloadAdPanel(c.veetle);
+        EXPECT_TRUE(w.AdPanel->isHidden());
+        EXPECT_EQ(w.AdBrowser->url().toString(),
+                  p.service.url(QStringLiteral("/ads.vexo.com") + c.page));
+        ASSERT_TRUE(testenv::waitUntil([&] { return !w.AdPanel->isHidden(); }, 20000));
+    }
+    w.AdPanel->hide();
+    w.promo().AdBrowserNavigateComplete2("about:blank");
+    EXPECT_FALSE(w.AdPanelTimer->isActive());
+}
+
+TEST(Sharing, TheButtonsTheLikeImageAndTheWebLinks) {
+    PromoFixture p;
+    TVexo_Main &w = p.w();
+    // Before any playback the initial share text goes out.
+    w.FlatSpeedButton1->click();
+    ASSERT_EQ(p.opened.size(), 1);
+    EXPECT_EQ(p.opened.last().toString(QUrl::FullyEncoded),
+              w.addresses().value("TwitterSiteBase") +
+                  "/home?status=Watching%20Justin.tv%20and%20Veetle%20HD%20channels%20with%20"
+                  "Vexo%20Player%20" +
+                  QUrl::toPercentEncoding(w.addresses().ProductHomeUrl()));
+    w.state().ShareText = "Watching X with Vexo Player, " + w.addresses().ProductHomeUrl();
+    w.FlatSpeedButton2->click();
+    w.FlatSpeedButton3->click();
+    w.FlatSpeedButton4->click();
+    ASSERT_EQ(p.opened.size(), 4);
+    EXPECT_TRUE(
+        p.opened[1].toString().startsWith(w.addresses().FacebookSiteBase() + "/share.php?u="));
+    EXPECT_TRUE(
+        p.opened[2].toString().startsWith(w.addresses().value("DiggSiteBase") + "/submit?url="));
+    EXPECT_TRUE(p.opened[3].toString().startsWith(w.addresses().value("StumbleUponSiteBase") +
+                                                  "/submit?url="));
+
+    w.JvImage5Click();
+    EXPECT_EQ(p.opened.last(), QUrl(w.addresses().FacebookPageUrl()));
+    EXPECT_TRUE(w.config().ReadBoolean(ConfigKeys::FacebookClick, false));
+
+    // Visit website: the selected Justin.tv channel's page, nothing without one.
+    const int before = p.opened.size();
+    w.VisitWebsite2Click();
+    EXPECT_EQ(p.opened.size(), before);
+    JustinChannel c;
+    c.setName("some/chan");
+    w.state().JustinChannels.append(c);
+    w.chlist->addItem("Some");
+    w.chlist->setCurrentRow(0);
+    w.VisitWebsite2Click();
+    EXPECT_EQ(p.opened.last().toString(QUrl::FullyEncoded),
+              w.addresses().JustinSiteBase() + "/some%2Fchan");
+
+    // Troubleshooting: script dialogs allowed, the help page, the caption.
+    w.Button6->click();
+    EXPECT_FALSE(static_cast<VexoWebPage *>(w.WebBrowser1->page())->isSilent());
+    EXPECT_EQ(w.WebBrowser1->url().toString(), w.addresses().ServiceBase() + "/vexo_trouble.html");
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Troubleshooting");
+
+    w.Panel6->hide();
+    w.Button5Click();
+    EXPECT_FALSE(w.Panel6->isHidden());
+}
