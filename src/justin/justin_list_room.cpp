@@ -69,6 +69,10 @@ void JustinListRoom::LoadJustinChannelList(const QString &url, int maximum) {
     loading_ = false;
     if (outcome == JustinLoadOutcome::FirstPageFailed)
         return; // the previous list stays, lines and records alike
+    // The favorites view was entered while the pages arrived: it keeps the
+    // list, and the downloaded one is dropped.
+    if (state_.FavoritesMode)
+        return;
     state_.JustinChannels = std::move(loaded);
     // A later page that failed still leaves the records of the pages that
     // arrived; the lines follow them so line i always plays record i.

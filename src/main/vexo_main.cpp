@@ -4,6 +4,7 @@
 #include "core/config_store.h"
 #include "core/errors.h"
 #include "core/util_stuff.h"
+#include "favorites/favorites_room.h"
 #include "justin/justin_list_room.h"
 #include "player/chat_panel.h"
 #include "player/player_room.h"
@@ -70,6 +71,10 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
     promo_ = new PromoRoom({this, WebBrowser1, Panel6, AdPanel, AdBrowser, AdPanelTimer, JvLabel5,
                             JvImage5, chlist, chlist_veetle, PageControl1, TabSheet2},
                            state_, config_, addresses_, this);
+    favorites_ =
+        new FavoritesRoom({chlist, Label3, ComboBox1, Panel8, Wait_Panel, PopupMenu4,
+                           ListadePrograme1, MenuItem39, RemovefromFavorites1, Editchannel1},
+                          state_, fav_inifile, this);
     connectHandlers();
     FormCreate();
 }
@@ -155,6 +160,24 @@ void TVexo_Main::connectHandlers() {
             &TVexo_Main::ShowVeetleTopChannels);
     connect(veetleList_, &VeetleListRoom::troubleshootingRequested, this,
             &TVexo_Main::Button6Click);
+
+    connect(SpeedButton2, &QToolButton::clicked, this, &TVexo_Main::Panel1Click);
+    Panel1->installEventFilter(this);
+    Label3->installEventFilter(this);
+    connect(MenuItem8, &QAction::triggered, this, &TVexo_Main::MenuItem8Click);
+    connect(MenuItem6, &QAction::triggered, this, &TVexo_Main::MenuItem6Click);
+    connect(ListadePrograme1, &QAction::triggered, this, &TVexo_Main::ListadePrograme1Click);
+    connect(MenuItem39, &QAction::triggered, this, &TVexo_Main::MenuItem39Click);
+    connect(RemovefromFavorites1, &QAction::triggered, this,
+            &TVexo_Main::RemovefromFavorites1Click);
+    connect(PopupMenu3, &QMenu::aboutToShow, this, &TVexo_Main::PopupMenu3Popup);
+    connect(PopupMenu5, &QMenu::aboutToShow, this, &TVexo_Main::PopupMenu3Popup);
+    connect(favorites_, &FavoritesRoom::topChannelsRequested, this,
+            &TVexo_Main::ShowJustinTopChannels);
+    connect(favorites_, &FavoritesRoom::fullListRequested, this, &TVexo_Main::ComboBox1Change);
+    // Once the view has been switched, the view shown is the one to store.
+    connect(favorites_, &FavoritesRoom::viewSwitched, this,
+            [this] { favoritesViewNotRestored_ = false; });
 
     connect(TopChannels, &QPushButton::clicked, this, &TVexo_Main::TopChannelsClick);
     connect(ShowTopChannels1, &QAction::triggered, this, &TVexo_Main::TopChannelsClick);
@@ -484,9 +507,40 @@ void TVexo_Main::Button5Click() {
     promo_->Button5Click();
 }
 
+void TVexo_Main::LoadFavorites() {
+    favorites_->LoadFavorites();
+}
+void TVexo_Main::MenuItem39Click() {
+    favorites_->MenuItem39Click();
+}
+void TVexo_Main::RemovefromFavorites1Click() {
+    favorites_->RemovefromFavorites1Click();
+}
+void TVexo_Main::Panel1Click() {
+    favorites_->Panel1Click();
+}
+void TVexo_Main::MenuItem8Click() {
+    favorites_->MenuItem8Click();
+}
+void TVexo_Main::MenuItem6Click() {
+    favorites_->MenuItem6Click();
+}
+void TVexo_Main::ListadePrograme1Click() {
+    favorites_->ListadePrograme1Click();
+}
+void TVexo_Main::PopupMenu3Popup() {
+    favorites_->PopupMenu3Popup();
+}
+
+bool TVexo_Main::eventFilter(QObject *watched, QEvent *event) {
+    // A click on the list's header bar or its title opens the view menu.
+    if ((watched == Panel1 || watched == Label3) && event->type() == QEvent::MouseButtonRelease)
+        Panel1Click();
+    return QWidget::eventFilter(watched, event);
+}
+
 // ---------------------------------------------------------------- not built yet
 
-void TVexo_Main::MenuItem8Click() {}
 void TVexo_Main::SkinRestyle() {}
 void TVexo_Main::LoadSkin(int) {}
 void TVexo_Main::SetSkinEngineActive(bool) {}

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class ChatPanel;
+class FavoritesRoom;
 class ConfigStore;
 class JustinListRoom;
 class LayoutRoom;
@@ -89,6 +90,16 @@ public:
     void VisitWebsite2Click();
     void Button5Click();
 
+    // ---- favorites and list switching
+    void LoadFavorites();
+    void MenuItem39Click();
+    void RemovefromFavorites1Click();
+    void Panel1Click();
+    void MenuItem8Click();
+    void MenuItem6Click();
+    void ListadePrograme1Click();
+    void PopupMenu3Popup();
+
     // ---- layout
     void ShowHide1Click();
     void ListonLeftSide1Click();
@@ -101,7 +112,6 @@ public:
 
     // ---- operations owned by features that are not built yet; each is
     // called by name and does nothing for now.
-    void MenuItem8Click();
     void SkinRestyle();
     void LoadSkin(int index);
     void SetSkinEngineActive(bool active);
@@ -110,6 +120,7 @@ public:
     VeetleListRoom &veetleList() { return *veetleList_; }
     VeetlePlayerRoom &veetlePlayer() { return *veetlePlayer_; }
     PromoRoom &promo() { return *promo_; }
+    FavoritesRoom &favorites() { return *favorites_; }
 
     // The window's non-visual components.
     TKorvel_IniCtrl Lang_ini;
@@ -122,6 +133,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -138,6 +150,7 @@ private:
     VeetleListRoom *veetleList_ = nullptr;
     VeetlePlayerRoom *veetlePlayer_ = nullptr;
     PromoRoom *promo_ = nullptr;
+    FavoritesRoom *favorites_ = nullptr;
     bool closed_ = false;
     // The stored favorites view could not be entered (nothing has switched
     // the view since): the stored value is kept as it was read.

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -135,14 +136,18 @@ TEST(Startup, ClosingAWindowNeverShownKeepsTheStoredLayout) {
     EXPECT_TRUE(saved.ReadBoolean(ConfigKeys::FavoritesMode, false));
 }
 
-TEST(Startup, AStoredFavoritesViewTheWindowCouldNotEnterIsWrittenBackAsRead) {
+TEST(Startup, AStoredFavoritesViewIsEnteredAtStartAndWrittenBackAtClose) {
     for (const char *stored : {"yes", "TRUE", "1"}) {
+        SCOPED_TRACE(stored);
         MainWindowFixture f;
         f.writeConfig(QByteArray("    <FavoritesMode>") + stored + "</FavoritesMode>\r\n");
-        f.createAndShow();
+        TVexo_Main &w = f.createAndShow();
+        EXPECT_TRUE(w.state().FavoritesMode);
+        EXPECT_FALSE(w.ComboBox1->isEnabled());
+        EXPECT_TRUE(w.Panel8->isHidden());
         f.closeAndRelease();
         ConfigStore saved(f.home.file("VexoPlayer.xml"));
-        EXPECT_EQ(saved.ReadString(ConfigKeys::FavoritesMode, "missing"), stored);
+        EXPECT_EQ(saved.ReadString(ConfigKeys::FavoritesMode, "missing"), "TRUE");
     }
 }
 

@@ -1,0 +1,141 @@
+#include "favorites/favorites_room.h"
+
+#include "components/korvel_inictrl.h"
+#include "core/errors.h"
+#include "core/main_state.h"
+#include "core/util_stuff.h"
+#include "favorites/favorites_store.h"
+#include "shell/language.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+
+namespace {
+const QString kSeparator(62, QLatin1Char('-'));
+} // namespace
+
+FavoritesRoom::FavoritesRoom(FavoritesControls ui, MainState &state, TKorvel_IniCtrl &favorites,
+                             QObject *parent)
+    : QObject(parent), ui_(ui), state_(state), favorites_(favorites),
+      message_([this](const QString &text) {
+          QMessageBox::information(ui_.chlist->window(), QString(), text, QMessageBox::Ok);
+      }) {}
+
+void FavoritesRoom::LoadFavorites() {
+    WriteLog(QStringLiteral("Inf - List free..."));
+    ClearJustinChannels(state_.JustinChannels);
+    WriteLog(QStringLiteral("Inf - List free done."));
+    WriteLog(kSeparator);
+    WriteLog(QStringLiteral("Inf - Loading favorite channels..."));
+    try {
+        QStringList sections;
+        favorites_.ReadSections(sections);
+        if (sections.isEmpty()) {
+            ui_.chlist->clear();
+            ui_.Wait_Panel->hide();
+            return;
+        }
+        for (int i = 0; i < sections.size(); ++i) {
+            try {
+                JustinChannel c;
+                c.setName(sections.at(i));
+                c.setTitle(favorites_.ReadString(sections.at(i), QStringLiteral("Description"),
+                                                 DefaultFavoriteTitle(i)));
+                state_.JustinChannels.append(c);
+            } catch (const VexoError &) {
+                // this entry only
+            }
+        }
+        SortFavorites(state_.JustinChannels);
+        ui_.chlist->clear();
+        QStringList lines;
+        for (const JustinChannel &c : state_.JustinChannels)
+            lines << c.Title();
+        ui_.chlist->addItems(lines);
+    } catch (const VexoError &) {
+        // what was made stays
+    }
+    state_.PreviewCategory = QStringLiteral("Favorites");
+    WriteLog(kSeparator);
+    WriteLog(QStringLiteral("Inf - Favorite Channels found: ") +
+             QString::number(state_.JustinChannels.size()));
+    if (ui_.chlist->count() > 0)
+        ui_.chlist->setCurrentRow(0);
+    if (state_.CurrentChannel.isEmpty())
+        emit topChannelsRequested();
+    ui_.Wait_Panel->hide();
+}
+
+void FavoritesRoom::MenuItem39Click() {
+    const int row = ui_.chlist->currentRow();
+    if (row < 0 || state_.JustinChannels.isEmpty() || row >= state_.JustinChannels.size())
+        return;
+    QStringList sections;
+    favorites_.ReadSections(sections);
+    const JustinChannel &c = state_.JustinChannels.at(row);
+    if (sections.contains(c.Name(), Qt::CaseSensitive)) {
+        // Not translated, as the product has it.
+        message_(QStringLiteral(
+            "The selected channel is already in Tamsel Vexo Player Favorites list."));
+        return;
+    }
+    // A refused write raises "Unable to write to ..." to the application.
+    favorites_.WriteString(c.Name(), QStringLiteral("Description"), c.Title());
+    favorites_.WriteString(c.Name(), QStringLiteral("Category"), ui_.ComboBox1->currentText());
+}
+
+void FavoritesRoom::RemovefromFavorites1Click() {
+    const int row = ui_.chlist->currentRow();
+    if (row < 0 || state_.JustinChannels.isEmpty() || row >= state_.JustinChannels.size())
+        return;
+    favorites_.EraseSection(state_.JustinChannels.at(row).Name());
+    LoadFavorites();
+}
+
+void FavoritesRoom::Panel1Click() {
+    ui_.PopupMenu4->popup(QCursor::pos());
+}
+
+void FavoritesRoom::MenuItem8Click() {
+    if (state_.FavoritesMode)
+        return;
+    state_.FavoritesMode = true;
+    ui_.ListadePrograme1->setChecked(true);
+    ui_.Label3->setText(Translate(QStringLiteral("Favorite Channels")));
+    emit viewSwitched();
+    LoadFavorites();
+    ui_.ComboBox1->setEnabled(false);
+    ui_.Panel8->hide();
+}
+
+void FavoritesRoom::MenuItem6Click() {
+    if (!state_.FavoritesMode)
+        return;
+    state_.FavoritesMode = false;
+    ui_.Panel8->show();
+    ui_.ComboBox1->setEnabled(true);
+    ui_.ListadePrograme1->setChecked(false);
+    ui_.Label3->setText(Translate(QStringLiteral("Channels List")));
+    emit viewSwitched();
+    ui_.chlist->clear();
+    emit fullListRequested();
+}
+
+void FavoritesRoom::ListadePrograme1Click() {
+    if (state_.FavoritesMode)
+        MenuItem6Click();
+    else
+        MenuItem8Click();
+}
+
+void FavoritesRoom::PopupMenu3Popup() {
+    ui_.MenuItem39->setVisible(!state_.FavoritesMode);
+    ui_.RemovefromFavorites1->setVisible(state_.FavoritesMode);
+    ui_.Editchannel1->setVisible(state_.FavoritesMode);
+}

@@ -1,0 +1,218 @@
+// The favorites file, the favorites view and switching between the views.
+#include "main_window_fixture.h"
+
+#include "core/util_stuff.h"
+#include "favorites/favorites_room.h"
+#include "main/vexo_application.h"
+
+#include "loopback_http_server.h"
+#include "stream_list_fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QListWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FavoritesFixture {
+    MainWindowFixture f;
+    QStringList messages;
+    int previews = 0;
+
+    explicit FavoritesFixture(const QByteArray &favorites = {}, const QString &justinApi = {}) {
+        if (!justinApi.isEmpty())
+            f.addresses.set("JustinApiBase", justinApi);
+        if (!favorites.isNull())
+            f.home.write("Favorites.vexo", favorites);
+        f.writeConfig("    <LogFile>TRUE</LogFile>\r\n");
+        ResetLogForNewRun();
+        TVexo_Main &w = f.createAndShow();
+        w.Timer_play->stop();
+        w.timer_veetle_load->stop();
+        w.PageControl1->setCurrentWidget(w.TabSheet1);
+        w.favorites().setMessage([this](const QString &m) { messages << m; });
+        QObject::connect(&w.favorites(), &FavoritesRoom::topChannelsRequested, &w,
+                         [this] { ++previews; });
+    }
+    ~FavoritesFixture() { SetLogEnabled(false); }
+    TVexo_Main &w() { return *f.window; }
+    QStringList lines() {
+        QStringList out;
+        for (int i = 0; i < w().chlist->count(); ++i)
+            out << w().chlist->item(i)->text();
+        return out;
+    }
+    QStringList names() {
+        QStringList out;
+        for (const JustinChannel &c : w().state().JustinChannels)
+            out << c.Name();
+        return out;
+    }
+    QStringList logLines() const {
+        QStringList out;
+        for (const QByteArray &l : f.home.read("VexoPlayer.log").split('\n'))
+            if (!l.trimmed().isEmpty())
+                out << QString::fromUtf8(l.mid(l.indexOf(": ") + 2)).trimmed();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(Favorites, LoadingReadsEverySectionInTitleOrder) {
+    FavoritesFixture p("[zeta]\nDescription=zebra night\nCategory=Gaming\n"
+                       "[alpha]\nDescription=Apple TV\n"
+                       "[nodesc]\nCategory=Music\n"
+                       "[long]\nDescription=" +
+                       QByteArray(130, 'L') + "\n");
+    TVexo_Main &w = p.w();
+    ResetLogForNewRun();
+    w.LoadFavorites();
+    // "Channel 2": the third section without a description.
+    EXPECT_EQ(p.lines(), (QStringList{"Apple TV", "Channel 2", QString(120, 'L'), "zebra night"}));
+    EXPECT_EQ(p.names(), (QStringList{"alpha", "nodesc", "long", "zeta"}));
+    EXPECT_EQ(w.chlist->currentRow(), 0);
+    EXPECT_EQ(w.state().PreviewCategory, "Favorites");
+    EXPECT_EQ(p.previews, 1);
+    const QString separator(62, '-');
+    EXPECT_EQ(p.logLines().mid(p.logLines().indexOf("Inf - List free...")),
+              (QStringList{"Inf - List free...", "Inf - List free done.", separator,
+                           "Inf - Loading favorite channels...", separator,
+                           "Inf - Favorite Channels found: 4"}));
+    // With a channel playing no preview is asked for.
+    w.state().CurrentChannel = "playing";
+    w.LoadFavorites();
+    EXPECT_EQ(p.previews, 1);
+}
+
+TEST(Favorites, AddingRemovingAndTheDuplicateMessage) {
+    FavoritesFixture p("");
+    TVexo_Main &w = p.w();
+    // The full list, as a download would leave it; names and titles from
+    // outside with the ini file's own characters in them.
+    const QList<QPair<QString, QString>> channels = {
+        {"plain", "Plain channel"},
+        {"a]b=c;d", "Title [with] = and ; too"},
+        {"[x", QString::fromUtf8("Ταινίες ; =")},
+    };
+    for (const auto &c : channels) {
+        JustinChannel record;
+        record.setName(c.first);
+        record.setTitle(c.second);
+        w.state().JustinChannels.append(record);
+        w.chlist->addItem(c.second);
+    }
+    for (int i = 0; i < channels.size(); ++i) {
+        w.chlist->setCurrentRow(i);
+        w.MenuItem39Click();
+    }
+    EXPECT_TRUE(p.messages.isEmpty());
+    w.chlist->setCurrentRow(0);
+    w.MenuItem39Click();
+    EXPECT_EQ(p.messages,
+              QStringList{"The selected channel is already in Tamsel Vexo Player Favorites list."});
+    // A name differing only in case passes the test and replaces the entry.
+    JustinChannel upper;
+    upper.setName("PLAIN");
+    upper.setTitle("Plain again");
+    w.state().JustinChannels.append(upper);
+    w.chlist->addItem(upper.Title());
+    w.chlist->setCurrentRow(3);
+    w.MenuItem39Click();
+    EXPECT_EQ(p.messages.size(), 1);
+
+    w.MenuItem8Click();
+    EXPECT_EQ(p.names(), (QStringList{"plain", "a]b=c;d", "[x"}));
+    EXPECT_EQ(p.lines(), (QStringList{"Plain again", "Title [with] = and ; too",
+                                      QString::fromUtf8("Ταινίες ; =")}));
+    EXPECT_TRUE(p.f.home.read("Favorites.vexo").contains("Category=Entertainment"));
+
+    // Removing: no gap, and the last one leaves an empty view without a count.
+    for (int left = 2; left >= 0; --left) {
+        w.chlist->setCurrentRow(0);
+        w.RemovefromFavorites1Click();
+        EXPECT_EQ(w.chlist->count(), left);
+    }
+    ResetLogForNewRun();
+    w.LoadFavorites();
+    EXPECT_FALSE(p.f.home.read("VexoPlayer.log").contains("Favorite Channels found"));
+    EXPECT_TRUE(w.Wait_Panel->isHidden());
+}
+
+TEST(Favorites, AFavoritesFileThatCannotBeWrittenSaysSoAndLosesNothing) {
+    FavoritesFixture p;
+    TVexo_Main &w = p.w();
+    // A folder where the file should be: no write can go through, even as root.
+    QDir(p.f.home.path()).mkdir("Favorites.vexo");
+    JustinChannel c;
+    c.setName("chan");
+    c.setTitle("Chan");
+    w.state().JustinChannels.append(c);
+    w.chlist->addItem("Chan");
+    w.chlist->setCurrentRow(0);
+    QStringList shown;
+    const auto previous = VexoApplication::setErrorPresenter([&](const QString &m) { shown << m; });
+    QTimer::singleShot(0, &w, [&] { w.MenuItem39->trigger(); });
+    EXPECT_TRUE(testenv::waitUntil([&] { return !shown.isEmpty(); }));
+    VexoApplication::setErrorPresenter(previous);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith("Unable to write to ")) << shown.first().toStdString();
+    EXPECT_TRUE(QFileInfo(p.f.home.file("Favorites.vexo")).isDir());
+}
+
+TEST(Favorites, SwitchingViewsAndTheListMenus) {
+    FavoritesFixture p("[one]\nDescription=One\n");
+    TVexo_Main &w = p.w();
+    w.PopupMenu3Popup();
+    EXPECT_TRUE(w.MenuItem39->isVisible());
+    EXPECT_FALSE(w.RemovefromFavorites1->isVisible());
+    EXPECT_FALSE(w.Editchannel1->isVisible());
+
+    w.ListadePrograme1Click();
+    EXPECT_TRUE(w.state().FavoritesMode);
+    EXPECT_TRUE(w.ListadePrograme1->isChecked());
+    EXPECT_EQ(w.Label3->text(), "Favorite Channels");
+    EXPECT_FALSE(w.ComboBox1->isEnabled());
+    EXPECT_TRUE(w.Panel8->isHidden());
+    EXPECT_EQ(p.lines(), QStringList{"One"});
+    w.PopupMenu3Popup();
+    EXPECT_FALSE(w.MenuItem39->isVisible());
+    EXPECT_TRUE(w.RemovefromFavorites1->isVisible());
+    EXPECT_TRUE(w.Editchannel1->isVisible());
+    // Asking again changes nothing and reads nothing.
+    const QByteArray log = p.f.home.read("VexoPlayer.log");
+    w.MenuItem8Click();
+    EXPECT_EQ(p.f.home.read("VexoPlayer.log"), log);
+
+    w.ListadePrograme1Click();
+    EXPECT_FALSE(w.state().FavoritesMode);
+    EXPECT_FALSE(w.ListadePrograme1->isChecked());
+    EXPECT_EQ(w.Label3->text(), "Channels List");
+    EXPECT_TRUE(w.ComboBox1->isEnabled());
+    EXPECT_FALSE(w.Panel8->isHidden());
+    // The full list is downloaded again (from a closed port here: it fails).
+    EXPECT_TRUE(p.f.home.read("VexoPlayer.log").contains("Inf - Vexo List Download start"));
+}
+
+TEST(Favorites, ADownloadStillRunningWhenTheFavoritesShowDoesNotReplaceThem) {
+    loopback::Server api;
+    loopback::Reply slow = loopback::simple(200, "OK", pageXml(streams(5, "net")));
+    slow.pieces.first().delayMs = 400;
+    api.reply(slow);
+    FavoritesFixture p("[fav]\nDescription=My favorite\n", api.url(""));
+    TVexo_Main &w = p.w();
+    // The favorites view is entered while the page is on its way.
+    QTimer::singleShot(100, &w, [&] { w.MenuItem8Click(); });
+    w.ComboBox1Change();
+    ASSERT_FALSE(w.justinLoadRunning());
+    EXPECT_EQ(api.requests().size(), 1);
+    EXPECT_TRUE(w.state().FavoritesMode);
+    EXPECT_EQ(p.lines(), QStringList{"My favorite"});
+    EXPECT_EQ(p.names(), QStringList{"fav"});
+}
