@@ -53,17 +53,22 @@ PlayerRoom::PlayerRoom(PlayerControls ui, MainState &state, ConfigStore &config,
     // cut short is no failure of the newer one.
     connect(page, &QWebEnginePage::loadingChanged, this,
             [this, page](const QWebEngineLoadingInfo &info) {
-                if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus &&
-                    info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
                     return;
-                // The view has moved on already (Stop right after a play): the
-                // timers follow the page on screen, not a late report of the last.
-                if (info.url() != page->url())
-                    return;
+                // A load that was stopped is neither success nor failure of the
+                // page, but the cover must still go.
+                const bool stopped = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus;
+                // A late report of a page the view has already been sent away
+                // from (Stop right after a play) still re-arms the cover, but
+                // for the page it was sent to: the cover follows the newest
+                // navigation, not the report that happens to come last.
+                const QString reported = info.url().toString(QUrl::FullyEncoded);
+                const bool current =
+                    lastNavigation_.isEmpty() || QUrl(reported) == QUrl(lastNavigation_);
+                const bool loaded = !current || stopped ||
+                                    info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
                 try {
-                    WebBrowser1NavigateComplete2(info.url().toString(QUrl::FullyEncoded),
-                                                 info.status() ==
-                                                     QWebEngineLoadingInfo::LoadSucceededStatus);
+                    WebBrowser1NavigateComplete2(current ? reported : lastNavigation_, loaded);
                 } catch (const VexoError &error) {
                     WriteLog(QStringLiteral("Err - ") + error.message());
                 }
@@ -149,6 +154,11 @@ void PlayerRoom::StopClick() {
     pending_ = {};
     ui_.WebBrowser1->setUrl(QUrl(PlayerAddresses::blankPage(addresses_)));
     ui_.window->setWindowTitle(QLatin1String(kTitle));
+    // The blank page's load arms the same; should its report be overtaken by
+    // a late one of the page just left, the cover still goes.
+    ui_.load_panel->stop();
+    ui_.load_panel->setInterval(500);
+    ui_.load_panel->start();
 }
 
 void PlayerRoom::showCover() {
@@ -222,6 +232,8 @@ bool PlayerRoom::WebBrowser1BeforeNavigate2(const QString &url, bool isMainFrame
     const NavDecision d = DecideNavigation(url, addresses_);
     // A frame inside a page never finishes a load of the view, so it would
     // leave the cover up for good: only the page itself touches the cover.
+    if (isMainFrame && !d.cancel && !url.startsWith(QStringLiteral("javascript:")))
+        lastNavigation_ = url;
     if (isMainFrame) {
         if (d.showCover)
             showCover();

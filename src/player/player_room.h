@@ -100,4 +100,7 @@ private:
         QString shareText;
     };
     Pending pending_;
+    // The newest page the view was let through to (its address as the filter
+    // saw it).
+    QString lastNavigation_;
 };

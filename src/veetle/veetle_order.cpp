@@ -1,12 +1,10 @@
 #include "veetle/veetle_order.h"
 
+#include "core/text_compare.h"
+
 #include <algorithm>
 
 namespace {
-
-ushort upperAscii(ushort c) {
-    return c >= 'a' && c <= 'z' ? ushort(c - ('a' - 'A')) : c;
-}
 
 // Computed in 64 bits: a 32-bit product overflows for large bit rates and
 // would rank such a channel last.
@@ -15,17 +13,6 @@ qint64 quality(const VeetleChannel &c) {
 }
 
 } // namespace
-
-bool VeetleTitleLess(const QString &a, const QString &b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const ushort x = upperAscii(a.at(i).unicode());
-        const ushort y = upperAscii(b.at(i).unicode());
-        if (x != y)
-            return x < y;
-    }
-    return a.size() < b.size();
-}
 
 void SortVeetleChannels(VeetleChannels &channels, int sortIndex) {
     switch (sortIndex) {
@@ -50,8 +37,9 @@ void SortVeetleChannels(VeetleChannels &channels, int sortIndex) {
                   [](const auto &a, const auto &b) { return quality(a) > quality(b); });
         break;
     case 4:
-        std::sort(channels.begin(), channels.end(),
-                  [](const auto &a, const auto &b) { return VeetleTitleLess(a.title, b.title); });
+        std::sort(channels.begin(), channels.end(), [](const auto &a, const auto &b) {
+            return TitleLessAsciiUpper(a.title, b.title);
+        });
         break;
     default:
         break;

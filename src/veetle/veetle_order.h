@@ -7,6 +7,3 @@
 // quality), 4 name (A to Z, letters a-z taken as capitals). Largest first for
 // the numbers. Another index leaves the order as it is.
 void SortVeetleChannels(VeetleChannels &channels, int sortIndex);
-
-// The name order's comparison: character codes, a-z as A-Z.
-bool VeetleTitleLess(const QString &a, const QString &b);

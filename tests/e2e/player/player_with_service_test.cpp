@@ -5,11 +5,13 @@
 #include "core/util_stuff.h"
 #include "main/vexo_main.h"
 #include "veetle/channel_list_view.h"
+#include "veetle/veetle_list_room.h"
 
 #include "service_process.h"
 #include "test_env.h"
 #include "web_eval.h"
 
+#include <QComboBox>
 #include <QDomDocument>
 #include <QFile>
 #include <QJsonArray>
@@ -66,6 +68,21 @@ QStringList expectedLines(const QString &listUrl, const QString &siteBase, int m
     }
 }
 
+// A program folder pointed at the running service, with these settings.
+AddressTable prepareHome(const svctest::ServiceProcess &service, const testenv::TempHome &home,
+                         const QByteArray &settings) {
+    QFile::copy(service.addressesFile(), home.file("Addresses.ini"));
+    home.write("VexoPlayer.xml",
+               "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Configuration>\r\n"
+               "  <Settings>\r\n" +
+                   settings + "  </Settings>\r\n</Configuration>\r\n");
+    AddressTable addresses;
+    QStringList problems;
+    addresses.loadFile(home.file("Addresses.ini"), &problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+    return addresses;
+}
+
 } // namespace
 
 TEST(PlayerWithService, StartupLoadsTheSavedCategoryAndClosingKeepsTheSettings) {
@@ -73,19 +90,12 @@ TEST(PlayerWithService, StartupLoadsTheSavedCategoryAndClosingKeepsTheSettings) 
     QString error;
     ASSERT_TRUE(service.start({}, &error)) << error;
     testenv::TempHome home;
-    QFile::copy(service.addressesFile(), home.file("Addresses.ini"));
-    home.write("VexoPlayer.xml",
-               "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Configuration>\r\n"
-               "  <Settings>\r\n    <LogFile>TRUE</LogFile>\r\n"
-               "    <CategoryIndex>1</CategoryIndex>\r\n"
-               "    <LanguageIndex>0</LanguageIndex>\r\n"
-               "    <ChannelLoadMode2>0</ChannelLoadMode2>\r\n"
-               "  </Settings>\r\n</Configuration>\r\n");
+    const AddressTable addresses = prepareHome(service, home,
+                                               "    <LogFile>TRUE</LogFile>\r\n"
+                                               "    <CategoryIndex>1</CategoryIndex>\r\n"
+                                               "    <LanguageIndex>0</LanguageIndex>\r\n"
+                                               "    <ChannelLoadMode2>0</ChannelLoadMode2>\r\n");
     ResetLogForNewRun();
-    AddressTable addresses;
-    QStringList problems;
-    addresses.loadFile(home.file("Addresses.ini"), &problems);
-    ASSERT_TRUE(problems.isEmpty()) << problems.join("\n");
 
     const QString listUrl =
         addresses.JustinApiBase() + "/api/stream/list.xml?category=sports&language=en&limit=100";
@@ -107,7 +117,9 @@ TEST(PlayerWithService, StartupLoadsTheSavedCategoryAndClosingKeepsTheSettings) 
         EXPECT_EQ(shown, expected);
         EXPECT_EQ(window.chlist->currentRow(), 0);
         EXPECT_EQ(window.state().JustinChannels.size(), expected.size());
-        EXPECT_EQ(window.state().PreviewCategory, "Sports Channels");
+        // (The preview category is the last list's: the Veetle list loads
+        // at the same time, so it may be either.)
+        EXPECT_EQ(window.ComboBox1->currentText(), "Sports Channels");
         window.close();
     }
     SetLogEnabled(false);
@@ -142,15 +154,11 @@ TEST(PlayerWithService, ATopChannelsTilePlaysItsChannelWithChatAndStopEndsIt) {
     QString error;
     ASSERT_TRUE(service.start({}, &error)) << error;
     testenv::TempHome home;
-    QFile::copy(service.addressesFile(), home.file("Addresses.ini"));
-    home.write("VexoPlayer.xml",
-               "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Configuration>\r\n"
-               "  <Settings>\r\n    <LogFile>TRUE</LogFile>\r\n"
-               "    <ShowChat>TRUE</ShowChat>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n"
-               "  </Settings>\r\n</Configuration>\r\n");
+    const AddressTable addresses =
+        prepareHome(service, home,
+                    "    <LogFile>TRUE</LogFile>\r\n"
+                    "    <ShowChat>TRUE</ShowChat>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n");
     ResetLogForNewRun();
-    AddressTable addresses;
-    addresses.loadFile(home.file("Addresses.ini"), nullptr);
 
     ConfigStore config(home.file("VexoPlayer.xml"));
     TVexo_Main window(config, addresses);
@@ -158,10 +166,12 @@ TEST(PlayerWithService, ATopChannelsTilePlaysItsChannelWithChatAndStopEndsIt) {
     ASSERT_TRUE(testenv::waitUntil(
         [&] { return !window.Timer_play->isActive() && !window.justinLoadRunning(); }, 30000));
     ASSERT_GE(window.state().JustinChannels.size(), 3);
-    // The Veetle list loads too and, with nothing playing, opens its preview.
+    // The Veetle list loads too and, with nothing playing, opens its preview
+    // (each list's load asks for it once).
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
-            return window.WebBrowser1->url().toString().contains("/vexo_preview3.php") &&
+            return !window.veetleList().busy() && window.chlist_veetle->count() > 0 &&
+                   window.WebBrowser1->url().toString().contains("/vexo_preview3.php") &&
                    !window.WebBrowser1->page()->isLoading();
         },
         30000));
@@ -208,6 +218,8 @@ TEST(PlayerWithService, ATopChannelsTilePlaysItsChannelWithChatAndStopEndsIt) {
     EXPECT_TRUE(testenv::waitUntil([&] { return served("/blank.html"); }, 20000));
     EXPECT_EQ(window.windowTitle(), "Tamsel Vexo Player");
     EXPECT_TRUE(testenv::waitUntil([&] { return window.Panel6->isHidden(); }, 5000))
+        << window.load_panel->isActive() << " " << window.load_panel->interval() << " "
+        << window.WebBrowser1->url().toString().toStdString() << " "
         << home.read("VexoPlayer.log").constData();
     window.close();
     SetLogEnabled(false);
@@ -218,13 +230,8 @@ TEST(PlayerWithService, TheVeetleListAppearsAtStartUpAndItsViewPageIsCleanedUp) 
     QString error;
     ASSERT_TRUE(service.start({}, &error)) << error;
     testenv::TempHome home;
-    QFile::copy(service.addressesFile(), home.file("Addresses.ini"));
-    home.write("VexoPlayer.xml",
-               "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Configuration>\r\n"
-               "  <Settings>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n"
-               "  </Settings>\r\n</Configuration>\r\n");
-    AddressTable addresses;
-    addresses.loadFile(home.file("Addresses.ini"), nullptr);
+    const AddressTable addresses =
+        prepareHome(service, home, "    <FacebookClick>TRUE</FacebookClick>\r\n");
 
     // An independent reading of the listing: Qt's JSON reader on the array
     // (the script text after it cut off where the reader stops), category
@@ -316,14 +323,10 @@ TEST(PlayerWithService, TheStartShowsTheVeetleTopChannelsWhoseTilesAndPagingWork
     QString error;
     ASSERT_TRUE(service.start({}, &error)) << error;
     testenv::TempHome home;
-    QFile::copy(service.addressesFile(), home.file("Addresses.ini"));
-    home.write("VexoPlayer.xml",
-               "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Configuration>\r\n"
-               "  <Settings>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n"
-               "    <CategoryIndexVeetle>11</CategoryIndexVeetle>\r\n"
-               "  </Settings>\r\n</Configuration>\r\n");
-    AddressTable addresses;
-    addresses.loadFile(home.file("Addresses.ini"), nullptr);
+    const AddressTable addresses =
+        prepareHome(service, home,
+                    "    <FacebookClick>TRUE</FacebookClick>\r\n"
+                    "    <CategoryIndexVeetle>11</CategoryIndexVeetle>\r\n");
     ConfigStore config(home.file("VexoPlayer.xml"));
     TVexo_Main window(config, addresses);
     window.show();
@@ -331,11 +334,28 @@ TEST(PlayerWithService, TheStartShowsTheVeetleTopChannelsWhoseTilesAndPagingWork
         return window.WebBrowser1->url().toString().contains(part) &&
                !window.WebBrowser1->page()->isLoading();
     };
-    // Nothing plays: the loaded Veetle list opens its preview, page 1.
-    ASSERT_TRUE(
-        testenv::waitUntil([&] { return showing("/vexo_preview3.php?type=9&p=0&n=2"); }, 30000))
+    // Nothing plays: the loaded lists open the Veetle preview, page 1 (both
+    // loads ask for it, the Justin.tv one through the Veetle tab showing).
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            return !window.Timer_play->isActive() && !window.justinLoadRunning() &&
+                   !window.veetleList().busy() && window.chlist_veetle->count() > 0 &&
+                   showing("/vexo_preview3.php?type=9&p=0&n=2");
+        },
+        30000))
         << window.WebBrowser1->url().toString().toStdString();
     EXPECT_EQ(window.windowTitle(), "Tamsel Vexo Player - Veetle Top Channels");
+    // Each list's load may open that page once more; from here on the test
+    // opens it itself and waits for that load before clicking.
+    int firstPages = 0;
+    QObject::connect(window.WebBrowser1->page(), &QWebEnginePage::loadingChanged, &window,
+                     [&](const QWebEngineLoadingInfo &info) {
+                         firstPages +=
+                             info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
+                             info.url().toString().contains("/vexo_preview3.php?type=9&p=0");
+                     });
+    window.ShowVeetleTopChannels();
+    ASSERT_TRUE(testenv::waitUntil([&] { return firstPages > 0; }, 20000));
     // The preview's "next" link opens page 2.
     testenv::evaluate(window.WebBrowser1->page(),
                       "Array.from(document.querySelectorAll('a')).filter(function (a) {"
