@@ -234,10 +234,14 @@ TEST(PlayerView, PlayingFromTheListRequestsTheEmbedPageAtTheViewsSize) {
     EXPECT_EQ(w.chlist->currentRow(), 1);
 
     // Stop: the blank page, the plain caption, the cover gone 0.5 s after.
-    mark = p.loads.size();
+    // (Qt does not always report the blank page's load when it cuts another
+    // one short, so the test watches the page itself.)
     w.StopClick();
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
-    ASSERT_TRUE(p.loadedSince(mark, "/blank.html"));
+    ASSERT_TRUE(testenv::waitUntil([&] {
+        return w.WebBrowser1->url().toString().endsWith("/blank.html") &&
+               !w.WebBrowser1->page()->isLoading();
+    }));
     EXPECT_EQ(w.load_panel->interval(), 500);
     EXPECT_TRUE(w.Wait_Panel2->isHidden());
     EXPECT_TRUE(testenv::waitUntil([&] { return w.Panel6->isHidden(); }, 3000));
