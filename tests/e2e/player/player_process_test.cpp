@@ -216,8 +216,10 @@ TEST_F(PlayerProcessTest, ALockThatCannotBeMadeIsNoRunningInstance) {
         run.setEnv("TMPDIR", temp.path());
         run.process().start();
         ASSERT_TRUE(waitForStartup(run.process())) << run.process().readAll().toStdString();
-        EXPECT_TRUE(log().contains("Err - Single-instance lock unavailable, starting without it: "))
-            << log().constData();
+        // Logged right after the window's creation, which switched the log on.
+        EXPECT_TRUE(testenv::waitUntil([&] {
+            return log().contains("Err - Single-instance lock unavailable, starting without it: ");
+        })) << log().constData();
         ::kill(pid_t(run.process().processId()), SIGTERM);
         ASSERT_TRUE(run.process().waitForFinished(30000));
         EXPECT_EQ(run.process().exitCode(), 0);
