@@ -33,6 +33,11 @@ QString chatPage(const AddressTable &addresses, const QString &channel) {
                "&hide_chat=myspace,facebook&default_chat=dud&popout_chat=true&over18=true");
 }
 
+QString shareText(const AddressTable &addresses, const QString &watching, const QString &line) {
+    return watching + QLatin1Char(' ') + line + QStringLiteral(" with Vexo Player, ") +
+           addresses.ProductHomeUrl();
+}
+
 bool chatNavigationAllowed(const AddressTable &addresses, const QString &url) {
     return url.contains(addresses.JustinSiteBase() + QStringLiteral("/chat/embed?channel=")) ||
            url.contains(emptyChatPage(addresses));

@@ -16,6 +16,8 @@ QString blankPage(const AddressTable &addresses);
 QString emptyChatPage(const AddressTable &addresses);
 // The Justin.tv chat of `channel`.
 QString chatPage(const AddressTable &addresses, const QString &channel);
+// What the share buttons send while `line` plays ("Watching" translated).
+QString shareText(const AddressTable &addresses, const QString &watching, const QString &line);
 // The chat view opens its chat pages and its empty page, nothing else.
 bool chatNavigationAllowed(const AddressTable &addresses, const QString &url);
 

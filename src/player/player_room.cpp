@@ -1,11 +1,9 @@
 #include "player/player_room.h"
 
 #include "core/addresses.h"
-#include "core/config_keys.h"
 #include "core/config_store.h"
 #include "core/errors.h"
 #include "core/main_state.h"
-#include "core/point_at_control.h"
 #include "core/util_stuff.h"
 #include "player/navigation_filter.h"
 #include "player/player_addresses.h"
@@ -18,7 +16,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
@@ -41,9 +38,7 @@ const char kStylePage[] = "(function () { try {"
 
 PlayerRoom::PlayerRoom(PlayerControls ui, MainState &state, ConfigStore &config,
                        const AddressTable &addresses, QObject *parent)
-    : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses),
-      coin_([] { return QRandomGenerator::global()->bounded(2) == 1; }),
-      pointAt_([](QWidget *control) { PointAtControl(control); }) {
+    : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses) {
     auto *page = qobject_cast<VexoWebPage *>(ui_.WebBrowser1->page());
     page->setNavigationFilter([this](const QString &url, bool isMainFrame) {
         return WebBrowser1BeforeNavigate2(url, isMainFrame);
@@ -124,14 +119,13 @@ void PlayerRoom::PlayJustinChannel(const QString &name) {
         QLatin1String(kTitle) + QStringLiteral(" - ") + Translate(QStringLiteral("Watching")) +
         QStringLiteral(" \"") + line + QStringLiteral("\" ") +
         Translate(QStringLiteral("broadcasted by")) + QLatin1Char(' ') + name);
-    state_.ShareText = Translate(QStringLiteral("Watching")) + QLatin1Char(' ') + line +
-                       QStringLiteral(" with Vexo Player, ") + addresses_.ProductHomeUrl();
+    state_.ShareText =
+        PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);
 }
 
 void PlayerRoom::chlistDblClick() {
     ui_.JvLabel5->setText(Translate(QStringLiteral("Loading channel")));
-    if (coin_() && !config_.ReadBoolean(ConfigKeys::FacebookClick, false))
-        pointAt_(ui_.JvImage5);
+    like_.offer(config_, ui_.JvImage5);
     const int row = ui_.chlist->currentRow();
     if (row < 0 || row >= state_.JustinChannels.size())
         return;

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "player/like_prompt.h"
+
 #include <functional>
 
 class AddressTable;
@@ -64,8 +66,8 @@ public:
 
     // The coin of the like-image prompt and the pointer move; tests replace
     // them.
-    void setCoin(std::function<bool()> coin) { coin_ = std::move(coin); }
-    void setPointAt(std::function<void(QWidget *)> pointAt) { pointAt_ = std::move(pointAt); }
+    void setCoin(std::function<bool()> coin) { like_.coin = std::move(coin); }
+    void setPointAt(std::function<void(QWidget *)> pointAt) { like_.pointAt = std::move(pointAt); }
 
 signals:
     void justinChannelStarted(const QString &name);
@@ -89,8 +91,7 @@ private:
     MainState &state_;
     ConfigStore &config_;
     const AddressTable &addresses_;
-    std::function<bool()> coin_;
-    std::function<void(QWidget *)> pointAt_;
+    LikePrompt like_;
     // A playback whose page has not loaded yet, with what to put back if it
     // fails.
     struct Pending {

@@ -5,7 +5,6 @@
 #include "core/config_store.h"
 #include "core/errors.h"
 #include "core/main_state.h"
-#include "core/point_at_control.h"
 #include "core/util_stuff.h"
 #include "player/vexo_web_page.h"
 #include "promo/promo_requests.h"
@@ -18,7 +17,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
@@ -38,9 +36,7 @@ const char kStyleAd[] = "(function () { try {"
 PromoRoom::PromoRoom(PromoControls ui, MainState &state, ConfigStore &config,
                      const AddressTable &addresses, QObject *parent)
     : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses),
-      open_([](const QUrl &url) { QDesktopServices::openUrl(url); }),
-      coin_([] { return QRandomGenerator::global()->bounded(2) == 1; }),
-      pointAt_([](QWidget *control) { PointAtControl(control); }) {
+      open_([](const QUrl &url) { QDesktopServices::openUrl(url); }) {
     ui_.AdPanelTimer->setSingleShot(true);
     connect(ui_.AdPanelTimer, &QTimer::timeout, this, &PromoRoom::AdPanelTimerTimer);
     connect(ui_.AdBrowser->page(), &QWebEnginePage::loadingChanged, this,
@@ -77,8 +73,7 @@ void PromoRoom::preparePreview(bool veetle) {
     ui_.window->setWindowTitle((veetle ? QStringLiteral("Tamsel Vexo Player - Veetle ")
                                        : QStringLiteral("Tamsel Vexo Player - Justin.tv ")) +
                                Translate(QStringLiteral("Top Channels")));
-    if (coin_() && !config_.ReadBoolean(ConfigKeys::FacebookClick, false))
-        pointAt_(ui_.JvImage5);
+    like_.offer(config_, ui_.JvImage5);
 }
 
 void PromoRoom::ShowJustinTopChannels() {
@@ -123,8 +118,7 @@ void PromoRoom::ShowVeetleTopChannels() {
 }
 
 void PromoRoom::openTopPage(bool veetle, int page) {
-    const int count =
-        int(veetle ? state_.VeetleChannels.size() : state_.JustinChannels.size());
+    const int count = int(veetle ? state_.VeetleChannels.size() : state_.JustinChannels.size());
     const Promo::TopPagePlan plan = Promo::PlanTopPage(count, page);
     if (!plan.opens)
         return;
@@ -179,8 +173,8 @@ void PromoRoom::AdPanelTimerTimer() {
 // ---------------------------------------------------------------- sharing and links
 
 void PromoRoom::share(int site) {
-    open_(QUrl(Promo::ShareAddress(static_cast<Promo::ShareSite>(site), addresses_,
-                                   state_.ShareText)));
+    open_(QUrl(
+        Promo::ShareAddress(static_cast<Promo::ShareSite>(site), addresses_, state_.ShareText)));
 }
 
 void PromoRoom::FlatSpeedButton2Click() {
@@ -217,8 +211,7 @@ void PromoRoom::VisitWebsite2Click() {
         return;
     // The name is one path segment, whatever it holds.
     open_(QUrl(addresses_.JustinSiteBase() + QLatin1Char('/') +
-               QString::fromLatin1(
-                   QUrl::toPercentEncoding(state_.JustinChannels.at(row).Name()))));
+               QString::fromLatin1(QUrl::toPercentEncoding(state_.JustinChannels.at(row).Name()))));
 }
 
 void PromoRoom::Button5Click() {

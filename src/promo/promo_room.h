@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QUrl>
 
+#include "player/like_prompt.h"
+
 #include <functional>
 
 class AddressTable;
@@ -62,8 +64,8 @@ public:
     // Opening in the default web browser; tests replace it.
     using Opener = std::function<void(const QUrl &)>;
     void setOpener(Opener opener) { open_ = std::move(opener); }
-    void setCoin(std::function<bool()> coin) { coin_ = std::move(coin); }
-    void setPointAt(std::function<void(QWidget *)> pointAt) { pointAt_ = std::move(pointAt); }
+    void setCoin(std::function<bool()> coin) { like_.coin = std::move(coin); }
+    void setPointAt(std::function<void(QWidget *)> pointAt) { like_.pointAt = std::move(pointAt); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -78,6 +80,5 @@ private:
     ConfigStore &config_;
     const AddressTable &addresses_;
     Opener open_;
-    std::function<bool()> coin_;
-    std::function<void(QWidget *)> pointAt_;
+    LikePrompt like_;
 };

@@ -1,13 +1,12 @@
 #include "veetle/veetle_player_room.h"
 
 #include "core/addresses.h"
-#include "core/config_keys.h"
 #include "core/config_store.h"
 #include "core/errors.h"
 #include "core/http_fetch.h"
 #include "core/main_state.h"
-#include "core/point_at_control.h"
 #include "core/util_stuff.h"
+#include "player/player_addresses.h"
 #include "player/vexo_web_page.h"
 #include "shell/language.h"
 #include "veetle/channel_list_view.h"
@@ -21,7 +20,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -29,8 +27,7 @@
 VeetlePlayerRoom::VeetlePlayerRoom(VeetlePlayerControls ui, MainState &state, ConfigStore &config,
                                    const AddressTable &addresses, VexoHttpClient &http,
                                    QObject *parent)
-    : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses), http_(http),
-      coin_([] { return QRandomGenerator::global()->bounded(2) == 1; }) {
+    : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses), http_(http) {
     ui_.timer_veetle->setSingleShot(true);
     connect(ui_.timer_veetle, &QTimer::timeout, this, &VeetlePlayerRoom::timer_veetleTimer);
     connect(ui_.chlist_veetle, &ChannelListView::lineDoubleClicked, this,
@@ -46,8 +43,7 @@ bool VeetlePlayerRoom::eventFilter(QObject *watched, QEvent *event) {
 
 void VeetlePlayerRoom::chlist_veetleDblClick() {
     ui_.JvLabel5->setText(Translate(QStringLiteral("Loading channel")));
-    if (coin_() && !config_.ReadBoolean(ConfigKeys::FacebookClick, false))
-        PointAtControl(ui_.JvImage5);
+    like_.offer(config_, ui_.JvImage5);
     if (ui_.chlist_veetle->currentRow() < 0 || state_.VeetleChannels.isEmpty())
         return;
     try {
@@ -98,8 +94,8 @@ void VeetlePlayerRoom::chlist_veetleDblClick() {
         ui_.window->setWindowTitle(QStringLiteral("Tamsel Vexo Player - ") +
                                    Translate(QStringLiteral("Watching")) + QStringLiteral(" \"") +
                                    line + QStringLiteral("\" from Veetle"));
-        state_.ShareText = Translate(QStringLiteral("Watching")) + QLatin1Char(' ') + line +
-                           QStringLiteral(" with Vexo Player, ") + addresses_.ProductHomeUrl();
+        state_.ShareText =
+            PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);
     } catch (const VexoError &) {
     }
     // Veetle channels have no chat.

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "player/like_prompt.h"
+
 #include <functional>
 
 class AddressTable;
@@ -49,7 +51,7 @@ public:
     void timer_veetleTimer();
     void display_panelResize();
 
-    void setCoin(std::function<bool()> coin) { coin_ = std::move(coin); }
+    void setCoin(std::function<bool()> coin) { like_.coin = std::move(coin); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -64,6 +66,6 @@ private:
     ConfigStore &config_;
     const AddressTable &addresses_;
     VexoHttpClient &http_;
-    std::function<bool()> coin_;
+    LikePrompt like_;
     quint64 playbacks_ = 0;
 };
