@@ -1,10 +1,13 @@
 #include "favorites/favorites_room.h"
 
 #include "components/korvel_inictrl.h"
+#include "core/addresses.h"
 #include "core/errors.h"
 #include "core/main_state.h"
 #include "core/util_stuff.h"
+#include "favorites/add_channel_dialog.h"
 #include "favorites/favorites_store.h"
+#include "favorites/search_window.h"
 #include "shell/language.h"
 
 #include <QAction>
@@ -16,13 +19,15 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include <memory>
+
 namespace {
 const QString kSeparator(62, QLatin1Char('-'));
 } // namespace
 
 FavoritesRoom::FavoritesRoom(FavoritesControls ui, MainState &state, TKorvel_IniCtrl &favorites,
-                             QObject *parent)
-    : QObject(parent), ui_(ui), state_(state), favorites_(favorites),
+                             const AddressTable &addresses, QObject *parent)
+    : QObject(parent), ui_(ui), state_(state), favorites_(favorites), addresses_(addresses),
       message_([this](const QString &text) {
           QMessageBox::information(ui_.chlist->window(), QString(), text, QMessageBox::Ok);
       }) {}
@@ -138,4 +143,42 @@ void FavoritesRoom::PopupMenu3Popup() {
     ui_.MenuItem39->setVisible(!state_.FavoritesMode);
     ui_.RemovefromFavorites1->setVisible(state_.FavoritesMode);
     ui_.Editchannel1->setVisible(state_.FavoritesMode);
+}
+
+void FavoritesRoom::showModal(QDialog *dialog) {
+    // Freed when it closes, whatever way it closes.
+    std::unique_ptr<QDialog> owner(dialog);
+    if (dialogObserver_)
+        dialogObserver_(dialog);
+    dialog->exec();
+}
+
+void FavoritesRoom::Addnewchannel1Click() {
+    auto *dialog = new TVexo_AddChannel(favorites_, state_, ui_.chlist->currentRow(),
+                                        addresses_.JustinDomain(), addresses_.JustinSiteBase(),
+                                        ui_.chlist->window());
+    dialog->EditMode = false;
+    connect(dialog, &TVexo_AddChannel::channelAdded, this, [this] {
+        // Entered anew even when it is shown, so the new channel appears.
+        state_.FavoritesMode = false;
+        MenuItem8Click();
+    });
+    showModal(dialog);
+}
+
+void FavoritesRoom::Editchannel1Click() {
+    if (ui_.chlist->currentRow() < 0 || state_.JustinChannels.isEmpty())
+        return;
+    auto *dialog = new TVexo_AddChannel(favorites_, state_, ui_.chlist->currentRow(),
+                                        addresses_.JustinDomain(), addresses_.JustinSiteBase(),
+                                        ui_.chlist->window());
+    dialog->EditMode = true;
+    connect(dialog, &TVexo_AddChannel::channelEdited, this, &FavoritesRoom::LoadFavorites);
+    showModal(dialog);
+}
+
+void FavoritesRoom::Search1Click() {
+    auto *dialog = new Tsearch_form(favorites_, state_, addresses_, ui_.chlist->window());
+    connect(dialog, &Tsearch_form::playRequested, this, &FavoritesRoom::searchResultPlayRequested);
+    showModal(dialog);
 }

@@ -4,7 +4,9 @@
 
 #include <functional>
 
+class AddressTable;
 class ConfigStore;
+class QDialog;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -34,7 +36,7 @@ class FavoritesRoom : public QObject {
     Q_OBJECT
 public:
     FavoritesRoom(FavoritesControls ui, MainState &state, TKorvel_IniCtrl &favorites,
-                  QObject *parent = nullptr);
+                  const AddressTable &addresses, QObject *parent = nullptr);
 
     void LoadFavorites();
     void MenuItem39Click();
@@ -44,19 +46,33 @@ public:
     void MenuItem6Click();
     void ListadePrograme1Click();
     void PopupMenu3Popup();
+    void Addnewchannel1Click();
+    void Editchannel1Click();
+    void Search1Click();
 
     // How the duplicate message is shown; a message box unless replaced.
     void setMessage(std::function<void(const QString &)> message) { message_ = std::move(message); }
+    // Called with each dialog (add/edit, search) just before it is shown
+    // modally; tests drive the dialog from here.
+    void setDialogObserver(std::function<void(QDialog *)> observer) {
+        dialogObserver_ = std::move(observer);
+    }
 
 signals:
     void topChannelsRequested(); // ShowJustinTopChannels
     void fullListRequested();    // ComboBox1Change
     // The user switched the view (the stored view is then the current one).
     void viewSwitched();
+    // The search window asks to play a result (channel name, its title).
+    void searchResultPlayRequested(const QString &name, const QString &title);
 
 private:
     FavoritesControls ui_;
     MainState &state_;
+    void showModal(QDialog *dialog);
+
     TKorvel_IniCtrl &favorites_;
+    const AddressTable &addresses_;
     std::function<void(const QString &)> message_;
+    std::function<void(QDialog *)> dialogObserver_;
 };

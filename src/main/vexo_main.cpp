@@ -74,7 +74,7 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
     favorites_ =
         new FavoritesRoom({chlist, Label3, ComboBox1, Panel8, Wait_Panel, PopupMenu4,
                            ListadePrograme1, MenuItem39, RemovefromFavorites1, Editchannel1},
-                          state_, fav_inifile, this);
+                          state_, fav_inifile, addresses_, this);
     connectHandlers();
     FormCreate();
 }
@@ -170,6 +170,12 @@ void TVexo_Main::connectHandlers() {
     connect(MenuItem39, &QAction::triggered, this, &TVexo_Main::MenuItem39Click);
     connect(RemovefromFavorites1, &QAction::triggered, this,
             &TVexo_Main::RemovefromFavorites1Click);
+    for (QAction *a : {Addnewchannel1, Addnewchannel2, Addnewschannel1})
+        connect(a, &QAction::triggered, this, &TVexo_Main::Addnewchannel1Click);
+    connect(Editchannel1, &QAction::triggered, this, &TVexo_Main::Editchannel1Click);
+    connect(Search1, &QAction::triggered, this, &TVexo_Main::Search1Click);
+    connect(favorites_, &FavoritesRoom::searchResultPlayRequested, player_,
+            &PlayerRoom::PlaySearchResult);
     connect(PopupMenu3, &QMenu::aboutToShow, this, &TVexo_Main::PopupMenu3Popup);
     connect(PopupMenu5, &QMenu::aboutToShow, this, &TVexo_Main::PopupMenu3Popup);
     connect(favorites_, &FavoritesRoom::topChannelsRequested, this,
@@ -366,170 +372,6 @@ void TVexo_Main::FormDestroy() {
         return;
     destroyed_ = true;
     // Nothing to restore: no floating-point control word was changed.
-}
-
-// ---------------------------------------------------------------- forwarders
-
-void TVexo_Main::ComboBox1Change() {
-    justin_->ComboBox1Change();
-}
-void TVexo_Main::ComboBox2Change() {
-    justin_->ComboBox2Change();
-}
-void TVexo_Main::LoadJustinChannelList(const QString &url, int maximum) {
-    justin_->LoadJustinChannelList(url, maximum);
-}
-bool TVexo_Main::justinLoadRunning() const {
-    return justin_->loading();
-}
-
-void TVexo_Main::PlayJustinChannel(const QString &name) {
-    player_->PlayJustinChannel(name);
-}
-void TVexo_Main::chlistDblClick() {
-    player_->chlistDblClick();
-}
-void TVexo_Main::PlayClick() {
-    player_->PlayClick();
-}
-void TVexo_Main::StopClick() {
-    player_->StopClick();
-}
-void TVexo_Main::load_panelTimer() {
-    player_->load_panelTimer();
-}
-bool TVexo_Main::WebBrowser1BeforeNavigate2(const QString &url) {
-    return player_->WebBrowser1BeforeNavigate2(url, true);
-}
-bool TVexo_Main::WebBrowser2BeforeNavigate2(const QString &url) const {
-    return chat_->WebBrowser2BeforeNavigate2(url);
-}
-bool TVexo_Main::WebBrowser1DragOver() {
-    return player_->WebBrowser1DragOver();
-}
-void TVexo_Main::ShowChat1Click() {
-    chat_->ShowChat1Click();
-}
-
-void TVexo_Main::ShowHide1Click() {
-    layout_->ShowHide1Click();
-}
-void TVexo_Main::ListonLeftSide1Click() {
-    layout_->ListonLeftSide1Click();
-}
-void TVexo_Main::ListonRightSide1Click() {
-    layout_->ListonRightSide1Click();
-}
-void TVexo_Main::Panel3Resize() {
-    layout_->Panel3Resize();
-}
-void TVexo_Main::Panel6Resize() {
-    layout_->Panel6Resize();
-}
-void TVexo_Main::setListPanelWidth(int width) {
-    layout_->setListPanelWidth(width);
-}
-void TVexo_Main::setChatPanelWidth(int width) {
-    layout_->setChatPanelWidth(width);
-}
-void TVexo_Main::applyTopMost(bool on) {
-    layout_->applyTopMost(on);
-}
-
-void TVexo_Main::veetle_categ_comboChange() {
-    veetleList_->veetle_categ_comboChange();
-}
-void TVexo_Main::veetle_sort_comboChange() {
-    veetleList_->veetle_sort_comboChange();
-}
-void TVexo_Main::veetle_hd_checkboxClick() {
-    veetleList_->veetle_hd_checkboxClick();
-}
-void TVexo_Main::TabSheet2Show() {
-    veetleList_->TabSheet2Show();
-}
-void TVexo_Main::timer_veetle_loadTimer() {
-    veetleList_->timer_veetle_loadTimer();
-}
-void TVexo_Main::chlist_veetleDblClick() {
-    veetlePlayer_->chlist_veetleDblClick();
-}
-void TVexo_Main::timer_veetleTimer() {
-    veetlePlayer_->timer_veetleTimer();
-}
-void TVexo_Main::display_panelResize() {
-    veetlePlayer_->display_panelResize();
-}
-
-void TVexo_Main::TopChannelsClick() {
-    promo_->TopChannelsClick();
-}
-void TVexo_Main::ShowJustinTopChannels() {
-    promo_->ShowJustinTopChannels();
-}
-void TVexo_Main::ShowVeetleTopChannels() {
-    promo_->ShowVeetleTopChannels();
-}
-void TVexo_Main::OpenJustinTopPage(int page) {
-    promo_->OpenJustinTopPage(page);
-}
-void TVexo_Main::OpenVeetleTopPage(int page) {
-    promo_->OpenVeetleTopPage(page);
-}
-void TVexo_Main::ReloadAdPanel(bool veetle) {
-    promo_->ReloadAdPanel(veetle);
-}
-void TVexo_Main::AdPanelTimerTimer() {
-    promo_->AdPanelTimerTimer();
-}
-void TVexo_Main::FlatSpeedButton2Click() {
-    promo_->FlatSpeedButton2Click();
-}
-void TVexo_Main::FlatSpeedButton1Click() {
-    promo_->FlatSpeedButton1Click();
-}
-void TVexo_Main::FlatSpeedButton3Click() {
-    promo_->FlatSpeedButton3Click();
-}
-void TVexo_Main::FlatSpeedButton4Click() {
-    promo_->FlatSpeedButton4Click();
-}
-void TVexo_Main::JvImage5Click() {
-    promo_->JvImage5Click();
-}
-void TVexo_Main::Button6Click() {
-    promo_->Button6Click();
-}
-void TVexo_Main::VisitWebsite2Click() {
-    promo_->VisitWebsite2Click();
-}
-void TVexo_Main::Button5Click() {
-    promo_->Button5Click();
-}
-
-void TVexo_Main::LoadFavorites() {
-    favorites_->LoadFavorites();
-}
-void TVexo_Main::MenuItem39Click() {
-    favorites_->MenuItem39Click();
-}
-void TVexo_Main::RemovefromFavorites1Click() {
-    favorites_->RemovefromFavorites1Click();
-}
-void TVexo_Main::Panel1Click() {
-    favorites_->Panel1Click();
-}
-void TVexo_Main::MenuItem8Click() {
-    favorites_->MenuItem8Click();
-}
-void TVexo_Main::MenuItem6Click() {
-    favorites_->MenuItem6Click();
-}
-void TVexo_Main::ListadePrograme1Click() {
-    favorites_->ListadePrograme1Click();
-}
-void TVexo_Main::PopupMenu3Popup() {
-    favorites_->PopupMenu3Popup();
 }
 
 bool TVexo_Main::eventFilter(QObject *watched, QEvent *event) {

@@ -99,6 +99,9 @@ public:
     void MenuItem6Click();
     void ListadePrograme1Click();
     void PopupMenu3Popup();
+    void Addnewchannel1Click();
+    void Editchannel1Click();
+    void Search1Click();
 
     // ---- layout
     void ShowHide1Click();

@@ -103,12 +103,19 @@ QString PlayerRoom::lineTextFor(const QString &name) const {
 }
 
 void PlayerRoom::PlayJustinChannel(const QString &name) {
+    startJustin(name, lineTextFor(name), true);
+}
+
+void PlayerRoom::PlaySearchResult(const QString &name, const QString &title) {
+    startJustin(name, title, false);
+}
+
+void PlayerRoom::startJustin(const QString &name, const QString &line, bool share) {
     const int width = ui_.WebBrowser1->width();
     const int height = ui_.WebBrowser1->height();
     state_.CurrentChannel = name;
     ui_.Label4->setText(name + QStringLiteral(" Chat"));
     ui_.Label4->repaint();
-    const QString line = lineTextFor(name);
     pending_ = {PlayerAddresses::embedPage(addresses_, width, height, name), line,
                 ui_.window->windowTitle(), state_.ShareText};
     ui_.WebBrowser1->setUrl(QUrl(pending_.url));
@@ -119,8 +126,9 @@ void PlayerRoom::PlayJustinChannel(const QString &name) {
         QLatin1String(kTitle) + QStringLiteral(" - ") + Translate(QStringLiteral("Watching")) +
         QStringLiteral(" \"") + line + QStringLiteral("\" ") +
         Translate(QStringLiteral("broadcasted by")) + QLatin1Char(' ') + name);
-    state_.ShareText =
-        PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);
+    if (share)
+        state_.ShareText =
+            PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);
 }
 
 void PlayerRoom::chlistDblClick() {

@@ -49,6 +49,9 @@ public:
                const AddressTable &addresses, QObject *parent = nullptr);
 
     void PlayJustinChannel(const QString &name);
+    // A search result: the caption and the error line name `title`; the
+    // share text stays as it is.
+    void PlaySearchResult(const QString &name, const QString &title);
     void chlistDblClick();
     void PlayClick();
     void StopClick();
@@ -83,6 +86,7 @@ protected:
 
 private:
     void followJustinLink(const QString &name);
+    void startJustin(const QString &name, const QString &line, bool share);
     // The text a caption names for `name`: its list line when that line is
     // selected, else the name itself.
     QString lineTextFor(const QString &name) const;

@@ -1,5 +1,5 @@
 // The favorites file, the favorites view and switching between the views.
-#include "main_window_fixture.h"
+#include "favorites_fixture.h"
 
 #include "core/util_stuff.h"
 #include "favorites/favorites_room.h"
@@ -17,53 +17,6 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-struct FavoritesFixture {
-    MainWindowFixture f;
-    QStringList messages;
-    int previews = 0;
-
-    explicit FavoritesFixture(const QByteArray &favorites = {}, const QString &justinApi = {}) {
-        if (!justinApi.isEmpty())
-            f.addresses.set("JustinApiBase", justinApi);
-        if (!favorites.isNull())
-            f.home.write("Favorites.vexo", favorites);
-        f.writeConfig("    <LogFile>TRUE</LogFile>\r\n");
-        ResetLogForNewRun();
-        TVexo_Main &w = f.createAndShow();
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
-        w.PageControl1->setCurrentWidget(w.TabSheet1);
-        w.favorites().setMessage([this](const QString &m) { messages << m; });
-        QObject::connect(&w.favorites(), &FavoritesRoom::topChannelsRequested, &w,
-                         [this] { ++previews; });
-    }
-    ~FavoritesFixture() { SetLogEnabled(false); }
-    TVexo_Main &w() { return *f.window; }
-    QStringList lines() {
-        QStringList out;
-        for (int i = 0; i < w().chlist->count(); ++i)
-            out << w().chlist->item(i)->text();
-        return out;
-    }
-    QStringList names() {
-        QStringList out;
-        for (const JustinChannel &c : w().state().JustinChannels)
-            out << c.Name();
-        return out;
-    }
-    QStringList logLines() const {
-        QStringList out;
-        for (const QByteArray &l : f.home.read("VexoPlayer.log").split('\n'))
-            if (!l.trimmed().isEmpty())
-                out << QString::fromUtf8(l.mid(l.indexOf(": ") + 2)).trimmed();
-        return out;
-    }
-};
-
-} // namespace
 
 TEST(Favorites, LoadingReadsEverySectionInTitleOrder) {
     FavoritesFixture p("[zeta]\nDescription=zebra night\nCategory=Gaming\n"
@@ -100,6 +53,9 @@ TEST(Favorites, AddingRemovingAndTheDuplicateMessage) {
         {"plain", "Plain channel"},
         {"a]b=c;d", "Title [with] = and ; too"},
         {"[x", QString::fromUtf8("Ταινίες ; =")},
+        // Line breaks can't add lines or sections: they are kept as blanks.
+        {"line\r\n[broken]", "two\nlines\rDescription=forged"},
+        {QString(150, 'n'), "\"quoted\" " + QString(111, 't')},
     };
     for (const auto &c : channels) {
         JustinChannel record;
@@ -123,18 +79,20 @@ TEST(Favorites, AddingRemovingAndTheDuplicateMessage) {
     upper.setTitle("Plain again");
     w.state().JustinChannels.append(upper);
     w.chlist->addItem(upper.Title());
-    w.chlist->setCurrentRow(3);
+    w.chlist->setCurrentRow(channels.size());
     w.MenuItem39Click();
     EXPECT_EQ(p.messages.size(), 1);
 
     w.MenuItem8Click();
-    EXPECT_EQ(p.names(), (QStringList{"plain", "a]b=c;d", "[x"}));
-    EXPECT_EQ(p.lines(), (QStringList{"Plain again", "Title [with] = and ; too",
+    EXPECT_EQ(p.names(),
+              (QStringList{QString(150, 'n'), "plain", "a]b=c;d", "line  [broken]", "[x"}));
+    EXPECT_EQ(p.lines(), (QStringList{"\"quoted\" " + QString(111, 't'), "Plain again",
+                                      "Title [with] = and ; too", "two lines Description=forged",
                                       QString::fromUtf8("Ταινίες ; =")}));
     EXPECT_TRUE(p.f.home.read("Favorites.vexo").contains("Category=Entertainment"));
 
     // Removing: no gap, and the last one leaves an empty view without a count.
-    for (int left = 2; left >= 0; --left) {
+    for (int left = channels.size() - 1; left >= 0; --left) {
         w.chlist->setCurrentRow(0);
         w.RemovefromFavorites1Click();
         EXPECT_EQ(w.chlist->count(), left);

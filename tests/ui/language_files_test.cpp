@@ -1,6 +1,8 @@
 #include "main_window_fixture.h"
 
 #include "components/korvel_inictrl.h"
+#include "favorites/add_channel_dialog.h"
+#include "favorites/search_window.h"
 #include "justin/justin_query.h"
 #include "shell/captions.h"
 #include "shell/language.h"
@@ -78,6 +80,18 @@ TEST(LanguageFiles, EnglishReferenceHasEveryKeyTheProgramAsksFor) {
             continue;
         EXPECT_NE(english.value("TVWindow", c->objectName()), kMissing) << c->objectName();
     }
+
+    // The dialogs' sections, the same way.
+    TVexo_AddChannel add(fresh.fav_inifile, fresh.state(), -1, "d", "http://d");
+    Tsearch_form search(fresh.fav_inifile, fresh.state(), fresh.addresses());
+    const QList<QPair<QString, const ComponentOwner *>> dialogs = {{"AddChannelWindow", &add},
+                                                                   {"SearchWindow", &search}};
+    for (const auto &d : dialogs)
+        for (QObject *c : d.second->components()) {
+            if (!HasCaption(c) || CaptionOf(c).isEmpty() || CaptionOf(c) == "-")
+                continue;
+            EXPECT_NE(english.value(d.first, c->objectName()), kMissing) << c->objectName();
+        }
 
     QStringList messages = translateLiterals();
     EXPECT_GE(messages.size(), 9); // the scan itself must find the calls

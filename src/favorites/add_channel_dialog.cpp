@@ -1,0 +1,177 @@
+#include "favorites/add_channel_dialog.h"
+
+#include "components/korvel_inictrl.h"
+#include "core/errors.h"
+#include "core/main_state.h"
+#include "core/util_stuff.h"
+#include "favorites/favorites_store.h"
+#include "shell/language.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+QString TVexo_AddChannel::EditedChannel;
+
+namespace {
+const char kTitle[] = "Tamsel Vexo Player - ";
+} // namespace
+
+template <typename T> T *TVexo_AddChannel::make(const QString &name, int x, int y, int w, int h) {
+    auto *widget = new T(this);
+    widget->setObjectName(name);
+    widget->setGeometry(x, y, w, h);
+    components_.append(widget);
+    return widget;
+}
+
+TVexo_AddChannel::TVexo_AddChannel(TKorvel_IniCtrl &favorites, const MainState &state,
+                                   int selectedRow, const QString &justinDomain,
+                                   const QString &justinSiteBase, QWidget *parent)
+    : QDialog(parent), favorites_(favorites), state_(state), selectedRow_(selectedRow),
+      justinDomain_(justinDomain),
+      example_(QStringLiteral("eq: ") + justinSiteBase + QStringLiteral("/vexo_channel")),
+      message_([this](const QString &text) {
+          QMessageBox::information(this, QString(), text, QMessageBox::Ok);
+      }) {
+    setObjectName(QStringLiteral("Vexo_AddChannel"));
+    // A fixed single-line border with only the close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(494, 169);
+    setWindowTitle(QLatin1String(kTitle) + QStringLiteral("Add new channel"));
+
+    Bevel1 = make<QFrame>(QStringLiteral("Bevel1"), 8, 8, 478, 120);
+    Bevel1->setFrameShape(QFrame::Box);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+
+    Label2 = make<QLabel>(QStringLiteral("Label2"), 16, 18, 150, 16);
+    Label2->setText(QStringLiteral("Channel ID :"));
+    Edit1 = make<QLineEdit>(QStringLiteral("Edit1"), 170, 15, 305, 21);
+    Edit1->setMaxLength(110);
+
+    Label6 = make<QLabel>(QStringLiteral("Label6"), 16, 44, 150, 16);
+    Label6->setText(QStringLiteral("Description :"));
+    Edit2 = make<QLineEdit>(QStringLiteral("Edit2"), 170, 41, 305, 21);
+    Edit2->setMaxLength(250);
+
+    Label5 = make<QLabel>(QStringLiteral("Label5"), 16, 70, 150, 16);
+    Label5->setText(QStringLiteral("Category :"));
+    ComboBox2 = make<QComboBox>(QStringLiteral("ComboBox2"), 170, 67, 305, 21);
+    ComboBox2->setEditable(true);
+    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox2->lineEdit()->setMaxLength(60);
+    ComboBox2->addItems(FavoriteCategoryItems());
+    ComboBox2->setCurrentIndex(0);
+
+    Label3 = make<QLabel>(QStringLiteral("Label3"), 16, 92, 150, 30);
+    Label3->setText(QStringLiteral("Justin.tv Channel URL :\n") + example_);
+    Edit3 = make<QLineEdit>(QStringLiteral("Edit3"), 170, 97, 305, 21);
+    Edit3->setMaxLength(250);
+    Edit3->setToolTip(QStringLiteral("The URL should have the folowing format: ") + justinSiteBase +
+                      QStringLiteral("/channel_name"));
+
+    OKBut = make<QPushButton>(QStringLiteral("OKBut"), 290, 136, 105, 25);
+    OKBut->setText(QStringLiteral("Add channel"));
+    SpeedButton2 = make<QPushButton>(QStringLiteral("SpeedButton2"), 290, 136, 105, 25);
+    SpeedButton2->setText(QStringLiteral("Save changes"));
+    SpeedButton2->hide();
+    SpeedButton1 = make<QPushButton>(QStringLiteral("SpeedButton1"), 400, 136, 86, 25);
+    SpeedButton1->setText(QStringLiteral("Cancel"));
+    for (QPushButton *b : {OKBut, SpeedButton2, SpeedButton1})
+        b->setAutoDefault(false);
+
+    connect(OKBut, &QPushButton::clicked, this, &TVexo_AddChannel::OKButClick);
+    connect(SpeedButton2, &QPushButton::clicked, this, &TVexo_AddChannel::SpeedButton2Click);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TVexo_AddChannel::SpeedButton1Click);
+
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TVexo_AddChannel::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TVexo_AddChannel::FormShow() {
+    setWindowTitle(QLatin1String(kTitle) + Translate(QStringLiteral("Add new channel")));
+    Label2->setEnabled(false);
+    Edit1->setEnabled(false);
+    if (EditMode) {
+        OKBut->hide();
+        SpeedButton2->show();
+        setWindowTitle(QLatin1String(kTitle) + Translate(QStringLiteral("Editing channel")));
+        // Without a record behind the line there is no section to edit; an
+        // older name left here would make the save erase another favorite.
+        EditedChannel.clear();
+        if (selectedRow_ >= 0 && selectedRow_ < state_.JustinChannels.size())
+            EditedChannel = state_.JustinChannels.at(selectedRow_).Name();
+        Label2->setEnabled(true);
+        Edit1->setEnabled(true);
+        Edit1->setText(EditedChannel);
+        if (!EditedChannel.isEmpty()) {
+            Edit2->setText(
+                favorites_.ReadString(EditedChannel, QStringLiteral("Description"), QString()));
+            ComboBox2->setEditText(
+                favorites_.ReadString(EditedChannel, QStringLiteral("Category"), QString()));
+        }
+        Label3->setEnabled(false);
+        Edit3->setEnabled(false);
+    }
+    LoadLanguage(this, QStringLiteral("AddChannelWindow"), state_.CurrentLanguage);
+    // The language files carry the label's first line only; the example
+    // stays under it.
+    if (!Label3->text().contains(QLatin1Char('\n')))
+        Label3->setText(Label3->text() + QLatin1Char('\n') + example_);
+}
+
+void TVexo_AddChannel::OKButClick() {
+    const ChannelAddress address = ChannelNameFromAddress(Edit3->text(), justinDomain_);
+    if (address.verdict == ChannelAddress::Verdict::NotAnAddress) {
+        message_(Translate(
+            QStringLiteral("Please verify that the Justin.tv channel URL is correctly entered.")));
+        return;
+    }
+    if (Edit2->text().trimmed().isEmpty()) {
+        message_(
+            Translate(QStringLiteral("Please enter a description for this Justin.tv channel.")));
+        return;
+    }
+    if (address.verdict == ChannelAddress::Verdict::NoChannel) {
+        message_(Translate(
+            QStringLiteral("The Justin.tv channel URL must end with the channel's name.")));
+        return;
+    }
+    // A refused write raises "Unable to write to ..." to the application.
+    favorites_.WriteString(address.name, QStringLiteral("Description"), Edit2->text());
+    favorites_.WriteString(address.name, QStringLiteral("Category"), ComboBox2->currentText());
+    emit channelAdded();
+    close();
+}
+
+void TVexo_AddChannel::SpeedButton2Click() {
+    if (Edit1->text().trimmed().isEmpty()) {
+        message_(Translate(QStringLiteral("Please enter a Channel ID.")));
+        return;
+    }
+    const QString section = Edit1->text();
+    // An empty name would erase the section used last.
+    if (!EditedChannel.isEmpty())
+        favorites_.EraseSection(EditedChannel);
+    favorites_.WriteString(section, QStringLiteral("Description"), Edit2->text());
+    favorites_.WriteString(section, QStringLiteral("Category"), ComboBox2->currentText());
+    emit channelEdited();
+    close();
+}
+
+void TVexo_AddChannel::SpeedButton1Click() {
+    close();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "shell/language_window.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TKorvel_IniCtrl;
+struct MainState;
+
+// The add / edit channel dialog. Adding takes the channel name from a pasted
+// channel address; editing changes the name, description and category of
+// the favorite selected in the main list.
+class TVexo_AddChannel : public QDialog, public ComponentOwner {
+    Q_OBJECT
+public:
+    // `selectedRow` is the main list's selected line (-1 for none);
+    // `justinDomain` recognises channel addresses, `justinSiteBase` makes
+    // the example shown.
+    TVexo_AddChannel(TKorvel_IniCtrl &favorites, const MainState &state, int selectedRow,
+                     const QString &justinDomain, const QString &justinSiteBase,
+                     QWidget *parent = nullptr);
+
+    const QList<QObject *> &components() const override { return components_; }
+
+    // Set by the opener before the dialog is shown.
+    bool EditMode = false;
+    // The section being edited; one for the whole run, kept between dialogs.
+    static QString EditedChannel;
+
+    void FormShow();
+    void OKButClick();
+    void SpeedButton2Click();
+    void SpeedButton1Click();
+
+    // How messages are shown; a message box unless replaced.
+    void setMessage(std::function<void(const QString &)> message) { message_ = std::move(message); }
+
+    QLabel *Label2 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLabel *Label6 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QLabel *Label5 = nullptr;
+    QComboBox *ComboBox2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLineEdit *Edit3 = nullptr;
+    QPushButton *OKBut = nullptr;
+    QPushButton *SpeedButton2 = nullptr;
+    QPushButton *SpeedButton1 = nullptr;
+    QFrame *Bevel1 = nullptr;
+
+signals:
+    // A channel was written in add mode: the favorites view is to be shown
+    // anew.
+    void channelAdded();
+    // A favorite was changed in edit mode: the favorites are to be reloaded.
+    void channelEdited();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    template <typename T> T *make(const QString &name, int x, int y, int w, int h);
+
+    TKorvel_IniCtrl &favorites_;
+    const MainState &state_;
+    int selectedRow_;
+    QString justinDomain_;
+    QString example_;
+    QList<QObject *> components_;
+    std::function<void(const QString &)> message_;
+};

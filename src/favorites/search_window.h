@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/http_fetch.h"
+#include "core/justin_channel.h"
+#include "shell/language_window.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class AddressTable;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class TKorvel_IniCtrl;
+struct MainState;
+
+// The search window: Justin.tv's live channels by name in a sortable grid,
+// played in the main window's player view or added to the favorites.
+class Tsearch_form : public QDialog, public ComponentOwner {
+    Q_OBJECT
+public:
+    Tsearch_form(TKorvel_IniCtrl &favorites, const MainState &state, const AddressTable &addresses,
+                 QWidget *parent = nullptr);
+
+    const QList<QObject *> &components() const override { return components_; }
+
+    void FormShow();
+    void searchbuttonClick();
+    // Each returns true when it consumed the key.
+    bool Edit1KeyPress(int key);
+    bool FormKeyPress(int key);
+    bool searchgridKeyDown(int key);
+    void searchgridFixedColClick(int column);
+    void MenuItem1Click();
+    void AddtoFavorites1Click();
+
+    // Downloads and parses into SearchResults; false when the search failed
+    // and the previous results stayed.
+    bool RunSearch(const QString &text);
+    void FreeSearchResults();
+    void ApplySearchProxy();
+    void SortGridByColumn(int column);
+
+    // The results of the last successful search, in the reply's order.
+    JustinChannels SearchResults;
+    // The window's HTTP client.
+    VexoHttpClient IdHTTP1 = VexoHttpClient::searchIdHTTP1();
+
+    QLabel *Label1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *searchbutton = nullptr;
+    QTableWidget *searchgrid = nullptr;
+    QLabel *Panel1 = nullptr;
+    QMenu *PopupMenu3 = nullptr;
+    QAction *MenuItem1 = nullptr;
+    QAction *MenuItem2 = nullptr;
+    QAction *AddtoFavorites1 = nullptr;
+
+    // How messages are shown; a message box unless replaced.
+    void setMessage(std::function<void(const QString &)> message) { message_ = std::move(message); }
+
+signals:
+    // Play this result in the main window's player view.
+    void playRequested(const QString &name, const QString &title);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The selected row's result number when it names a result, else -1.
+    int selectedResult() const;
+    QString cell(int row, int column) const;
+    void resetGrid(int dataRows);
+
+    TKorvel_IniCtrl &favorites_;
+    const MainState &state_;
+    const AddressTable &addresses_;
+    QList<QObject *> components_;
+    std::function<void(const QString &)> message_;
+};

@@ -1,0 +1,225 @@
+// The add / edit channel dialog: its checks, what it writes, and how the
+// main window opens it.
+#include "favorites_fixture.h"
+
+#include "components/korvel_inictrl.h"
+#include "favorites/add_channel_dialog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAddressMessage =
+    "Please verify that the Justin.tv channel URL is correctly entered.";
+const QString kDescriptionMessage = "Please enter a description for this Justin.tv channel.";
+const QString kNoChannelMessage = "The Justin.tv channel URL must end with the channel's name.";
+
+struct DialogRun {
+    QStringList messages;
+    int added = 0;
+    int edited = 0;
+};
+
+// A dialog as the main window makes it, shown without blocking.
+std::unique_ptr<TVexo_AddChannel> openDialog(TVexo_Main &w, bool editMode, DialogRun &run) {
+    auto dialog = std::make_unique<TVexo_AddChannel>(
+        w.fav_inifile, w.state(), w.chlist->currentRow(), "justin.tv", "http://www.justin.tv", &w);
+    dialog->EditMode = editMode;
+    dialog->setMessage([&run](const QString &m) { run.messages << m; });
+    QObject::connect(dialog.get(), &TVexo_AddChannel::channelAdded, [&run] { ++run.added; });
+    QObject::connect(dialog.get(), &TVexo_AddChannel::channelEdited, [&run] { ++run.edited; });
+    dialog->show();
+    return dialog;
+}
+
+QStringList sections(TVexo_Main &w) {
+    QStringList out;
+    w.fav_inifile.ReadSections(out);
+    return out;
+}
+
+} // namespace
+
+TEST(AddChannelDialog, TheDesignAsItOpensForAdding) {
+    FavoritesFixture p("");
+    DialogRun run;
+    auto d = openDialog(p.w(), false, run);
+    EXPECT_EQ(d->windowTitle(), "Tamsel Vexo Player - Add new channel");
+    EXPECT_EQ(d->size(), QSize(494, 169));
+    EXPECT_FALSE(d->Edit1->isEnabled());
+    EXPECT_FALSE(d->Label2->isEnabled());
+    EXPECT_TRUE(d->Edit3->isEnabled());
+    EXPECT_TRUE(d->OKBut->isVisible());
+    EXPECT_FALSE(d->SpeedButton2->isVisible());
+    EXPECT_EQ(d->OKBut->geometry(), d->SpeedButton2->geometry());
+    EXPECT_EQ(d->ComboBox2->count(), 17);
+    EXPECT_EQ(d->ComboBox2->currentText(), "Entertainment");
+    EXPECT_EQ(d->ComboBox2->itemText(16), "Other");
+    EXPECT_TRUE(d->ComboBox2->isEditable());
+    EXPECT_EQ(d->Edit1->maxLength(), 110);
+    EXPECT_EQ(d->Edit2->maxLength(), 250);
+    EXPECT_EQ(d->Edit3->maxLength(), 250);
+    EXPECT_EQ(d->Label3->text(), "Justin.tv Channel URL :\neq: http://www.justin.tv/vexo_channel");
+    EXPECT_EQ(d->Edit3->toolTip(),
+              "The URL should have the folowing format: http://www.justin.tv/channel_name");
+}
+
+TEST(AddChannelDialog, AddingChecksTheAddressAndTheDescription) {
+    const struct {
+        const char *address;
+        const char *description;
+        QString message; // empty: the channel is written
+        const char *name;
+    } cases[] = {
+        {"http://www.justin.tv/SomeChannel#chat", "Some channel", {}, "somechannel"},
+        {"justin.tv/abc/videos", "Videos", {}, "abc/videos"},
+        {"http://www.JUSTIN.TV/abc", "Capitals", kAddressMessage, ""},
+        {"http://www.justin.tv/abc", "   ", kDescriptionMessage, ""},
+        // Both wrong: the address is named first.
+        {"not an address", "", kAddressMessage, ""},
+        {"", "Nothing", kAddressMessage, ""},
+        {"http://www.justin.tv/", "No name", kNoChannelMessage, ""},
+        {"http://www.justin.tv/#chat", "No name", kNoChannelMessage, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        FavoritesFixture p("[other]\nDescription=Other\n");
+        const QByteArray before = p.f.home.read("Favorites.vexo");
+        DialogRun run;
+        auto d = openDialog(p.w(), false, run);
+        d->Edit3->setText(QString::fromUtf8(c.address));
+        d->Edit2->setText(QString::fromUtf8(c.description));
+        d->ComboBox2->setEditText("My own category");
+        d->OKBut->click();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(run.messages.isEmpty());
+            EXPECT_EQ(run.added, 1);
+            EXPECT_FALSE(d->isVisible());
+            EXPECT_EQ(sections(p.w()), (QStringList{"other", c.name}));
+            EXPECT_EQ(p.w().fav_inifile.ReadString(c.name, "Description", "?"), c.description);
+            EXPECT_EQ(p.w().fav_inifile.ReadString(c.name, "Category", "?"), "My own category");
+        } else {
+            EXPECT_EQ(run.messages, QStringList{c.message});
+            EXPECT_EQ(run.added, 0);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(p.f.home.read("Favorites.vexo"), before);
+        }
+    }
+}
+
+TEST(AddChannelDialog, AnAddedChannelShowsInTheFavoritesViewAndReplacesItsNamesake) {
+    FavoritesFixture p("[SomeChannel]\nDescription=Old\nCategory=Old\n[zzz]\nDescription=Zed\n");
+    TVexo_Main &w = p.w();
+    w.MenuItem8Click();
+    ASSERT_EQ(p.lines(), (QStringList{"Old", "Zed"}));
+    int opened = 0;
+    w.favorites().setDialogObserver([&](QDialog *dialog) {
+        ++opened;
+        auto *d = qobject_cast<TVexo_AddChannel *>(dialog);
+        ASSERT_NE(d, nullptr);
+        QTimer::singleShot(0, d, [d, &w] {
+            d->Edit3->setText(w.addresses().JustinSiteBase() + "/somechannel");
+            d->Edit2->setText("New title");
+            d->ComboBox2->setCurrentIndex(3);
+            d->OKBut->click();
+        });
+    });
+    w.Addnewchannel1->trigger();
+    EXPECT_EQ(opened, 1);
+    // Entered anew although it was shown: the list holds the change.
+    EXPECT_TRUE(w.state().FavoritesMode);
+    EXPECT_EQ(p.lines(), (QStringList{"New title", "Zed"}));
+    EXPECT_EQ(sections(w), (QStringList{"SomeChannel", "zzz"}));
+    EXPECT_EQ(w.fav_inifile.ReadString("somechannel", "Category", ""), "Gaming");
+
+    // From the full view the other entries open it too, and Cancel writes
+    // nothing.
+    const QByteArray before = p.f.home.read("Favorites.vexo");
+    w.favorites().setDialogObserver([&](QDialog *dialog) {
+        ++opened;
+        auto *d = qobject_cast<TVexo_AddChannel *>(dialog);
+        QTimer::singleShot(0, d, [d] {
+            d->Edit3->setText("http://elsewhere/x");
+            d->SpeedButton1->click();
+        });
+    });
+    w.Addnewchannel2->trigger();
+    w.Addnewschannel1->trigger();
+    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(p.f.home.read("Favorites.vexo"), before);
+}
+
+TEST(AddChannelDialog, EditingRenamesMergesAndMovesTheSectionToTheEnd) {
+    FavoritesFixture p("[one]\nDescription=One\nCategory=Gaming\n"
+                       "[two]\nDescription=Two\nCategory=Music\n"
+                       "[three]\nDescription=Three\n");
+    TVexo_Main &w = p.w();
+    w.MenuItem8Click();
+    ASSERT_EQ(p.names(), (QStringList{"one", "three", "two"}));
+
+    // Unchanged: the section is written anew at the end.
+    w.chlist->setCurrentRow(0);
+    DialogRun run;
+    auto d = openDialog(w, true, run);
+    EXPECT_EQ(d->windowTitle(), "Tamsel Vexo Player - Editing channel");
+    EXPECT_TRUE(d->SpeedButton2->isVisible());
+    EXPECT_FALSE(d->OKBut->isVisible());
+    EXPECT_TRUE(d->Edit1->isEnabled());
+    EXPECT_FALSE(d->Edit3->isEnabled());
+    EXPECT_EQ(d->Edit1->text(), "one");
+    EXPECT_EQ(d->Edit2->text(), "One");
+    EXPECT_EQ(d->ComboBox2->currentText(), "Gaming");
+    EXPECT_EQ(TVexo_AddChannel::EditedChannel, "one");
+    d->SpeedButton2->click();
+    EXPECT_EQ(run.edited, 1);
+    EXPECT_EQ(sections(w), (QStringList{"two", "three", "one"}));
+
+    // A blank description is taken when editing; a blank name is not.
+    w.chlist->setCurrentRow(1); // three
+    d = openDialog(w, true, run);
+    d->Edit1->setText("  ");
+    d->SpeedButton2->click();
+    EXPECT_EQ(run.messages, QStringList{"Please enter a Channel ID."});
+    d->Edit1->setText("renamed");
+    d->Edit2->setText("   ");
+    d->SpeedButton2->click();
+    EXPECT_EQ(sections(w), (QStringList{"two", "one", "renamed"}));
+
+    // Renaming onto another favorite merges the two.
+    w.LoadFavorites();
+    const int row = p.names().indexOf("two");
+    w.chlist->setCurrentRow(row);
+    d = openDialog(w, true, run);
+    d->Edit1->setText("ONE");
+    d->SpeedButton2->click();
+    EXPECT_EQ(sections(w), (QStringList{"one", "renamed"}));
+    EXPECT_EQ(w.fav_inifile.ReadString("one", "Description", ""), "Two");
+    EXPECT_EQ(w.fav_inifile.ReadString("one", "Category", ""), "Music");
+}
+
+TEST(AddChannelDialog, EditIsOfferedOnlyForASelectedFavorite) {
+    FavoritesFixture p("[one]\nDescription=One\n");
+    TVexo_Main &w = p.w();
+    w.MenuItem8Click();
+    int opened = 0;
+    w.favorites().setDialogObserver([&](QDialog *dialog) {
+        ++opened;
+        auto *d = qobject_cast<TVexo_AddChannel *>(dialog);
+        QTimer::singleShot(0, d, [d] {
+            EXPECT_EQ(d->Edit1->text(), "one");
+            d->close();
+        });
+    });
+    w.chlist->setCurrentRow(-1);
+    w.Editchannel1->trigger();
+    EXPECT_EQ(opened, 0);
+    w.chlist->setCurrentRow(0);
+    w.Editchannel1->trigger();
+    EXPECT_EQ(opened, 1);
+}

@@ -1,0 +1,366 @@
+// The search window against a loopback stand-in of the search interface:
+// the request, the grid, the status line, sorting, playing and adding.
+#include "favorites_fixture.h"
+
+#include "components/korvel_inictrl.h"
+#include "favorites/search_window.h"
+
+#include "loopback_http_server.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSourceDir = QStringLiteral(VEXO_SOURCE_DIR);
+
+struct Result {
+    QByteArray login, status, embed, language, category;
+};
+
+QByteArray searchReply(const QList<Result> &results) {
+    QByteArray body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<streams>";
+    for (const Result &r : results)
+        body += "<stream><embed_enabled>" + r.embed + "</embed_enabled><language>" + r.language +
+                "</language><channel><embed_enabled>true</embed_enabled><language>en</language>"
+                "<login>" +
+                r.login + "</login><status>" + r.status + "</status><category_title>" + r.category +
+                "</category_title></channel></stream>";
+    return body + "</streams>";
+}
+
+// The main window and a search window beside it, the stand-in answering
+// with `reply` until told otherwise.
+struct SearchFixture {
+    loopback::Server api;
+    FavoritesFixture p;
+    std::unique_ptr<Tsearch_form> s;
+    QStringList messages;
+    QList<QPair<QString, QString>> played;
+
+    explicit SearchFixture(const QByteArray &favorites = "", const QByteArray &config = {})
+        : p(favorites, api.url("")) {
+        if (!config.isEmpty()) {
+            // A second window on the same folder with these settings.
+            p.f.closeAndRelease();
+            QDir(p.f.home.path()).mkpath("Languages");
+            QFile::copy(kSourceDir + "/data/Languages/German.lng",
+                        p.f.home.file("Languages/German.lng"));
+            p.f.writeConfig("    <LogFile>TRUE</LogFile>\r\n" + config);
+            p.f.createAndShow();
+            p.w().favorites().setMessage([this](const QString &m) { messages << m; });
+            p.w().Timer_play->stop();
+            p.w().timer_veetle_load->stop();
+        }
+        s = std::make_unique<Tsearch_form>(p.w().fav_inifile, p.w().state(), p.w().addresses(),
+                                           p.f.window.get());
+        s->setMessage([this](const QString &m) { messages << m; });
+        QObject::connect(s.get(), &Tsearch_form::playRequested, p.f.window.get(),
+                         [this](const QString &name, const QString &title) {
+                             played << qMakePair(name, title);
+                         });
+        s->show();
+    }
+    ~SearchFixture() { s.reset(); }
+    void answer(const QByteArray &xml) { api.reply(loopback::simple(200, "OK", xml)); }
+    void search(const QString &text) {
+        s->Edit1->setText(text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(s->Edit1, &enter);
+    }
+    QStringList column(int c) const {
+        QStringList out;
+        for (int r = 0; r < s->searchgrid->rowCount(); ++r)
+            out << (s->searchgrid->item(r, c) ? s->searchgrid->item(r, c)->text() : QString());
+        return out;
+    }
+    void clickHeader(int c) {
+        QHeaderView *h = s->searchgrid->horizontalHeader();
+        const QPoint at(h->sectionViewportPosition(c) + 5, h->height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, h->viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(h->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, h->viewport()->mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(h->viewport(), &release);
+    }
+    bool replyFileLeft() const { return QFile::exists(p.f.home.file("search.xml")); }
+};
+
+const QList<Result> kThree = {
+    {"alpha", " Alpha live ", "true", "de", "Gaming"},
+    {"bravo", "bravo show", "TRUE", "pt-br", "Music"},
+    {"hidden", "Not embeddable", "false", "fr", "Gaming"},
+    {"charlie", QByteArray("Caf\xc3\xa9 talk"), "True", "xx", "Social"},
+};
+
+} // namespace
+
+TEST(SearchWindow, TheWindowAsItOpens) {
+    SearchFixture t;
+    Tsearch_form &s = *t.s;
+    EXPECT_EQ(s.windowTitle(), "Tamsel Vexo Player - Search channels...");
+    EXPECT_EQ(s.size(), QSize(687, 419));
+    EXPECT_EQ(s.minimumSize(), QSize(300, 190));
+    EXPECT_TRUE(s.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(s.focusWidget(), s.Edit1);
+    EXPECT_EQ(s.searchgrid->columnCount(), 5);
+    const int widths[] = {297, 126, 109, 88};
+    const char *headers[] = {"Channel Name", "Broadcaster", "Category", "Language"};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(s.searchgrid->columnWidth(c), widths[c]);
+        EXPECT_EQ(s.searchgrid->horizontalHeaderItem(c)->text(), headers[c]);
+    }
+    EXPECT_TRUE(s.searchgrid->isColumnHidden(4));
+    EXPECT_EQ(s.searchgrid->rowCount(), 1);
+    EXPECT_EQ(s.searchgrid->verticalHeader()->defaultSectionSize(), 20);
+    EXPECT_EQ(s.searchgrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(s.searchgrid->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(s.IdHTTP1.userAgent(), "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)");
+    EXPECT_EQ(s.IdHTTP1.readTimeout(), 10000);
+    // Escape anywhere closes it.
+    s.searchgrid->setFocus();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(s.searchgrid->viewport(), &escape);
+    EXPECT_FALSE(s.isVisible());
+}
+
+TEST(SearchWindow, ASearchAsksForTheTypedTextAndFillsTheGrid) {
+    SearchFixture t;
+    t.answer(searchReply(kThree));
+    ResetLogForNewRun();
+    t.search(QString::fromUtf8(" a/b?c#d é "));
+    ASSERT_EQ(t.api.requests().size(), 1);
+    const loopback::Request &r = t.api.requests().first();
+    EXPECT_EQ(r.requestLine,
+              "GET /api/stream/search/%20a%2Fb%3Fc%23d%20%C3%A9%20.xml?limit=100 HTTP/1.1");
+    EXPECT_EQ(r.header("User-Agent"), "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)");
+    EXPECT_EQ(r.header("Cache-Control"), "no-cache");
+    EXPECT_EQ(r.header("Pragma"), "no-cache");
+
+    EXPECT_EQ(t.column(0),
+              (QStringList{"Alpha live", "bravo show", QString::fromUtf8("Café talk")}));
+    EXPECT_EQ(t.column(1), (QStringList{"alpha", "bravo", "charlie"}));
+    EXPECT_EQ(t.column(2), (QStringList{"Gaming", "Music", "Social"}));
+    EXPECT_EQ(t.column(3), (QStringList{"German", "Portuguese", "English"}));
+    EXPECT_EQ(t.column(4), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(t.s->Panel1->text(), "3 channels have been found.");
+    EXPECT_EQ(t.s->focusWidget(), t.s->searchgrid);
+    EXPECT_FALSE(t.replyFileLeft());
+    const QStringList log = t.p.logLines();
+    const int start = log.indexOf("Inf - Download start");
+    ASSERT_GE(start, 0);
+    EXPECT_EQ(log.mid(start, 12),
+              (QStringList{"Inf - Download start", "Inf - Download done", "XML 1", "XML 2",
+                           "1Load streams...", "2Load streams...", "3Load streams...",
+                           "4Load streams...", "List free...", "List free done.", "4 4 8 8 4",
+                           "0/3  Alpha live  alpha de Gaming"}));
+
+    // Blank texts send nothing and change nothing.
+    t.search("   ");
+    t.search("");
+    EXPECT_EQ(t.api.requests().size(), 1);
+    EXPECT_EQ(t.column(1), (QStringList{"alpha", "bravo", "charlie"}));
+}
+
+TEST(SearchWindow, OneResultNoResultAndAFailedSearch) {
+    SearchFixture t;
+    t.answer(searchReply({kThree.first()}));
+    t.search("alpha");
+    EXPECT_EQ(t.s->Panel1->text(), "1 channels have been found.");
+    EXPECT_EQ(t.s->focusWidget(), t.s->Edit1);
+
+    // Failures keep what was found and say so; the reply file goes.
+    const QByteArray notXml = "<html><body>Service Unavailable";
+    for (const loopback::Reply &reply : {loopback::simple(503, "Service Unavailable", "busy"),
+                                         loopback::simple(200, "OK", notXml)}) {
+        t.api.reply(reply);
+        ResetLogForNewRun();
+        t.search("again");
+        EXPECT_EQ(t.column(1), QStringList{"alpha"});
+        EXPECT_EQ(t.s->SearchResults.size(), 1);
+        EXPECT_EQ(t.s->Panel1->text(),
+                  "The search failed; the results of the previous search are shown.");
+        EXPECT_FALSE(t.replyFileLeft());
+    }
+    // Only the refused download is an error; the page that is not XML
+    // stops after the lines it reached.
+    EXPECT_FALSE(t.p.f.home.read("VexoPlayer.log").contains("Err - "));
+    EXPECT_TRUE(t.p.f.home.read("VexoPlayer.log").contains("XML 1"));
+    EXPECT_FALSE(t.p.f.home.read("VexoPlayer.log").contains("XML 2"));
+
+    t.answer(searchReply({}));
+    t.search("nothing");
+    EXPECT_EQ(t.s->Panel1->text(), "No channel was found with the specified name.");
+    EXPECT_EQ(t.s->searchgrid->rowCount(), 1);
+    EXPECT_EQ(t.column(1), QStringList{""});
+    // Play and Add on the empty row do nothing.
+    t.s->searchgrid->setCurrentCell(0, 0);
+    t.s->MenuItem1Click();
+    t.s->AddtoFavorites1Click();
+    EXPECT_TRUE(t.played.isEmpty());
+    EXPECT_TRUE(t.p.f.home.read("Favorites.vexo").isEmpty());
+}
+
+TEST(SearchWindow, AnUnreachableServiceIsADownloadError) {
+    FavoritesFixture p;
+    Tsearch_form s(p.w().fav_inifile, p.w().state(), p.w().addresses(), p.f.window.get());
+    s.show();
+    ResetLogForNewRun();
+    s.Edit1->setText("x");
+    s.searchbuttonClick();
+    EXPECT_EQ(s.Panel1->text(), "The search failed.");
+    const QStringList log = p.logLines();
+    EXPECT_EQ(log.mid(log.indexOf("Inf - Download start")),
+              (QStringList{"Inf - Download start", "Err - Download file error."}));
+    EXPECT_FALSE(QFile::exists(p.f.home.file("search.xml")));
+}
+
+TEST(SearchWindow, HeaderClicksSortWholeRows) {
+    SearchFixture t;
+    t.answer(searchReply({
+        {"b2", "eclair", "true", "de", "Music"},
+        {"b1", "Zebra", "true", "en", "gaming"},
+        {"b3",
+         QByteArray("\xc3\x89"
+                    "clair"),
+         "true", "fr", "Gaming"},
+        {"b0", "apple", "true", "de", "Music"},
+    }));
+    t.search("x");
+    auto rows = [&] {
+        QStringList out;
+        for (int r = 0; r < t.s->searchgrid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 5; ++c)
+                cells << t.s->searchgrid->item(r, c)->text();
+            out << cells.join('|');
+        }
+        return out;
+    };
+    QStringList before = rows();
+    before.sort();
+    t.clickHeader(0);
+    QStringList byTitle = rows();
+    EXPECT_EQ(t.column(1), (QStringList{"b0", "b2", "b3", "b1"}));
+    t.clickHeader(0);
+    EXPECT_EQ(rows(), byTitle);
+    t.clickHeader(2);
+    // Equal without case: the titles decide ("Éclair" before "Zebra").
+    EXPECT_EQ(t.column(2), (QStringList{"Gaming", "gaming", "Music", "Music"}));
+    EXPECT_EQ(t.column(1), (QStringList{"b3", "b1", "b0", "b2"}));
+    t.clickHeader(3);
+    EXPECT_EQ(t.column(3).first(), "English");
+    // Whatever the order, every row still holds its own cells.
+    QStringList after = rows();
+    after.sort();
+    EXPECT_EQ(after, before);
+    // Play follows the row, not the place it had.
+    t.s->searchgrid->setCurrentCell(0, 0);
+    t.s->MenuItem1Click();
+    ASSERT_EQ(t.played.size(), 1);
+    EXPECT_EQ(t.played.first().first, t.column(1).first());
+}
+
+TEST(SearchWindow, PlayAndAddFromTheGrid) {
+    SearchFixture t("[bravo]\nDescription=Bravo kept\n[Alpha]\nDescription=Old alpha\n");
+    t.answer(searchReply(kThree));
+    t.search("x");
+
+    // Enter on the grid plays the selected row.
+    t.s->searchgrid->setCurrentCell(1, 0);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(t.s->searchgrid, &enter);
+    EXPECT_EQ(t.played, (QList<QPair<QString, QString>>{{"bravo", "bravo show"}}));
+
+    // "bravo" is a favorite under that very name; "alpha" only in other
+    // letters, so it replaces that entry.
+    t.s->AddtoFavorites1Click();
+    EXPECT_EQ(t.messages,
+              QStringList{"The selected channel is already in Tamsel Vexo Player Favorites list."});
+    t.s->searchgrid->setCurrentCell(0, 0);
+    t.s->AddtoFavorites1->trigger();
+    t.s->searchgrid->setCurrentCell(2, 0);
+    t.s->AddtoFavorites1Click();
+    EXPECT_EQ(t.messages.size(), 1);
+    TKorvel_IniCtrl &fav = t.p.w().fav_inifile;
+    QStringList sections;
+    fav.ReadSections(sections);
+    EXPECT_EQ(sections, (QStringList{"bravo", "Alpha", "charlie"}));
+    EXPECT_EQ(fav.ReadString("alpha", "Description", ""), "Alpha live");
+    EXPECT_EQ(fav.ReadString("alpha", "Category", ""), "Gaming");
+    EXPECT_EQ(fav.ReadString("charlie", "Category", ""), "Social");
+
+    // A favorites file that can't be written says so.
+    QFile::remove(t.p.f.home.file("Favorites.vexo"));
+    QDir(t.p.f.home.path()).mkdir("Favorites.vexo");
+    t.s->searchgrid->setCurrentCell(1, 0);
+    t.s->AddtoFavorites1Click();
+    ASSERT_EQ(t.messages.size(), 2);
+    EXPECT_TRUE(t.messages.last().startsWith("Unable to write to "))
+        << t.messages.last().toStdString();
+}
+
+TEST(SearchWindow, APlayedResultFillsThePlayerViewAndTheCaption) {
+    SearchFixture t;
+    t.answer(searchReply(kThree));
+    TVexo_Main &w = t.p.w();
+    // Through the main window, as the menu opens it.
+    const QString share = w.state().ShareText;
+    w.favorites().setDialogObserver([&](QDialog *dialog) {
+        auto *s = qobject_cast<Tsearch_form *>(dialog);
+        ASSERT_NE(s, nullptr);
+        QTimer::singleShot(0, s, [s] {
+            EXPECT_EQ(s->focusWidget(), s->Edit1);
+            s->Edit1->setText("x");
+            s->searchbuttonClick();
+            s->searchgrid->setCurrentCell(2, 0);
+            emit s->searchgrid->cellDoubleClicked(2, 0);
+            s->close();
+        });
+    });
+    ResetLogForNewRun();
+    w.Search1->trigger();
+    EXPECT_EQ(w.state().CurrentChannel, "charlie");
+    EXPECT_EQ(w.Label4->text(), "charlie Chat");
+    const QString url = w.WebBrowser1->url().toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(url.endsWith(QStringLiteral("/tv_vexo.php?h=%1&w=%2&name=charlie")
+                                 .arg(w.WebBrowser1->height())
+                                 .arg(w.WebBrowser1->width())))
+        << url.toStdString();
+    EXPECT_EQ(w.state().ShareText, share);
+    // The service is not there: the load fails, names the row's title and
+    // the caption goes back.
+    EXPECT_TRUE(testenv::waitUntil([&] {
+        return t.p.f.home.read("VexoPlayer.log")
+            .contains("Err - Failed to load channel:" + QString::fromUtf8("Café talk").toUtf8());
+    }));
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
+}
+
+TEST(SearchWindow, InGerman) {
+    SearchFixture t("", "    <Language>German</Language>\r\n");
+    t.answer(searchReply(kThree));
+    t.s->close();
+    t.s = std::make_unique<Tsearch_form>(t.p.w().fav_inifile, t.p.w().state(), t.p.w().addresses(),
+                                         t.p.f.window.get());
+    t.s->show();
+    EXPECT_EQ(t.s->Label1->text(), "Justin.tv durchsuchen:");
+    EXPECT_EQ(t.s->searchbutton->text(), "Suchen");
+    EXPECT_EQ(t.s->searchgrid->horizontalHeaderItem(0)->text(), "Kanalname");
+    EXPECT_EQ(t.s->searchgrid->horizontalHeaderItem(1)->text(), "Sender");
+    t.search("x");
+    EXPECT_EQ(t.column(3), (QStringList{"Deutsch", "Portugiesisch", "Englisch"}));
+    EXPECT_EQ(t.s->Panel1->text(), QString::fromUtf8("3 Kanäle wurden gefunden."));
+}
