@@ -3,6 +3,8 @@
 #include "core/config_keys.h"
 #include "core/config_store.h"
 #include "core/util_stuff.h"
+#include "favorites/favorites_room.h"
+#include "favorites/search_window.h"
 #include "main/vexo_main.h"
 #include "veetle/channel_list_view.h"
 #include "veetle/veetle_list_room.h"
@@ -11,13 +13,20 @@
 #include "test_env.h"
 #include "web_eval.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
@@ -372,4 +381,95 @@ TEST(PlayerWithService, TheStartShowsTheVeetleTopChannelsWhoseTilesAndPagingWork
     EXPECT_TRUE(window.AdBrowser->url().toString().contains("/vexo_ad"));
     EXPECT_TRUE(testenv::waitUntil([&] { return !window.AdPanel->isHidden(); }, 20000));
     window.close();
+}
+
+TEST(PlayerWithService, SearchPlayAddThenFindAndRemoveItInTheFavorites) {
+    svctest::ServiceProcess service;
+    QString error;
+    ASSERT_TRUE(service.start({}, &error)) << error;
+    testenv::TempHome home;
+    const AddressTable addresses = prepareHome(service, home, "    <LogFile>TRUE</LogFile>\r\n");
+    ResetLogForNewRun();
+
+    // A channel the service will find by its name, read independently.
+    const svctest::HttpResult page =
+        svctest::httpGet(addresses.JustinApiBase() + "/api/stream/list.xml?limit=100");
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(page.body));
+    const QStringList logins = texts(doc, "login");
+    const QStringList embed = texts(doc, "embed_enabled");
+    const QStringList status = texts(doc, "status");
+    const QStringList categories = texts(doc, "category_title");
+    int pick = -1;
+    for (int i = 0; i < logins.size() && pick < 0; ++i)
+        if (embed.value(2 * i).toUpper() == "TRUE" && !status[i].trimmed().isEmpty())
+            pick = i;
+    ASSERT_GE(pick, 0);
+    const QString login = logins[pick];
+    const QString title = status[pick].trimmed().left(120);
+
+    ConfigStore config(home.file("VexoPlayer.xml"));
+    TVexo_Main window(config, addresses);
+    window.show();
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return !window.Timer_play->isActive() && !window.justinLoadRunning(); }, 30000));
+    ASSERT_TRUE(testenv::waitUntil([&] { return !window.veetleList().busy(); }, 30000));
+
+    int row = -1;
+    QString found;
+    window.favorites().setDialogObserver([&](QDialog *dialog) {
+        auto *s = qobject_cast<Tsearch_form *>(dialog);
+        ASSERT_NE(s, nullptr);
+        QTimer::singleShot(0, s, [&, s] {
+            s->Edit1->setText(login);
+            s->searchbutton->click();
+            found = s->Panel1->text();
+            for (int r = 0; r < s->searchgrid->rowCount(); ++r)
+                if (s->searchgrid->item(r, 1)->text() == login)
+                    row = r;
+            if (row >= 0) {
+                s->searchgrid->setCurrentCell(row, 0);
+                s->MenuItem1->trigger();
+                s->AddtoFavorites1->trigger();
+            }
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(s->searchgrid, &escape);
+        });
+    });
+    window.Search1->trigger();
+    ASSERT_GE(row, 0) << found.toStdString();
+    EXPECT_TRUE(found.endsWith(" channels have been found.")) << found.toStdString();
+    EXPECT_FALSE(QFile::exists(home.file("search.xml")));
+
+    // Playing: the embed page at the view's size and the caption.
+    EXPECT_EQ(window.state().CurrentChannel, login);
+    const QString embedPath = QStringLiteral("/tv_vexo.php?h=%1&w=%2&name=%3")
+                                  .arg(window.WebBrowser1->height())
+                                  .arg(window.WebBrowser1->width())
+                                  .arg(QString::fromLatin1(QUrl::toPercentEncoding(login)));
+    EXPECT_TRUE(testenv::waitUntil([&] {
+        for (const QString &l : service.logLines())
+            if (l.contains(embedPath))
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(window.windowTitle(),
+              "Tamsel Vexo Player - Watching \"" + title + "\" broadcasted by " + login);
+
+    // The favorites view shows it; removing it empties the view.
+    window.MenuItem8Click();
+    ASSERT_EQ(window.state().JustinChannels.size(), 1);
+    EXPECT_EQ(window.state().JustinChannels.first().Name(), login);
+    EXPECT_EQ(window.chlist->item(0)->text(), title);
+    EXPECT_EQ(window.fav_inifile.ReadString(login, "Category", ""),
+              categories.value(pick).left(40));
+    window.chlist->setCurrentRow(0);
+    window.RemovefromFavorites1->trigger();
+    EXPECT_EQ(window.chlist->count(), 0);
+    QStringList sections;
+    window.fav_inifile.ReadSections(sections);
+    EXPECT_TRUE(sections.isEmpty());
+    window.close();
+    SetLogEnabled(false);
+    EXPECT_FALSE(home.read("VexoPlayer.log").contains("Err - "));
 }
