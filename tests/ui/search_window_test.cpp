@@ -364,3 +364,44 @@ TEST(SearchWindow, InGerman) {
     EXPECT_EQ(t.column(3), (QStringList{"Deutsch", "Portugiesisch", "Englisch"}));
     EXPECT_EQ(t.s->Panel1->text(), QString::fromUtf8("3 Kanäle wurden gefunden."));
 }
+
+TEST(SearchWindow, TheSystemProxyIsTakenBeforeEachSearch) {
+    SearchFixture t;
+    const QByteArray saved[] = {qgetenv("http_proxy"), qgetenv("HTTP_PROXY"), qgetenv("all_proxy"),
+                                qgetenv("ALL_PROXY")};
+    for (const char *name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+        qunsetenv(name);
+    qputenv("http_proxy", "http://proxy.example:3128");
+    t.s->ApplySearchProxy();
+    EXPECT_EQ(t.s->IdHTTP1.proxyHost(), "proxy.example");
+    EXPECT_EQ(t.s->IdHTTP1.proxyPort(), 3128);
+    // The service on loopback is still reached directly.
+    t.answer(searchReply(kThree));
+    t.search("x");
+    EXPECT_EQ(t.api.requests().size(), 1);
+    EXPECT_EQ(t.column(1), (QStringList{"alpha", "bravo", "charlie"}));
+    qunsetenv("http_proxy");
+    t.s->ApplySearchProxy();
+    EXPECT_FALSE(t.s->IdHTTP1.hasProxy());
+    const char *names[] = {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"};
+    for (int i = 0; i < 4; ++i)
+        if (!saved[i].isNull())
+            qputenv(names[i], saved[i]);
+}
+
+TEST(SearchWindow, ASecondSearchWhileOneIsOnItsWayIsIgnored) {
+    SearchFixture t;
+    loopback::Reply slow = loopback::simple(200, "OK", searchReply(kThree));
+    slow.pieces.first().delayMs = 300;
+    t.api.reply(slow);
+    bool secondRan = false;
+    QTimer::singleShot(50, t.s.get(), [&] {
+        t.search("other");
+        secondRan = true;
+    });
+    t.search("first");
+    EXPECT_TRUE(secondRan);
+    EXPECT_EQ(t.api.requests().size(), 1);
+    EXPECT_EQ(t.column(1), (QStringList{"alpha", "bravo", "charlie"}));
+    EXPECT_TRUE(t.s->searchbutton->isEnabled());
+}
