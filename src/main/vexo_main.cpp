@@ -46,6 +46,16 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
     ConfigureLangIni(Lang_ini);
     ConfigureFavIni(fav_inifile);
     ConfigureMainWindowDataStore(Korvel_DataStore1);
+    Korvel_AppSettings1.setObjectName(QStringLiteral("Korvel_AppSettings1"));
+    Korvel_AppSettings1.FormStore().SetStoreKey(QStringLiteral("VideoWindow"));
+    Korvel_AppSettings1.FormStore().SetSize(true);
+    Korvel_AppSettings1.FormStore().SetLocation(true);
+    Korvel_AppSettings1.FormStore().SetState(true);
+    Korvel_AppSettings1.FormStore().SetVisible(true);
+    Korvel_AppSettings1.FormStore().SetStore(&Korvel_DataStore1);
+    Korvel_AppSettings1.OnSysMinimize = [this](TKorvel_AppSettings *) {
+        Korvel_AppSettings1SysMinimize();
+    };
     InstallTranslationSource(&Lang_ini, [this] { return state_.CurrentLanguage; });
     setupUi(this);
 
@@ -76,6 +86,8 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
                            ListadePrograme1, MenuItem39, RemovefromFavorites1, Editchannel1},
                           state_, fav_inifile, addresses_, this);
     connectHandlers();
+    // The design is complete: the component restores the placement.
+    Korvel_AppSettings1.Loaded();
     FormCreate();
 }
 
@@ -384,5 +396,6 @@ bool TVexo_Main::eventFilter(QObject *watched, QEvent *event) {
 // ---------------------------------------------------------------- not built yet
 
 void TVexo_Main::SkinRestyle() {}
+void TVexo_Main::Korvel_AppSettings1SysMinimize() {}
 void TVexo_Main::LoadSkin(int) {}
 void TVexo_Main::SetSkinEngineActive(bool) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/app_settings.h"
 #include "components/korvel_datasave.h"
 #include "components/korvel_inictrl.h"
 #include "core/addresses.h"
@@ -116,6 +117,8 @@ public:
     // ---- operations owned by features that are not built yet; each is
     // called by name and does nothing for now.
     void SkinRestyle();
+    // The user minimised the window (the tray takes it from here).
+    void Korvel_AppSettings1SysMinimize();
     void LoadSkin(int index);
     void SetSkinEngineActive(bool active);
 
@@ -129,6 +132,8 @@ public:
     TKorvel_IniCtrl Lang_ini;
     TKorvel_IniCtrl fav_inifile;
     TKorvel_DataSave Korvel_DataStore1;
+    // After the data store: it saves the placement into it as it goes.
+    TKorvel_AppSettings Korvel_AppSettings1{this};
 
     // The window's HTTP clients.
     VexoHttpClient IdHTTP1 = VexoHttpClient::mainIdHTTP1();

@@ -74,7 +74,7 @@ void TVexo_Main::setChatPanelWidth(int width) {
     layout_->setChatPanelWidth(width);
 }
 void TVexo_Main::applyTopMost(bool on) {
-    layout_->applyTopMost(on);
+    Korvel_AppSettings1.SetTopMost(on);
 }
 
 void TVexo_Main::veetle_categ_comboChange() {

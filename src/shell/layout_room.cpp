@@ -66,16 +66,6 @@ void LayoutRoom::setChatPanelWidth(int width) {
     ui_.Chat_panel->setFixedWidth(qMax(kChatMinWidth, width));
 }
 
-void LayoutRoom::applyTopMost(bool on) {
-    QWidget *w = ui_.window;
-    const bool wasVisible = w->isVisible();
-    if (bool(w->windowFlags() & Qt::WindowStaysOnTopHint) == on)
-        return;
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (wasVisible)
-        w->show();
-}
-
 void LayoutRoom::ShowHide1Click() {
     QWidget *w = ui_.window;
     if (!state_.StartingUp) {

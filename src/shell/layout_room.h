@@ -43,7 +43,6 @@ public:
     // Sizes the two edge panels, keeping their minimum widths.
     void setListPanelWidth(int width);
     void setChatPanelWidth(int width);
-    void applyTopMost(bool on);
     bool listOnLeft() const { return listOnLeft_; }
 
 protected:

@@ -50,12 +50,21 @@ int runUnprivileged(const std::function<int()> &body) {
     return WEXITSTATUS(status);
 }
 
-TempHome::TempHome() : previous_(AppPaths::programDir()) {
+TempHome::TempHome()
+    : previous_(AppPaths::programDir()),
+      previousConfig_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME") ? qgetenv("XDG_CONFIG_HOME")
+                                                                   : QByteArray()) {
     AppPaths::setProgramDir(dir_.path());
+    QDir().mkpath(dir_.filePath(QStringLiteral(".config")));
+    qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral(".config")).toLocal8Bit());
 }
 
 TempHome::~TempHome() {
     AppPaths::setProgramDir(previous_);
+    if (previousConfig_.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", previousConfig_);
 }
 
 void TempHome::write(const QString &name, const QByteArray &bytes) const {

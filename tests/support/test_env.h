@@ -15,6 +15,8 @@ namespace testenv {
 void isolateProcess();
 
 // A fresh program directory for one test; restored when it goes out of scope.
+// A program folder of the test's own, with a user configuration folder of
+// its own (the registry stand-in lives there), both put back afterwards.
 class TempHome {
 public:
     TempHome();
@@ -27,6 +29,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString previous_;
+    QByteArray previousConfig_;
 };
 
 // Runs the event loop until `done` returns true or `timeoutMs` passes.

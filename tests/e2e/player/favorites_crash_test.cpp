@@ -69,8 +69,9 @@ TEST(FavoritesCrash, EveryAddThatReturnedIsInTheFileAfterSigkill) {
                       QStringLiteral("Title %1 [x] = ; %2").arg(i, p));
             EXPECT_EQ(doc.value(name, "Category"), "Entertainment");
         }
-        // At most the one add that was on its way when the kill came.
-        EXPECT_LE(sections.size(), acknowledged.size() + 1);
+        // Beyond those, at most the one add per kill that was on its way
+        // when the kill came.
+        EXPECT_LE(sections.size(), acknowledged.size() + rounds + 1);
         EXPECT_EQ(sections.size(), QSet<QString>(sections.begin(), sections.end()).size());
         // Every line is a header or an entry.
         QFile f(file);
