@@ -5,6 +5,7 @@
 
 #include "components/app_settings.h"
 #include "components/korvel_datasave.h"
+#include "main/vexo_application.h"
 
 #include <QtTest/qtestspontaneevent.h>
 
@@ -589,4 +590,30 @@ TEST(CaptionButtons, PlacedAtTheTopRightAndClickedByTheMouse) {
     buttons.Delete(1);
     buttons.Delete(0);
     EXPECT_FALSE(strip->isVisible());
+}
+
+TEST(AppSettings, LowMemoryOncePerSpellAndHandlerErrorsReachTheErrorReport) {
+    FormFixture f;
+    QList<int> ratios;
+    f.settings->OnSysMemLow = [&](TKorvel_AppSettings *, int ratio) { ratios << ratio; };
+    f.settings->Loaded();
+    const QByteArray low = "MemTotal: 1000 kB\nMemAvailable: 10 kB\n";
+    const QByteArray fine = "MemTotal: 1000 kB\nMemAvailable: 900 kB\n";
+    f.settings->CheckMemory(low);
+    f.settings->CheckMemory(low);
+    f.settings->CheckMemory(fine);
+    f.settings->CheckMemory(low);
+    EXPECT_EQ(ratios, (QList<int>{64879, 64879}));
+
+    // A handler that fails: the program's error report shows it, and the
+    // event still reaches the window.
+    QStringList shown;
+    const auto previous = VexoApplication::setErrorPresenter([&](const QString &m) { shown << m; });
+    f.settings->OnMove = [](TKorvel_AppSettings *) { throw VexoError("move failed"); };
+    f.window->show();
+    QMoveEvent move(QPoint(5, 5), QPoint(0, 0));
+    QCoreApplication::sendEvent(f.window.get(), &move);
+    EXPECT_TRUE(testenv::waitUntil([&] { return !shown.isEmpty(); }));
+    VexoApplication::setErrorPresenter(previous);
+    EXPECT_EQ(shown.first(), "move failed");
 }
