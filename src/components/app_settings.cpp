@@ -277,7 +277,10 @@ TKorvel_AppSettings::TKorvel_AppSettings(QObject *owner) : QObject(nullptr) {
     frame->BeforeMessage = [this](QEvent *e, bool &handled) { frameHandler(e, handled); };
     frame->OnReloadHook = [this] {
         ++reloads_;
-        applyProperties();
+        // Qt keeps the flags across a new native window, so there is
+        // nothing to put back; a frame the program set itself (a display
+        // mode) is what the set describes from now on.
+        adoptWindowFrame();
         if (window_)
             window_->update();
     };
@@ -299,8 +302,11 @@ TKorvel_AppSettings::~TKorvel_AppSettings() {
     if (window_) {
         window_->setProperty(kMarker, QVariant());
         // A window that goes on living stops staying on top.
-        if (topMost_ && window_->isVisible())
+        if (topMost_ && window_->isVisible()) {
+            window_->setAttribute(Qt::WA_ShowWithoutActivating, true);
             window_->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+            window_->show();
+        }
         window_->update();
     }
     if (parentPanel_)
@@ -315,7 +321,12 @@ void TKorvel_AppSettings::Loaded() {
     } catch (const VexoError &) {
     }
     loading_ = false;
-    applyProperties();
+    // A set given while loading replaces the window's frame; otherwise the
+    // window keeps the frame it was made with.
+    if (propertiesGiven_)
+        applyProperties();
+    else
+        adoptWindowFrame();
     applyConstraints();
     if (topMost_)
         SetTopMost(true);
@@ -341,8 +352,20 @@ void TKorvel_AppSettings::SetTopMost(bool on) {
 
 void TKorvel_AppSettings::SetProperties(TKorvel_FormPropertySet set) {
     properties_ = set;
+    propertiesGiven_ = true;
     if (!loading_)
         applyProperties();
+}
+
+void TKorvel_AppSettings::adoptWindowFrame() {
+    if (!window_ || !window_->isWindow())
+        return;
+    const FrameStyle kept = FrameStyleFromProperties(properties_, parentPanel_ != nullptr);
+    FrameStyle now = styleFromFlags(window_->windowFlags(), kept);
+    now.acceptFiles = kept.acceptFiles;
+    if (!sameFrame(now, kept))
+        properties_ = PropertiesFromFrameStyle(now);
+    buttons_->SetFrameStyle(FrameStyleFromProperties(properties_, false));
 }
 
 void TKorvel_AppSettings::applyProperties() {
@@ -354,21 +377,41 @@ void TKorvel_AppSettings::applyProperties() {
     if (!window_->isWindow())
         return;
     const Qt::WindowFlags flags = window_->windowFlags();
-    if (sameFrame(style, styleFromFlags(flags, style)))
+    // Compared as Qt can hold them: members without a flag never count as a
+    // difference (that would re-create the window on every reload).
+    const Qt::WindowFlags wanted = flagsFromStyle(style, flags);
+    if (wanted == flags || sameFrame(styleFromFlags(wanted, style), styleFromFlags(flags, style)))
         return;
     const bool wasVisible = window_->isVisible();
     const bool noActivate = window_->testAttribute(Qt::WA_ShowWithoutActivating);
     window_->setAttribute(Qt::WA_ShowWithoutActivating, true);
-    window_->setWindowFlags(flagsFromStyle(style, flags));
+    window_->setWindowFlags(wanted);
     if (wasVisible)
         window_->show();
     window_->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
+}
+
+void TKorvel_AppSettings::applyPendingOuterSize() {
+    // The window manager tells the frame only once the window is mapped
+    // (after its first show event on X11); until then the size waits.
+    if (!pendingOuterSize_.isValid() || !window_ || !window_->isWindow() || !window_->isVisible())
+        return;
+    const QSize margins = window_->frameGeometry().size() - window_->size();
+    if (margins.width() <= 0 && margins.height() <= 0)
+        return;
+    const QSize inner = pendingOuterSize_ - margins;
+    pendingOuterSize_ = QSize();
+    window_->resize(inner);
 }
 
 void TKorvel_AppSettings::applyConstraints() {
     if (!window_ || inConstraints_)
         return;
     inConstraints_ = true;
+    struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{inConstraints_};
     auto limit = [](int v) { return v >= QWIDGETSIZE_MAX ? 0 : v; };
     const SizeLimits current{window_->minimumWidth(), window_->minimumHeight(),
                              limit(window_->maximumWidth()), limit(window_->maximumHeight())};
@@ -386,13 +429,12 @@ void TKorvel_AppSettings::applyConstraints() {
     }
     applied_ = wanted;
     limitsApplied_ = true;
-    inConstraints_ = false;
 }
 
 void TKorvel_AppSettings::SetParent(QWidget *panel) {
     if (!window_)
         return;
-    if (panel && panel->parentWidget() == window_)
+    if (panel && (panel == window_ || window_->isAncestorOf(panel)))
         return; // one of the window's own controls
     const bool wasVisible = window_->isVisible();
     if (parentPanel_)
@@ -505,19 +547,16 @@ void TKorvel_AppSettings::frameHandler(QEvent *event, bool &handled) {
     try {
         switch (event->type()) {
         case QEvent::Move:
+            applyPendingOuterSize();
             raise(OnMove);
             break;
         case QEvent::Show:
-            if (pendingOuterSize_.isValid() && window_->isWindow()) {
-                const QSize margins = window_->frameGeometry().size() - window_->size();
-                if (!margins.isEmpty())
-                    window_->resize(pendingOuterSize_ - margins);
-                pendingOuterSize_ = QSize();
-            }
+            applyPendingOuterSize();
             buttons_->Place();
             applyConstraints();
             break;
         case QEvent::Resize:
+            applyPendingOuterSize();
             buttons_->Place();
             applyConstraints();
             break;

@@ -191,6 +191,9 @@ private:
     void clientHandler(QEvent *event, bool &handled);
     void applyProperties();
     void applyConstraints();
+    void applyPendingOuterSize();
+    // Takes the frame the window has now as the set.
+    void adoptWindowFrame();
     void align();
     void dropFiles(QEvent *event);
     void raise(const Notify &event);
@@ -207,6 +210,7 @@ private:
     QPointer<QWidget> parentPanel_;
     TKorvel_ParentAlign align_ = TKorvel_ParentAlign::None;
     bool loading_ = true;
+    bool propertiesGiven_ = false;
     bool destroying_ = false;
     // The limits the window had of its own, and the ones last applied.
     SizeLimits own_;

@@ -4,8 +4,8 @@
 
 #include <QColor>
 #include <QFont>
-#include <QMenu>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -87,7 +87,7 @@ public:
     QWidget *strip() const;
 
 private:
-    QWidget *window_;
+    QPointer<QWidget> window_;
     FrameStyle style_;
     std::vector<std::unique_ptr<TKorvel_CButton>> items_;
     QPointer<QWidget> strip_;

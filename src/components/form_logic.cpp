@@ -123,11 +123,9 @@ SysCommand SysCommandOf(int value) {
 }
 
 QStringList DroppedFileList(const QStringList &files) {
-    QStringList out;
-    for (const QString &f : files)
-        if (f.size() < 255)
-            out << f.toUpper();
-    return out;
+    // Paths go on as they are: on this system their letter case names
+    // another file, and they may be longer than 255 characters.
+    return files;
 }
 
 // ---------------------------------------------------------------- placement

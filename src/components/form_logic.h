@@ -102,7 +102,7 @@ enum class SysCommand {
 // The event of a command value (its lowest four bits don't count).
 SysCommand SysCommandOf(int value);
 
-// ---- dropped files: the names shorter than 255 characters, upper-cased.
+// ---- dropped files: the local paths, in order and unchanged.
 QStringList DroppedFileList(const QStringList &files);
 
 // ---- placement store

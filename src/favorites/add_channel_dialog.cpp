@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include <algorithm>
+
 QString TVexo_AddChannel::EditedChannel;
 
 namespace {
@@ -116,6 +118,9 @@ void TVexo_AddChannel::FormShow() {
             EditedChannel = state_.JustinChannels.at(selectedRow_).Name();
         Label2->setEnabled(true);
         Edit1->setEnabled(true);
+        // A name longer than the field would be cut, and saving would then
+        // rename the favorite to a channel that does not exist.
+        Edit1->setMaxLength(std::max(110, int(EditedChannel.size())));
         Edit1->setText(EditedChannel);
         if (!EditedChannel.isEmpty()) {
             Edit2->setText(

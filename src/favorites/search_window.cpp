@@ -127,8 +127,10 @@ Tsearch_form::Tsearch_form(TKorvel_IniCtrl &favorites, const MainState &state,
     connect(AddtoFavorites1, &QAction::triggered, this, &Tsearch_form::AddtoFavorites1Click);
 
     // The window sees every key before its controls do.
+    // (Not the grid's menu: Escape there closes the menu only.)
     for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
+        if (!qobject_cast<QMenu *>(w))
+            w->installEventFilter(this);
 
     Edit1->setFocus();
     if (QScreen *screen = QGuiApplication::primaryScreen())

@@ -123,11 +123,15 @@ TEST(AddChannelDialog, AnAddedChannelShowsInTheFavoritesViewAndReplacesItsNamesa
         ++opened;
         auto *d = qobject_cast<TVexo_AddChannel *>(dialog);
         ASSERT_NE(d, nullptr);
+        // A message would mean the add was refused: fail, never block.
+        d->setMessage([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
         QTimer::singleShot(0, d, [d, &w] {
             d->Edit3->setText(w.addresses().JustinSiteBase() + "/somechannel");
             d->Edit2->setText("New title");
             d->ComboBox2->setCurrentIndex(3);
             d->OKBut->click();
+            if (d->isVisible())
+                d->close();
         });
     });
     w.Addnewchannel1->trigger();
@@ -144,6 +148,7 @@ TEST(AddChannelDialog, AnAddedChannelShowsInTheFavoritesViewAndReplacesItsNamesa
     w.favorites().setDialogObserver([&](QDialog *dialog) {
         ++opened;
         auto *d = qobject_cast<TVexo_AddChannel *>(dialog);
+        d->setMessage([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
         QTimer::singleShot(0, d, [d] {
             d->Edit3->setText("http://elsewhere/x");
             d->SpeedButton1->click();

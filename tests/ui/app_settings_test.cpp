@@ -211,14 +211,17 @@ TEST(AppSettings, TheHooksFollowANewNativeWindow) {
     QStringList seen;
     f.settings->OnMove = [&](TKorvel_AppSettings *) { ++moves; };
     f.window->show();
-    ASSERT_TRUE(testenv::waitUntil([&] { return f.window->windowHandle() != nullptr; }));
+    // Let the first show's own native window settle, then count from there.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const int reloads = f.settings->ReloadCount();
     const WId before = f.window->winId();
     // No maximise box: the frame changes and Qt makes a new native window.
     f.settings->SetProperties(kDefaultFormProperties & ~wsMaximizeBox);
     EXPECT_FALSE(f.window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(f.window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(f.window->isVisible());
-    ASSERT_TRUE(testenv::waitUntil([&] { return f.settings->ReloadCount() > 0; }))
+    ASSERT_TRUE(testenv::waitUntil([&] { return f.settings->ReloadCount() > reloads; }))
         << "winId " << before << " -> " << f.window->winId();
     EXPECT_EQ(f.settings->Properties(), kDefaultFormProperties & ~wsMaximizeBox);
     moves = 0;
@@ -269,7 +272,8 @@ TEST(AppSettings, DroppedLocalFilesWhenTheWindowTakesThem) {
     drop();
     EXPECT_EQ(count, 3);
     EXPECT_EQ(at, QPoint(12, 34));
-    EXPECT_EQ(names, (QStringList{"/TMP/CLIP ONE.MKV", "/TMP/B.TXT"}));
+    // The paths as they are: letter case matters here, and long ones stay.
+    EXPECT_EQ(names, (QStringList{"/tmp/Clip one.mkv", "/tmp/" + QString(260, 'x'), "/tmp/b.txt"}));
     EXPECT_EQ(each, names);
 }
 

@@ -321,6 +321,7 @@ TEST(SearchWindow, APlayedResultFillsThePlayerViewAndTheCaption) {
     w.favorites().setDialogObserver([&](QDialog *dialog) {
         auto *s = qobject_cast<Tsearch_form *>(dialog);
         ASSERT_NE(s, nullptr);
+        s->setMessage([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
         QTimer::singleShot(0, s, [s] {
             EXPECT_EQ(s->focusWidget(), s->Edit1);
             s->Edit1->setText("x");
@@ -372,17 +373,18 @@ TEST(SearchWindow, TheSystemProxyIsTakenBeforeEachSearch) {
     for (const char *name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
         qunsetenv(name);
     qputenv("http_proxy", "http://proxy.example:3128");
-    t.s->ApplySearchProxy();
-    EXPECT_EQ(t.s->IdHTTP1.proxyHost(), "proxy.example");
-    EXPECT_EQ(t.s->IdHTTP1.proxyPort(), 3128);
-    // The service on loopback is still reached directly.
+    // Each search takes the system's proxy; the service on loopback is
+    // still reached directly.
     t.answer(searchReply(kThree));
     t.search("x");
+    EXPECT_EQ(t.s->IdHTTP1.proxyHost(), "proxy.example");
+    EXPECT_EQ(t.s->IdHTTP1.proxyPort(), 3128);
     EXPECT_EQ(t.api.requests().size(), 1);
     EXPECT_EQ(t.column(1), (QStringList{"alpha", "bravo", "charlie"}));
     qunsetenv("http_proxy");
-    t.s->ApplySearchProxy();
+    t.search("y");
     EXPECT_FALSE(t.s->IdHTTP1.hasProxy());
+    EXPECT_EQ(t.api.requests().size(), 2);
     const char *names[] = {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"};
     for (int i = 0; i < 4; ++i)
         if (!saved[i].isNull())

@@ -73,6 +73,17 @@ TEST(Startup, DisplayModes) {
             EXPECT_EQ(a->isChecked(), c.checked && a == w.*c.checked) << c.stored;
         EXPECT_EQ(w.minimumSize(), c.minimum) << c.stored;
         EXPECT_EQ(!w.Panel2->isHidden(), c.barVisible) << c.stored;
+        // Showing the window (a new native window) keeps the mode's frame.
+        const bool titled = w.windowFlags() & Qt::WindowTitleHint;
+        const Qt::WindowFlags before = w.windowFlags();
+        w.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.windowFlags(), before) << c.stored;
+        EXPECT_EQ(bool(w.windowFlags() & Qt::WindowTitleHint), titled) << c.stored;
+        if (QByteArray(c.stored) == "1") {
+            EXPECT_FALSE(titled);
+        }
     }
 }
 

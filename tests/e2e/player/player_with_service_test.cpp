@@ -420,6 +420,7 @@ TEST(PlayerWithService, SearchPlayAddThenFindAndRemoveItInTheFavorites) {
     window.favorites().setDialogObserver([&](QDialog *dialog) {
         auto *s = qobject_cast<Tsearch_form *>(dialog);
         ASSERT_NE(s, nullptr);
+        s->setMessage([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
         QTimer::singleShot(0, s, [&, s] {
             s->Edit1->setText(login);
             s->searchbutton->click();

@@ -80,12 +80,6 @@ TEST(FormSysCommands, ValuesWithoutTheirLowBits) {
         EXPECT_EQ(int(SysCommandOf(c.value)), int(c.want)) << c.value;
 }
 
-TEST(FormDroppedFiles, UpperCaseAndOnlyNamesShorterThan255) {
-    EXPECT_EQ(DroppedFileList({"/tmp/a.txt", "/tmp/" + QString(250, 'x'), "/tmp/Ä.mkv"}),
-              (QStringList{"/TMP/A.TXT", QString::fromUtf8("/TMP/Ä.MKV")}));
-    EXPECT_EQ(DroppedFileList({"/" + QString(253, 'y')}), QStringList{"/" + QString(253, 'Y')});
-}
-
 namespace {
 
 struct PlacementStore {
