@@ -10,6 +10,7 @@
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
 #include "promo/promo_room.h"
+#include "shell/display_room.h"
 #include "shell/edge_splitter.h"
 #include "shell/language.h"
 #include "shell/language_window.h"
@@ -63,6 +64,10 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
         new LayoutRoom({this, Panel3, Chat_panel, display_panel, Panel6, Wait_Panel, Wait_Panel2,
                         Wait_Panel3, AdPanel, JvxSplitter1, JvxSplitter2, hidelist, ShowHide1},
                        state_, config_, this);
+    display_ = new DisplayRoom({this, Panel2, Panel3, display_panel, Label1, FullMode1,
+                                CompactMode1, VFrame1, AlwaysonTop1, PopupMenu1, MenuItem21,
+                                MenuItem22, settings_button},
+                               state_, config_, this);
     justin_ = new JustinListRoom({ComboBox1, ComboBox2, chlist, Wait_Panel}, state_, config_,
                                  addresses_, IdHTTP1, this);
     chat_ = new ChatPanel({this, Chat_panel, Label4, WebBrowser2, Button4, ShowChat1, JvxSplitter2},
@@ -196,6 +201,30 @@ void TVexo_Main::connectHandlers() {
     // Once the view has been switched, the view shown is the one to store.
     connect(favorites_, &FavoritesRoom::viewSwitched, this,
             [this] { favoritesViewNotRestored_ = false; });
+
+    connect(VFrame1, &QAction::triggered, this, &TVexo_Main::VFrame1Click);
+    connect(CompactMode1, &QAction::triggered, this, &TVexo_Main::CompactMode1Click);
+    for (QAction *a : {FullMode1, FullMode2})
+        connect(a, &QAction::triggered, this, &TVexo_Main::FullMode1Click);
+    connect(AlwaysonTop1, &QAction::triggered, this, &TVexo_Main::AlwaysonTop1Click);
+    connect(N320x2401, &QAction::triggered, this, &TVexo_Main::N320x2401Click);
+    connect(N384x1, &QAction::triggered, this, &TVexo_Main::N384x1Click);
+    connect(N640x4801, &QAction::triggered, this, &TVexo_Main::N640x4801Click);
+    connect(N768x5681, &QAction::triggered, this, &TVexo_Main::N768x5681Click);
+    connect(settings_button, &QPushButton::clicked, this, &TVexo_Main::settings_buttonClick);
+    connect(display_, &DisplayRoom::skinRefreshRequested, this, [this] {
+        try {
+            SkinRestyle();
+        } catch (const VexoError &) {
+        }
+    });
+    connect(display_, &DisplayRoom::topMostRequested, this, &TVexo_Main::applyTopMost);
+    connect(display_, &DisplayRoom::listToggleRequested, this, &TVexo_Main::ShowHide1Click);
+    connect(display_, &DisplayRoom::chatToggleRequested, this, &TVexo_Main::ShowChat1Click);
+    connect(display_, &DisplayRoom::searchRequested, this, &TVexo_Main::Search1Click);
+    // Shortcuts that belong to menu entries alone work wherever the focus is.
+    addAction(ListadePrograme1);
+    addAction(MenuItem19);
 
     connect(TopChannels, &QPushButton::clicked, this, &TVexo_Main::TopChannelsClick);
     connect(ShowTopChannels1, &QAction::triggered, this, &TVexo_Main::TopChannelsClick);

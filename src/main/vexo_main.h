@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class ChatPanel;
+class DisplayRoom;
 class FavoritesRoom;
 class ConfigStore;
 class JustinListRoom;
@@ -113,6 +114,18 @@ public:
     void setListPanelWidth(int width);
     void setChatPanelWidth(int width);
     void applyTopMost(bool on);
+    void VFrame1Click();
+    void CompactMode1Click();
+    void FullMode1Click();
+    void ShowCaption();
+    void AlwaysonTop1Click();
+    void N320x2401Click();
+    void N384x1Click();
+    void N640x4801Click();
+    void N768x5681Click();
+    void settings_buttonClick();
+    bool display_panelMouseDown();
+    DisplayRoom &display() { return *display_; }
 
     // ---- operations owned by features that are not built yet; each is
     // called by name and does nothing for now.
@@ -152,6 +165,7 @@ private:
     AddressTable addresses_;
     MainState state_;
     LayoutRoom *layout_ = nullptr;
+    DisplayRoom *display_ = nullptr;
     JustinListRoom *justin_ = nullptr;
     ChatPanel *chat_ = nullptr;
     PlayerRoom *player_ = nullptr;

@@ -7,6 +7,7 @@
 #include "player/chat_panel.h"
 #include "player/player_room.h"
 #include "promo/promo_room.h"
+#include "shell/display_room.h"
 #include "shell/layout_room.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
@@ -181,4 +182,38 @@ void TVexo_Main::Editchannel1Click() {
 }
 void TVexo_Main::Search1Click() {
     favorites_->Search1Click();
+}
+
+void TVexo_Main::VFrame1Click() {
+    display_->VFrame1Click();
+}
+void TVexo_Main::CompactMode1Click() {
+    display_->CompactMode1Click();
+}
+void TVexo_Main::FullMode1Click() {
+    display_->FullMode1Click();
+}
+void TVexo_Main::ShowCaption() {
+    display_->ShowCaption();
+}
+void TVexo_Main::AlwaysonTop1Click() {
+    display_->AlwaysonTop1Click();
+}
+void TVexo_Main::N320x2401Click() {
+    display_->N320x2401Click();
+}
+void TVexo_Main::N384x1Click() {
+    display_->N384x1Click();
+}
+void TVexo_Main::N640x4801Click() {
+    display_->N640x4801Click();
+}
+void TVexo_Main::N768x5681Click() {
+    display_->N768x5681Click();
+}
+void TVexo_Main::settings_buttonClick() {
+    display_->settings_buttonClick();
+}
+bool TVexo_Main::display_panelMouseDown() {
+    return display_->display_panelMouseDown();
 }

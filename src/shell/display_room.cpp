@@ -1,0 +1,168 @@
+#include "shell/display_room.h"
+
+#include "core/config_keys.h"
+#include "core/config_store.h"
+#include "core/main_state.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWindow>
+
+DisplayRoom::DisplayRoom(DisplayControls ui, MainState &state, ConfigStore &config, QObject *parent)
+    : QObject(parent), ui_(ui), state_(state), config_(config) {
+    // Keys: the window sees them before whichever control has the focus.
+    qApp->installEventFilter(this);
+    for (QWidget *w : {static_cast<QWidget *>(ui_.display_panel),
+                       static_cast<QWidget *>(ui_.Label1), static_cast<QWidget *>(ui_.Panel2)})
+        w->installEventFilter(this);
+    connect(ui_.PopupMenu1, &QMenu::aboutToHide, this, [this] {
+        ui_.MenuItem21->setVisible(true);
+        ui_.MenuItem22->setVisible(true);
+    });
+}
+
+DisplayMode DisplayRoom::mode() const {
+    if (ui_.FullMode1->isChecked())
+        return DisplayMode::Full;
+    if (ui_.CompactMode1->isChecked())
+        return DisplayMode::Compact;
+    if (ui_.VFrame1->isChecked())
+        return DisplayMode::Frame;
+    return DisplayMode::None;
+}
+
+void DisplayRoom::chooseMode(DisplayMode mode) {
+    config_.WriteInteger(ConfigKeys::DisplayMode, int(mode));
+    if (mode == DisplayMode::Frame) {
+        ui_.window->setMinimumHeight(180);
+        ui_.window->setMinimumWidth(240);
+    } else {
+        ui_.window->setMinimumHeight(275);
+        ui_.window->setMinimumWidth(310);
+    }
+    if (mode == DisplayMode::Full)
+        ShowCaption();
+    if (state_.SkinsEnabled)
+        emit skinRefreshRequested();
+    ui_.Panel2->setVisible(mode != DisplayMode::Frame);
+    QAction *item = mode == DisplayMode::Frame     ? ui_.VFrame1
+                    : mode == DisplayMode::Compact ? ui_.CompactMode1
+                                                   : ui_.FullMode1;
+    item->setChecked(true);
+}
+
+void DisplayRoom::VFrame1Click() {
+    chooseMode(DisplayMode::Frame);
+}
+void DisplayRoom::CompactMode1Click() {
+    chooseMode(DisplayMode::Compact);
+}
+void DisplayRoom::FullMode1Click() {
+    chooseMode(DisplayMode::Full);
+}
+
+void DisplayRoom::ShowCaption() {
+    QWidget *w = ui_.window;
+    const Qt::WindowFlags flags = w->windowFlags();
+    if (flags & Qt::FramelessWindowHint)
+        return; // no border at all
+    if (!(flags & Qt::CustomizeWindowHint) || (flags & Qt::WindowTitleHint))
+        return; // the caption is there
+    if (flags & Qt::MSWindowsFixedSizeDialogHint)
+        return; // only a sizeable border gets its caption back
+    const bool wasVisible = w->isVisible();
+    const bool noActivate = w->testAttribute(Qt::WA_ShowWithoutActivating);
+    w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    w->setWindowFlags((flags & Qt::WindowStaysOnTopHint) | Qt::Window);
+    if (wasVisible)
+        w->show();
+    w->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
+}
+
+void DisplayRoom::AlwaysonTop1Click() {
+    // The action has flipped its own check mark already.
+    const bool on = ui_.AlwaysonTop1->isChecked();
+    config_.WriteBoolean(ConfigKeys::AlwaysOnTop, on);
+    emit topMostRequested(on);
+}
+
+void DisplayRoom::setWindowSize(const QSize &size) {
+    QWidget *w = ui_.window;
+    const QSize outer = FixedWindowSize(size, ui_.Panel3->isVisible(), ui_.Panel3->width());
+    const QSize frame = w->frameGeometry().size() - w->size();
+    w->resize(outer - frame);
+}
+
+bool DisplayRoom::FormKeyDown(QKeyEvent *event) {
+    const WindowKeyAction action = DecideWindowKey(event->key(), event->modifiers(),
+                                                   event->modifiers() & Qt::KeypadModifier, mode());
+    switch (action) {
+    case WindowKeyAction::None:
+        return false;
+    case WindowKeyAction::Size320x240:
+        N320x2401Click();
+        break;
+    case WindowKeyAction::Size384x288:
+        N384x1Click();
+        break;
+    case WindowKeyAction::Size640x480:
+        N640x4801Click();
+        break;
+    case WindowKeyAction::Size800x600:
+        N768x5681Click();
+        break;
+    case WindowKeyAction::ToggleList:
+        emit listToggleRequested();
+        break;
+    case WindowKeyAction::Search:
+        emit searchRequested();
+        break;
+    case WindowKeyAction::ToggleChat:
+        emit chatToggleRequested();
+        break;
+    case WindowKeyAction::FullMode:
+        ui_.FullMode1->setChecked(true);
+        FullMode1Click();
+        break;
+    case WindowKeyAction::FrameMode:
+        ui_.VFrame1->setChecked(true);
+        VFrame1Click();
+        break;
+    }
+    return true;
+}
+
+bool DisplayRoom::display_panelMouseDown() {
+    QWidget *w = ui_.window;
+    if (w->isMaximized() || !w->windowHandle())
+        return false;
+    // The window system moves the window with the pressed button (X11 and
+    // Wayland alike).
+    return w->windowHandle()->startSystemMove();
+}
+
+void DisplayRoom::settings_buttonClick() {
+    ui_.MenuItem21->setVisible(false);
+    ui_.MenuItem22->setVisible(false);
+    ui_.PopupMenu1->popup(ui_.settings_button->mapToGlobal(QPoint(5, 25)));
+}
+
+bool DisplayRoom::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == ui_.window &&
+            FormKeyDown(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress &&
+        (watched == ui_.display_panel || watched == ui_.Label1 || watched == ui_.Panel2) &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        display_panelMouseDown();
+    return QObject::eventFilter(watched, event);
+}

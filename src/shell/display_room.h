@@ -1,0 +1,78 @@
+#pragma once
+
+#include "shell/window_keys.h"
+
+#include <QObject>
+#include <QSize>
+
+class ConfigStore;
+class QAction;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QWidget;
+struct MainState;
+
+struct DisplayControls {
+    QWidget *window;
+    QFrame *Panel2; // the button bar
+    QFrame *Panel3; // the list panel
+    QFrame *display_panel;
+    QLabel *Label1;
+    QAction *FullMode1;
+    QAction *CompactMode1;
+    QAction *VFrame1;
+    QAction *AlwaysonTop1;
+    QMenu *PopupMenu1;
+    QAction *MenuItem21; // "&Minimize"
+    QAction *MenuItem22; // "Close"
+    QPushButton *settings_button;
+};
+
+// The window as a whole: the display modes, the fixed sizes, always on top,
+// the window's own keys, moving it by its background and the settings
+// button's menu.
+class DisplayRoom : public QObject {
+    Q_OBJECT
+public:
+    DisplayRoom(DisplayControls ui, MainState &state, ConfigStore &config,
+                QObject *parent = nullptr);
+
+    void VFrame1Click();
+    void CompactMode1Click();
+    void FullMode1Click();
+    void ShowCaption();
+    void AlwaysonTop1Click();
+    void N320x2401Click() { setWindowSize(QSize(320, 240)); }
+    void N384x1Click() { setWindowSize(QSize(384, 288)); }
+    void N640x4801Click() { setWindowSize(QSize(640, 480)); }
+    void N768x5681Click() { setWindowSize(QSize(800, 600)); }
+    // Returns true when it consumed the key.
+    bool FormKeyDown(QKeyEvent *event);
+    // True when a move of the window started.
+    bool display_panelMouseDown();
+    void settings_buttonClick();
+
+    DisplayMode mode() const;
+    // The fixed sizes' outer size, the list's width added while it shows.
+    void setWindowSize(const QSize &size);
+
+signals:
+    void skinRefreshRequested();
+    void topMostRequested(bool on);
+    void listToggleRequested();
+    void chatToggleRequested();
+    void searchRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void chooseMode(DisplayMode mode);
+
+    DisplayControls ui_;
+    MainState &state_;
+    ConfigStore &config_;
+};

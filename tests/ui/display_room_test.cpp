@@ -1,0 +1,159 @@
+// The window as a whole: display modes, fixed sizes, always on top, the
+// window's own keys, moving it by its background and the settings button.
+#include "main_window_fixture.h"
+
+#include "core/config_keys.h"
+#include "favorites/favorites_room.h"
+#include "shell/display_room.h"
+#include "veetle/channel_list_view.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DisplayFixture {
+    MainWindowFixture f;
+    int searches = 0;
+    DisplayFixture() {
+        TVexo_Main &w = f.createAndShow();
+        w.Timer_play->stop();
+        w.timer_veetle_load->stop();
+        // A search window that opens is counted and closed at once.
+        w.favorites().setDialogObserver([this](QDialog *d) {
+            ++searches;
+            QTimer::singleShot(0, d, [d] { d->close(); });
+        });
+    }
+    TVexo_Main &w() { return *f.window; }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier, QWidget *to = nullptr) {
+        QKeyEvent e(QEvent::KeyPress, k, mods);
+        QCoreApplication::sendEvent(to ? to : static_cast<QWidget *>(w().chlist_veetle), &e);
+    }
+    int storedMode() { return w().config().ReadInteger(ConfigKeys::DisplayMode, -9); }
+};
+
+} // namespace
+
+TEST(DisplayRoom, ModesFromTheMenusAndTheTildeKey) {
+    DisplayFixture t;
+    TVexo_Main &w = t.w();
+    w.VFrame1->trigger();
+    EXPECT_EQ(t.storedMode(), 2);
+    EXPECT_EQ(w.minimumSize(), QSize(240, 180));
+    EXPECT_TRUE(w.Panel2->isHidden());
+    EXPECT_TRUE(w.VFrame1->isChecked());
+    EXPECT_FALSE(w.FullMode1->isChecked());
+
+    // The tilde key flips between frame and full, wherever the focus is.
+    t.key(Qt::Key_QuoteLeft);
+    EXPECT_TRUE(w.FullMode1->isChecked());
+    EXPECT_EQ(t.storedMode(), 0);
+    EXPECT_EQ(w.minimumSize(), QSize(310, 275));
+    EXPECT_FALSE(w.Panel2->isHidden());
+    t.key(Qt::Key_QuoteLeft, Qt::ControlModifier);
+    EXPECT_TRUE(w.VFrame1->isChecked());
+    t.key(Qt::Key_QuoteLeft);
+    t.key(Qt::Key_QuoteLeft);
+    EXPECT_TRUE(w.VFrame1->isChecked());
+
+    // Compact (reached through the stored value): no caption; the tilde does
+    // nothing; "Full Mode" from the tray menu gives the caption back.
+    w.CompactMode1Click();
+    w.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
+    w.show();
+    EXPECT_EQ(t.storedMode(), 1);
+    t.key(Qt::Key_QuoteLeft);
+    EXPECT_TRUE(w.CompactMode1->isChecked());
+    w.FullMode2->trigger();
+    EXPECT_TRUE(w.FullMode1->isChecked());
+    EXPECT_FALSE(w.windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST(DisplayRoom, FixedSizesAndTheirKeys) {
+    DisplayFixture t;
+    TVexo_Main &w = t.w();
+    w.setListPanelWidth(200);
+    w.ShowChat1Click(); // a shown chat changes nothing
+    ASSERT_FALSE(w.Panel3->isHidden());
+    const struct {
+        QAction *TVexo_Main::*entry;
+        int key;
+        QSize size;
+    } cases[] = {{&TVexo_Main::N768x5681, Qt::Key_4, QSize(800, 600)},
+                 {&TVexo_Main::N640x4801, Qt::Key_3, QSize(640, 480)},
+                 {&TVexo_Main::N384x1, Qt::Key_2, QSize(384, 288)},
+                 {&TVexo_Main::N320x2401, Qt::Key_1, QSize(320, 240)}};
+    // The window's minimum still holds (320 x 240 is lower than it).
+    const QSize frame = w.frameGeometry().size() - w.size();
+    for (const auto &c : cases) {
+        const QSize want =
+            (c.size + QSize(w.Panel3->width(), 0)).expandedTo(w.minimumSize() + frame);
+        w.resize(1000, 700);
+        (w.*c.entry)->trigger();
+        EXPECT_EQ(w.frameGeometry().size(), want);
+        w.resize(1000, 700);
+        t.key(c.key, Qt::ControlModifier);
+        EXPECT_EQ(w.frameGeometry().size(), want);
+    }
+    EXPECT_EQ(w.Panel3->width(), 200);
+    w.ShowHide1Click();
+    ASSERT_TRUE(w.Panel3->isHidden());
+    w.N640x4801->trigger();
+    EXPECT_EQ(w.frameGeometry().size(), QSize(640, 480));
+    // Keypad digits are not the size keys.
+    w.resize(1000, 700);
+    t.key(Qt::Key_3, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(w.width(), 1000);
+}
+
+TEST(DisplayRoom, WindowKeysWhereverTheFocusIs) {
+    DisplayFixture t;
+    TVexo_Main &w = t.w();
+    const bool list = !w.Panel3->isHidden();
+    t.key(Qt::Key_A, Qt::ControlModifier, w.chlist);
+    EXPECT_EQ(!w.Panel3->isHidden(), !list);
+    t.key(Qt::Key_A, Qt::NoModifier, w.chlist);
+    EXPECT_EQ(!w.Panel3->isHidden(), !list);
+    t.key(Qt::Key_S, Qt::ShiftModifier, w.ComboBox1);
+    EXPECT_EQ(t.searches, 1);
+    t.key(Qt::Key_S, Qt::ControlModifier);
+    t.key(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(t.searches, 1);
+    t.key(Qt::Key_S);
+    EXPECT_EQ(t.searches, 2);
+}
+
+TEST(DisplayRoom, AlwaysOnTopTheDragAndTheSettingsMenu) {
+    DisplayFixture t;
+    TVexo_Main &w = t.w();
+    w.AlwaysonTop1->trigger();
+    EXPECT_TRUE(w.config().ReadBoolean(ConfigKeys::AlwaysOnTop, false));
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(w.isVisible());
+    w.AlwaysonTop1->trigger();
+    EXPECT_FALSE(w.config().ReadBoolean(ConfigKeys::AlwaysOnTop, true));
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+
+    // A maximised window is not moved by its background.
+    w.showMaximized();
+    EXPECT_FALSE(w.display_panelMouseDown());
+    w.showNormal();
+
+    // The settings button's menu hides "&Minimize" and "Close" while open.
+    w.settings_buttonClick();
+    EXPECT_TRUE(w.PopupMenu1->isVisible());
+    EXPECT_FALSE(w.MenuItem21->isVisible());
+    EXPECT_FALSE(w.MenuItem22->isVisible());
+    w.PopupMenu1->close();
+    EXPECT_TRUE(w.MenuItem21->isVisible());
+    EXPECT_TRUE(w.MenuItem22->isVisible());
+}
