@@ -15,6 +15,7 @@
 #include "shell/language.h"
 #include "shell/language_window.h"
 #include "shell/layout_room.h"
+#include "shell/skin_engine.h"
 #include "veetle/channel_list_view.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
@@ -40,6 +41,8 @@ const char kTitle[] = "Tamsel Vexo Player";
 TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidget *parent)
     : QWidget(parent), config_(config), addresses_(addresses) {
     setObjectName(QStringLiteral("Vexo_Main"));
+    // Skins give the window its background.
+    setAttribute(Qt::WA_StyledBackground);
     setWindowTitle(QLatin1String(kTitle));
     state_.ShareText =
         QStringLiteral("Watching Justin.tv and Veetle HD channels with Vexo Player ") +
@@ -222,6 +225,11 @@ void TVexo_Main::connectHandlers() {
     connect(display_, &DisplayRoom::listToggleRequested, this, &TVexo_Main::ShowHide1Click);
     connect(display_, &DisplayRoom::chatToggleRequested, this, &TVexo_Main::ShowChat1Click);
     connect(display_, &DisplayRoom::searchRequested, this, &TVexo_Main::Search1Click);
+    const QList<QAction *> skinEntries = {Default1, CoolSkin1,   LightWhite1, Longhorn1,
+                                          Vista1,   LightGreen1, LightSilver1};
+    for (int i = 0; i < skinEntries.size(); ++i)
+        connect(skinEntries[i], &QAction::triggered, this, [this, i] { chooseSkinFromMenu(i); });
+    connect(NoSkin1, &QAction::triggered, this, [this] { chooseSkinFromMenu(-1); });
     // Shortcuts that belong to menu entries alone work wherever the focus is.
     addAction(ListadePrograme1);
     addAction(MenuItem19);
@@ -424,7 +432,27 @@ bool TVexo_Main::eventFilter(QObject *watched, QEvent *event) {
 
 // ---------------------------------------------------------------- not built yet
 
-void TVexo_Main::SkinRestyle() {}
+// The first-minimise balloon comes with the notification-area icon.
 void TVexo_Main::Korvel_AppSettings1SysMinimize() {}
-void TVexo_Main::LoadSkin(int) {}
-void TVexo_Main::SetSkinEngineActive(bool) {}
+
+// ---------------------------------------------------------------- skins
+
+void TVexo_Main::SkinRestyle() {
+    SkinEngine::instance().Restyle(this);
+}
+void TVexo_Main::LoadSkin(int index) {
+    SkinEngine::instance().LoadSkin(index);
+}
+void TVexo_Main::SetSkinEngineActive(bool active) {
+    SkinEngine::instance().SetActive(active);
+}
+void TVexo_Main::chooseSkinFromMenu(int index) {
+    // The hidden "Skins" entries: SkinsEnabled stays as it is.
+    config_.WriteInteger(ConfigKeys::UsedSkin, index);
+    if (index < 0) {
+        SetSkinEngineActive(false);
+        return;
+    }
+    LoadSkin(index);
+    SetSkinEngineActive(true);
+}

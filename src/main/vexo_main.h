@@ -127,13 +127,14 @@ public:
     bool display_panelMouseDown();
     DisplayRoom &display() { return *display_; }
 
-    // ---- operations owned by features that are not built yet; each is
-    // called by name and does nothing for now.
+    // ---- skins; and the minimise event the tray takes over
     void SkinRestyle();
     // The user minimised the window (the tray takes it from here).
     void Korvel_AppSettings1SysMinimize();
     void LoadSkin(int index);
     void SetSkinEngineActive(bool active);
+    // An entry of the hidden "Skins" menu (-1: "No Skin").
+    void chooseSkinFromMenu(int index);
 
     PlayerRoom &player() { return *player_; }
     VeetleListRoom &veetleList() { return *veetleList_; }

@@ -1,0 +1,115 @@
+// The skin engine: each built-in skin styles every window, "No Skin" gives
+// the desktop's look back, and the start-up and menu rules.
+#include "main_window_fixture.h"
+
+#include "core/config_keys.h"
+#include "shell/skin_engine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList styleWarnings;
+
+void catchStyleWarnings(QtMsgType type, const QMessageLogContext &, const QString &text) {
+    if (type == QtWarningMsg && text.contains("style sheet", Qt::CaseInsensitive))
+        styleWarnings << text;
+}
+
+// The colour in the middle of a widget as it draws itself now.
+QColor drawnColour(QWidget *w, QPoint at = {}) {
+    const QImage image = w->grab().toImage();
+    if (at.isNull())
+        at = QPoint(image.width() / 2, image.height() / 2);
+    return image.pixelColor(at);
+}
+
+} // namespace
+
+TEST(Skins, EverySkinStylesTheWindowsAndNoSkinGivesTheDesktopBack) {
+    MainWindowFixture f;
+    TVexo_Main &w = f.createAndShow();
+    w.Timer_play->stop();
+    w.timer_veetle_load->stop();
+    // The start-up default: "Vista XP".
+    EXPECT_TRUE(SkinEngine::instance().Active());
+    EXPECT_EQ(SkinEngine::instance().Loaded(), 4);
+
+    SkinEngine::instance().SetActive(false);
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    const QColor desktopBar = drawnColour(w.Panel2, QPoint(2, 2));
+    QDialog dialog;
+    auto *button = new QPushButton("Button", &dialog);
+    button->resize(120, 30);
+    dialog.resize(200, 100);
+    dialog.show();
+    const QColor desktopButton = drawnColour(button);
+
+    const QtMessageHandler previous = qInstallMessageHandler(catchStyleWarnings);
+    QSet<QRgb> bars, buttons;
+    for (int i = 0; i < SkinEngine::SkinNames().size(); ++i) {
+        SCOPED_TRACE(SkinEngine::SkinNames()[i].toStdString());
+        ASSERT_TRUE(SkinEngine::instance().LoadSkin(i));
+        SkinEngine::instance().SetActive(true);
+        EXPECT_FALSE(qApp->styleSheet().isEmpty());
+        // Every window: the main window's bar and a dialog's button.
+        bars.insert(drawnColour(w.Panel2, QPoint(2, 2)).rgb());
+        buttons.insert(drawnColour(button).rgb());
+        // The player's cover keeps its black.
+        w.Panel6->show();
+        w.Panel6->raise();
+        EXPECT_EQ(drawnColour(w.Panel6, QPoint(3, 3)), QColor(Qt::black));
+        const QString out = qEnvironmentVariable("VEXO_SKIN_SHOTS");
+        if (!out.isEmpty()) {
+            w.grab().save(QDir(out).filePath(
+                "skin_" + SkinEngine::SkinNames()[i].toLower().replace(' ', '_') + ".png"));
+        }
+        w.Panel6->hide();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(styleWarnings, QStringList());
+    // Seven skins, seven looks.
+    EXPECT_EQ(bars.size(), 7);
+    EXPECT_GE(buttons.size(), 6);
+
+    SkinEngine::instance().SetActive(false);
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_EQ(drawnColour(w.Panel2, QPoint(2, 2)), desktopBar);
+    EXPECT_EQ(drawnColour(button), desktopButton);
+    // A position beyond the store loads nothing.
+    EXPECT_FALSE(SkinEngine::instance().LoadSkin(7));
+    EXPECT_EQ(SkinEngine::instance().Loaded(), 6);
+}
+
+TEST(Skins, TheHiddenSkinsMenuAndTheStoredChoice) {
+    MainWindowFixture f;
+    f.writeConfig("    <UsedSkin>-1</UsedSkin>\r\n");
+    TVexo_Main &w = f.createAndShow();
+    w.Timer_play->stop();
+    w.timer_veetle_load->stop();
+    EXPECT_FALSE(SkinEngine::instance().Active());
+    EXPECT_FALSE(w.state().SkinsEnabled);
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+
+    w.CoolSkin1->trigger();
+    EXPECT_EQ(w.config().ReadInteger(ConfigKeys::UsedSkin, -9), 1);
+    EXPECT_TRUE(SkinEngine::instance().Active());
+    EXPECT_EQ(SkinEngine::instance().Loaded(), 1);
+    EXPECT_FALSE(w.state().SkinsEnabled); // the menu leaves the flag alone
+    w.NoSkin1->trigger();
+    EXPECT_EQ(w.config().ReadInteger(ConfigKeys::UsedSkin, -9), -1);
+    EXPECT_FALSE(SkinEngine::instance().Active());
+    w.LightSilver1->trigger();
+    EXPECT_EQ(w.config().ReadInteger(ConfigKeys::UsedSkin, -9), 6);
+    EXPECT_EQ(SkinEngine::instance().Loaded(), 6);
+    SkinEngine::instance().SetActive(false);
+}
