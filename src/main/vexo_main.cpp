@@ -15,6 +15,7 @@
 #include "shell/language.h"
 #include "shell/language_window.h"
 #include "shell/layout_room.h"
+#include "shell/settings_dialog.h"
 #include "shell/skin_engine.h"
 #include "veetle/channel_list_view.h"
 #include "veetle/veetle_list_room.h"
@@ -230,6 +231,7 @@ void TVexo_Main::connectHandlers() {
     for (int i = 0; i < skinEntries.size(); ++i)
         connect(skinEntries[i], &QAction::triggered, this, [this, i] { chooseSkinFromMenu(i); });
     connect(NoSkin1, &QAction::triggered, this, [this] { chooseSkinFromMenu(-1); });
+    connect(MenuItem19, &QAction::triggered, this, &TVexo_Main::MenuItem19Click);
     // Shortcuts that belong to menu entries alone work wherever the focus is.
     addAction(ListadePrograme1);
     addAction(MenuItem19);
@@ -435,7 +437,26 @@ bool TVexo_Main::eventFilter(QObject *watched, QEvent *event) {
 // The first-minimise balloon comes with the notification-area icon.
 void TVexo_Main::Korvel_AppSettings1SysMinimize() {}
 
-// ---------------------------------------------------------------- skins
+// ---------------------------------------------------------------- settings and skins
+
+void TVexo_Main::MenuItem19Click() {
+    Tsettings_form dialog(config_, state_, this);
+    connect(&dialog, &Tsettings_form::listSideChosen, this, [this](int side) {
+        if (side == 1)
+            ListonLeftSide1Click();
+        else
+            ListonRightSide1Click();
+    });
+    connect(&dialog, &Tsettings_form::languageChosen, this, [this](const QString &language) {
+        LoadLanguage(this, QStringLiteral("TVWindow"), language);
+    });
+    connect(&dialog, &Tsettings_form::alwaysOnTopChecked, AlwaysonTop1, &QAction::setChecked);
+    if (settingsDialogObserver)
+        settingsDialogObserver(&dialog);
+    dialog.exec();
+    // Always on top follows the menu's check mark once the dialog is gone.
+    applyTopMost(AlwaysonTop1->isChecked());
+}
 
 void TVexo_Main::SkinRestyle() {
     SkinEngine::instance().Restyle(this);

@@ -10,6 +10,10 @@
 #include "shell/language_window.h"
 
 #include <QList>
+
+#include <functional>
+
+class QDialog;
 #include <QWidget>
 
 class ChatPanel;
@@ -125,6 +129,9 @@ public:
     void N768x5681Click();
     void settings_buttonClick();
     bool display_panelMouseDown();
+    void MenuItem19Click();
+    // Sees the settings dialog before it is shown (tests drive it from here).
+    std::function<void(QDialog *)> settingsDialogObserver;
     DisplayRoom &display() { return *display_; }
 
     // ---- skins; and the minimise event the tray takes over

@@ -6,6 +6,7 @@
 #include "justin/justin_query.h"
 #include "shell/captions.h"
 #include "shell/language.h"
+#include "shell/settings_dialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -84,8 +85,9 @@ TEST(LanguageFiles, EnglishReferenceHasEveryKeyTheProgramAsksFor) {
     // The dialogs' sections, the same way.
     TVexo_AddChannel add(fresh.fav_inifile, fresh.state(), -1, "d", "http://d");
     Tsearch_form search(fresh.fav_inifile, fresh.state(), fresh.addresses());
-    const QList<QPair<QString, const ComponentOwner *>> dialogs = {{"AddChannelWindow", &add},
-                                                                   {"SearchWindow", &search}};
+    Tsettings_form settings(fresh.config(), fresh.state());
+    const QList<QPair<QString, const ComponentOwner *>> dialogs = {
+        {"AddChannelWindow", &add}, {"SearchWindow", &search}, {"SettingsWindow", &settings}};
     for (const auto &d : dialogs)
         for (QObject *c : d.second->components()) {
             if (!HasCaption(c) || CaptionOf(c).isEmpty() || CaptionOf(c) == "-")

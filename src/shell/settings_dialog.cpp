@@ -1,0 +1,165 @@
+#include "shell/settings_dialog.h"
+
+#include "core/app_paths.h"
+#include "core/config_keys.h"
+#include "core/config_store.h"
+#include "core/main_state.h"
+#include "shell/language.h"
+#include "shell/skin_engine.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+QStringList LanguageNamesInFolder(const QString &folder) {
+    QStringList names;
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name);
+    for (const QFileInfo &f : files) {
+        // The whole name before ".lng", dots included, so that the entry
+        // names the file it came from.
+        const QString name = f.fileName().chopped(4);
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
+Tsettings_form::Tsettings_form(ConfigStore &config, MainState &state, QWidget *parent)
+    : QDialog(parent), config_(config), state_(state) {
+    setObjectName(QStringLiteral("settings_form"));
+    setWindowTitle(QStringLiteral("Tamsel Vexo Player - Settings"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(358, 238);
+
+    auto keep = [this](QObject *c, const char *name) {
+        c->setObjectName(QLatin1String(name));
+        components_.append(c);
+    };
+    auto label = [&](const char *name, const char *text, int y) {
+        auto *l = new QLabel(QLatin1String(text), this);
+        keep(l, name);
+        l->setGeometry(12, y, 150, 21);
+        return l;
+    };
+    auto combo = [&](const char *name, int y) {
+        auto *c = new QComboBox(this);
+        keep(c, name);
+        c->setGeometry(166, y, 180, 22);
+        return c;
+    };
+    Label1 = label("Label1", "Interface Language :", 14);
+    lang_combo = combo("lang_combo", 14);
+    Label2 = label("Label2", "Interface Skin :", 48);
+    ComboBox1 = combo("ComboBox1", 48);
+    ComboBox1->addItem(QStringLiteral("No Skin"));
+    ComboBox1->addItems(SkinEngine::SkinNames());
+    Label3 = label("Label3", "Channels list load mode:", 82);
+    ComboBox3 = combo("ComboBox3", 82);
+    ComboBox3->addItems({QStringLiteral("Fastest, load first 50 channels"),
+                         QStringLiteral("Fast, load first 100 channels"),
+                         QStringLiteral("Normal, load first 200 channels"),
+                         QStringLiteral("Slow, load first 300 channels"),
+                         QStringLiteral("Slowest, load all channels")});
+    ComboBox3->setToolTip(QStringLiteral(
+        "The channel list load speed is affected by the number of channels that are loaded."));
+    Label4 = label("Label4", "Display Channels List : ", 116);
+    ComboBox2 = combo("ComboBox2", 116);
+    ComboBox2->addItems({QStringLiteral("On the right side"), QStringLiteral("On the left side")});
+    CheckBox1 = new QCheckBox(QStringLiteral("Tamsel Vexo Player window always on top"), this);
+    keep(CheckBox1, "CheckBox1");
+    CheckBox1->setLayoutDirection(Qt::RightToLeft); // the text left of the box
+    CheckBox1->setGeometry(12, 152, 334, 22);
+    OKBut = new QPushButton(QStringLiteral("Close"), this);
+    keep(OKBut, "OKBut");
+    OKBut->setGeometry(258, 200, 88, 26);
+
+    // Only the user's choices count, not the dialog filling itself in.
+    connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this,
+            &Tsettings_form::ComboBox1Change);
+    connect(ComboBox2, QOverload<int>::of(&QComboBox::activated), this,
+            &Tsettings_form::ComboBox2Change);
+    connect(ComboBox3, QOverload<int>::of(&QComboBox::activated), this,
+            &Tsettings_form::ComboBox3Change);
+    connect(lang_combo, QOverload<int>::of(&QComboBox::activated), this,
+            &Tsettings_form::lang_comboChange);
+    connect(CheckBox1, &QCheckBox::clicked, this, &Tsettings_form::CheckBox1Click);
+    connect(OKBut, &QPushButton::clicked, this, &Tsettings_form::OKButClick);
+
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Tsettings_form::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void Tsettings_form::FormShow() {
+    const int mode = ComboBox3->currentIndex();
+    for (int i = 0; i < ComboBox3->count(); ++i)
+        ComboBox3->setItemText(i, Translate(ComboBox3->itemText(i)));
+    ComboBox3->setCurrentIndex(mode);
+    ComboBox1->setCurrentIndex(config_.ReadInteger(ConfigKeys::UsedSkin, 0) + 1);
+    ComboBox2->setCurrentIndex(config_.ReadInteger(ConfigKeys::AlignChannelList, 0));
+    CheckBox1->setChecked(config_.ReadBoolean(ConfigKeys::AlwaysOnTop, false));
+    ComboBox3->setCurrentIndex(config_.ReadInteger(ConfigKeys::ChannelLoadMode2, 1));
+
+    lang_combo->clear();
+    lang_combo->addItems(LanguageNamesInFolder(AppPaths::programFile(QStringLiteral("Languages"))));
+    const QString wanted =
+        state_.CurrentLanguage.size() < 3 ? QStringLiteral("English") : state_.CurrentLanguage;
+    lang_combo->setCurrentIndex(-1);
+    for (int i = 0; i < lang_combo->count(); ++i)
+        if (lang_combo->itemText(i).compare(wanted, Qt::CaseInsensitive) == 0) {
+            lang_combo->setCurrentIndex(i);
+            break;
+        }
+    LoadLanguage(this, QStringLiteral("SettingsWindow"), lang_combo->currentText());
+}
+
+void Tsettings_form::ComboBox1Change() {
+    const int index = ComboBox1->currentIndex();
+    config_.WriteInteger(ConfigKeys::UsedSkin, index - 1);
+    state_.SkinsEnabled = true;
+    if (index == 0) {
+        SkinEngine::instance().SetActive(false);
+        state_.SkinsEnabled = false;
+        return;
+    }
+    SkinEngine::instance().LoadSkin(index - 1);
+    SkinEngine::instance().SetActive(true);
+}
+
+void Tsettings_form::ComboBox2Change() {
+    const int side = ComboBox2->currentIndex();
+    config_.WriteInteger(ConfigKeys::AlignChannelList, side);
+    emit listSideChosen(side);
+}
+
+void Tsettings_form::ComboBox3Change() {
+    config_.WriteInteger(ConfigKeys::ChannelLoadMode2, ComboBox3->currentIndex());
+}
+
+void Tsettings_form::lang_comboChange() {
+    state_.CurrentLanguage = lang_combo->currentText();
+    LoadLanguage(this, QStringLiteral("SettingsWindow"), state_.CurrentLanguage);
+    emit languageChosen(state_.CurrentLanguage);
+    config_.WriteString(ConfigKeys::Language, state_.CurrentLanguage);
+}
+
+void Tsettings_form::CheckBox1Click() {
+    emit alwaysOnTopChecked(CheckBox1->isChecked());
+    config_.WriteBoolean(ConfigKeys::AlwaysOnTop, CheckBox1->isChecked());
+}
+
+void Tsettings_form::OKButClick() {
+    close();
+}

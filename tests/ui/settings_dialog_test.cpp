@@ -1,0 +1,110 @@
+// The settings dialog: each setting in force and stored at once, the
+// language list from the program's folder.
+#include "main_window_fixture.h"
+
+#include "core/config_keys.h"
+#include "shell/settings_dialog.h"
+#include "shell/skin_engine.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QString kSourceDir = QStringLiteral(VEXO_SOURCE_DIR);
+
+// Opens the dialog through the menu entry, runs `steps` in it, closes it.
+void withDialog(TVexo_Main &w, const std::function<void(Tsettings_form &)> &steps) {
+    bool ran = false;
+    w.settingsDialogObserver = [&](QDialog *d) {
+        auto *s = qobject_cast<Tsettings_form *>(d);
+        QTimer::singleShot(0, d, [&, s] {
+            steps(*s);
+            ran = true;
+            s->OKBut->click();
+        });
+    };
+    w.MenuItem19->trigger();
+    EXPECT_TRUE(ran);
+    w.settingsDialogObserver = nullptr;
+}
+
+void pick(QComboBox *box, int index) {
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+} // namespace
+
+TEST(SettingsDialog, LanguageNamesFromTheFolder) {
+    testenv::TempHome home;
+    QDir(home.path()).mkpath("Languages/Folder.lng");
+    for (const char *name : {"German.lng", "English.lng", "My.Dutch.lng", "notes.txt", ".lng"})
+        home.write(QString("Languages/") + name, "[Messages]\n");
+    // The name keeps its dots, so choosing it finds its file.
+    EXPECT_EQ(LanguageNamesInFolder(home.file("Languages")),
+              (QStringList{"English", "German", "My.Dutch"}));
+    EXPECT_EQ(LanguageNamesInFolder(home.file("nowhere")), QStringList());
+}
+
+TEST(SettingsDialog, EachSettingTakesEffectAndIsStoredAtOnce) {
+    MainWindowFixture f;
+    QDir(f.home.path()).mkpath("Languages");
+    for (const char *name : {"English", "German"})
+        QFile::copy(kSourceDir + "/data/Languages/" + name + ".lng",
+                    f.home.file(QString("Languages/") + name + ".lng"));
+    f.writeConfig("    <Language>en</Language>\r\n");
+    TVexo_Main &w = f.createAndShow();
+    w.Timer_play->stop();
+    w.timer_veetle_load->stop();
+
+    withDialog(w, [&](Tsettings_form &s) {
+        EXPECT_EQ(s.windowTitle(), "Tamsel Vexo Player - Settings");
+        EXPECT_EQ(s.size(), QSize(358, 238));
+        // No skin stored: the dialog reads 0 ("Aqua") while "Vista XP" runs.
+        EXPECT_EQ(s.ComboBox1->currentText(), "Aqua");
+        EXPECT_EQ(s.ComboBox3->currentIndex(), 1);
+        EXPECT_EQ(s.ComboBox2->currentIndex(), 0);
+        EXPECT_FALSE(s.CheckBox1->isChecked());
+        // A two-letter language selects English and keeps its two letters.
+        EXPECT_EQ(s.lang_combo->currentText(), "English");
+        EXPECT_EQ(w.state().CurrentLanguage, "en");
+
+        pick(s.ComboBox1, 0);
+        EXPECT_EQ(w.config().ReadInteger(ConfigKeys::UsedSkin, -9), -1);
+        EXPECT_FALSE(SkinEngine::instance().Active());
+        EXPECT_FALSE(w.state().SkinsEnabled);
+        pick(s.ComboBox1, 2);
+        EXPECT_EQ(w.config().ReadInteger(ConfigKeys::UsedSkin, -9), 1);
+        EXPECT_TRUE(SkinEngine::instance().Active());
+        EXPECT_EQ(SkinEngine::instance().Loaded(), 1);
+        EXPECT_TRUE(w.state().SkinsEnabled);
+
+        pick(s.ComboBox2, 1);
+        EXPECT_EQ(w.config().ReadInteger(ConfigKeys::AlignChannelList, -9), 1);
+        EXPECT_TRUE(testenv::waitUntil([&] { return w.Panel3->x() < w.display_panel->x(); }));
+        pick(s.ComboBox3, 4);
+        EXPECT_EQ(w.config().ReadInteger(ConfigKeys::ChannelLoadMode2, -9), 4);
+
+        pick(s.lang_combo, s.lang_combo->findText("German"));
+        EXPECT_EQ(w.state().CurrentLanguage, "German");
+        EXPECT_EQ(w.config().ReadString(ConfigKeys::Language, ""), "German");
+        EXPECT_EQ(s.OKBut->text(), QString::fromUtf8("Schließen"));
+        EXPECT_EQ(w.ShowHide1->text(), "Ein-/Ausblenden");
+
+        s.CheckBox1->click();
+        EXPECT_TRUE(w.AlwaysonTop1->isChecked());
+        EXPECT_TRUE(w.config().ReadBoolean(ConfigKeys::AlwaysOnTop, false));
+        // On top only once the dialog is closed.
+        EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    });
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    SkinEngine::instance().SetActive(false);
+}
