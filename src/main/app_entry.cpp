@@ -1,5 +1,7 @@
 #include "main/app_entry.h"
 
+#include "shell/app_icon.h"
+
 #include "core/player_options.h"
 
 #include "core/addresses.h"
@@ -31,6 +33,7 @@ int RunPlayer(int argc, char **argv) {
     QApplication::setApplicationVersion(QStringLiteral("4.30"));
     // The application title, as the task bar and the about box show it.
     app.setProperty("applicationTitle", QStringLiteral("Tamsel Vexo Player 4.30"));
+    QApplication::setWindowIcon(VexoAppIcon());
 
     const PlayerOptions options =
         ParsePlayerArguments(QApplication::arguments(), qEnvironmentVariable("VEXO_HOME"));
@@ -91,10 +94,16 @@ int RunPlayer(int argc, char **argv) {
         QObject::connect(&app, &QCoreApplication::aboutToQuit, window.get(),
                          [&window] { window->FormClose(); });
 
+        // Dialogs opened from the tray during a silent start are the only
+        // windows then; closing them must not end the program. Closing the
+        // main window does.
+        QApplication::setQuitOnLastWindowClosed(false);
+        QObject::connect(window.get(), &TVexo_Main::windowClosed, &app,
+                         [] { QCoreApplication::exit(0); });
         if (terminationPending) {
             window->close();
         } else {
-            if (!options.silent)
+            if (window->CoolTrayIcon1Startup(options.silent))
                 window->show();
             rc = app.exec();
         }

@@ -10,6 +10,7 @@
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
 #include "promo/promo_room.h"
+#include "shell/app_icon.h"
 #include "shell/display_room.h"
 #include "shell/edge_splitter.h"
 #include "shell/language.h"
@@ -17,6 +18,7 @@
 #include "shell/layout_room.h"
 #include "shell/settings_dialog.h"
 #include "shell/skin_engine.h"
+#include "shell/tray_room.h"
 #include "veetle/channel_list_view.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
@@ -72,6 +74,8 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
                                 CompactMode1, VFrame1, AlwaysonTop1, PopupMenu1, MenuItem21,
                                 MenuItem22, settings_button},
                                state_, config_, this);
+    tray_ = new TrayRoom({this, PopupMenu2, ShowKorvelOnline1}, config_, addresses_, this);
+    setWindowIcon(VexoAppIcon());
     justin_ = new JustinListRoom({ComboBox1, ComboBox2, chlist, Wait_Panel}, state_, config_,
                                  addresses_, IdHTTP1, this);
     chat_ = new ChatPanel({this, Chat_panel, Label4, WebBrowser2, Button4, ShowChat1, JvxSplitter2},
@@ -232,6 +236,11 @@ void TVexo_Main::connectHandlers() {
         connect(skinEntries[i], &QAction::triggered, this, [this, i] { chooseSkinFromMenu(i); });
     connect(NoSkin1, &QAction::triggered, this, [this] { chooseSkinFromMenu(-1); });
     connect(MenuItem19, &QAction::triggered, this, &TVexo_Main::MenuItem19Click);
+    connect(ShowKorvelOnline1, &QAction::triggered, this, &TVexo_Main::ShowKorvelOnline1Click);
+    for (QAction *a : {MenuItem21, MenuItem50})
+        connect(a, &QAction::triggered, this, &TVexo_Main::MenuItem50Click);
+    for (QAction *a : {MenuItem20, MenuItem47})
+        connect(a, &QAction::triggered, this, &TVexo_Main::MenuItem20Click);
     // Shortcuts that belong to menu entries alone work wherever the focus is.
     addAction(ListadePrograme1);
     addAction(MenuItem19);
@@ -398,6 +407,7 @@ void TVexo_Main::Timer_playTimer() {
 void TVexo_Main::closeEvent(QCloseEvent *event) {
     FormClose();
     event->accept();
+    emit windowClosed();
 }
 
 void TVexo_Main::FormClose() {
@@ -432,10 +442,11 @@ bool TVexo_Main::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// ---------------------------------------------------------------- not built yet
+// ---------------------------------------------------------------- tray
 
-// The first-minimise balloon comes with the notification-area icon.
-void TVexo_Main::Korvel_AppSettings1SysMinimize() {}
+void TVexo_Main::Korvel_AppSettings1SysMinimize() {
+    tray_->Korvel_AppSettings1SysMinimize();
+}
 
 // ---------------------------------------------------------------- settings and skins
 

@@ -18,6 +18,7 @@ class QDialog;
 
 class ChatPanel;
 class DisplayRoom;
+class TrayRoom;
 class FavoritesRoom;
 class ConfigStore;
 class JustinListRoom;
@@ -130,6 +131,11 @@ public:
     void settings_buttonClick();
     bool display_panelMouseDown();
     void MenuItem19Click();
+    bool CoolTrayIcon1Startup(bool silent);
+    void ShowKorvelOnline1Click();
+    void MenuItem50Click();
+    void MenuItem20Click();
+    TrayRoom &tray() { return *tray_; }
     // Sees the settings dialog before it is shown (tests drive it from here).
     std::function<void(QDialog *)> settingsDialogObserver;
     DisplayRoom &display() { return *display_; }
@@ -160,6 +166,10 @@ public:
     VexoHttpClient IdHTTP1 = VexoHttpClient::mainIdHTTP1();
     VexoHttpClient IdHTTP2 = VexoHttpClient::mainIdHTTP2();
 
+signals:
+    // The window was closed: the program ends.
+    void windowClosed();
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -174,6 +184,7 @@ private:
     MainState state_;
     LayoutRoom *layout_ = nullptr;
     DisplayRoom *display_ = nullptr;
+    TrayRoom *tray_ = nullptr;
     JustinListRoom *justin_ = nullptr;
     ChatPanel *chat_ = nullptr;
     PlayerRoom *player_ = nullptr;

@@ -9,6 +9,7 @@
 #include "promo/promo_room.h"
 #include "shell/display_room.h"
 #include "shell/layout_room.h"
+#include "shell/tray_room.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
 
@@ -216,4 +217,16 @@ void TVexo_Main::settings_buttonClick() {
 }
 bool TVexo_Main::display_panelMouseDown() {
     return display_->display_panelMouseDown();
+}
+bool TVexo_Main::CoolTrayIcon1Startup(bool silent) {
+    return tray_->CoolTrayIcon1Startup(silent);
+}
+void TVexo_Main::ShowKorvelOnline1Click() {
+    tray_->ShowKorvelOnline1Click();
+}
+void TVexo_Main::MenuItem50Click() {
+    tray_->MenuItem50Click();
+}
+void TVexo_Main::MenuItem20Click() {
+    tray_->MenuItem20Click();
 }

@@ -1,0 +1,90 @@
+#include "shell/tray_room.h"
+
+#include "core/config_keys.h"
+#include "core/config_store.h"
+#include "core/errors.h"
+#include "core/util_stuff.h"
+#include "shell/about_box.h"
+#include "shell/app_icon.h"
+#include "shell/language.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QWidget>
+
+TrayRoom::TrayRoom(TrayControls ui, ConfigStore &config, const AddressTable &addresses,
+                   QObject *parent)
+    : QObject(parent), ui_(ui), config_(config), addresses_(addresses),
+      trayAvailable_([] { return QSystemTrayIcon::isSystemTrayAvailable(); }) {
+    CoolTrayIcon1 = new QSystemTrayIcon(VexoAppIcon(), this);
+    CoolTrayIcon1->setObjectName(QStringLiteral("CoolTrayIcon1"));
+    CoolTrayIcon1->setToolTip(QStringLiteral("Tamsel Vexo Player"));
+    CoolTrayIcon1->setContextMenu(ui_.PopupMenu2);
+    balloon_ = [this](const QString &title, const QString &text) {
+        CoolTrayIcon1->showMessage(title, text, QSystemTrayIcon::Information, 10000);
+    };
+    // A double-click runs the menu's default entry.
+    connect(CoolTrayIcon1, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick && ui_.PopupMenu2->defaultAction())
+                    ui_.PopupMenu2->defaultAction()->trigger();
+            });
+    CoolTrayIcon1->show();
+}
+
+TrayRoom::~TrayRoom() {
+    CoolTrayIcon1->hide();
+}
+
+bool TrayRoom::CoolTrayIcon1Startup(bool silent) {
+    if (!silent)
+        return true;
+    if (!trayAvailable_()) {
+        // Hidden with nothing to bring it back would leave the user stuck.
+        WriteLog(
+            QStringLiteral("Inf - Silent start asked, but the desktop has no notification area: "
+                           "the window is shown."));
+        return true;
+    }
+    return false;
+}
+
+void TrayRoom::ShowKorvelOnline1Click() {
+    QWidget *w = ui_.window;
+    if (w->isMinimized())
+        w->showNormal();
+    else
+        w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void TrayRoom::MenuItem50Click() {
+    // The program's own minimise: no balloon.
+    ui_.window->showMinimized();
+}
+
+void TrayRoom::Korvel_AppSettings1SysMinimize() {
+    if (config_.ReadBoolean(ConfigKeys::Message, false))
+        return;
+    try {
+        // clang-format off
+        const QString message = Translate(QStringLiteral("has minimized to the systray for faster access on next use. DoubleClick on this icon to open"));
+        // clang-format on
+        const QString text = QStringLiteral("Tamsel Vexo Player ") + message +
+                             QStringLiteral(" Tamsel Vexo Player.");
+        balloon_(QStringLiteral("Tamsel Vexo Player").left(63), text.left(255));
+    } catch (const VexoError &) {
+    }
+    config_.WriteBoolean(ConfigKeys::Message, true);
+}
+
+void TrayRoom::MenuItem20Click() {
+    TAboutBox box(addresses_, ui_.window);
+    box.PageControl1->setCurrentIndex(0);
+    if (dialogObserver_)
+        dialogObserver_(&box);
+    box.exec();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class AddressTable;
+class ConfigStore;
+class QAction;
+class QDialog;
+class QMenu;
+class QSystemTrayIcon;
+class QWidget;
+
+struct TrayControls {
+    QWidget *window;
+    QMenu *PopupMenu2;
+    QAction *ShowKorvelOnline1;
+};
+
+// The notification-area icon for the whole run, its menu, the silent
+// start, minimising, the first-minimise balloon and the about box.
+class TrayRoom : public QObject {
+    Q_OBJECT
+public:
+    TrayRoom(TrayControls ui, ConfigStore &config, const AddressTable &addresses,
+             QObject *parent = nullptr);
+    ~TrayRoom() override;
+
+    // Whether the window shows at start: not for a silent start, unless the
+    // desktop has no notification area to come back from.
+    bool CoolTrayIcon1Startup(bool silent);
+    void ShowKorvelOnline1Click();
+    void MenuItem50Click();
+    void Korvel_AppSettings1SysMinimize();
+    void MenuItem20Click();
+
+    QSystemTrayIcon *CoolTrayIcon1 = nullptr;
+
+    // Replaceable for tests: whether the desktop has a notification area,
+    // how a balloon is shown, and a look at each about box before it shows.
+    void setTrayAvailable(std::function<bool()> f) { trayAvailable_ = std::move(f); }
+    void setBalloon(std::function<void(const QString &title, const QString &text)> f) {
+        balloon_ = std::move(f);
+    }
+    void setDialogObserver(std::function<void(QDialog *)> f) { dialogObserver_ = std::move(f); }
+
+private:
+    TrayControls ui_;
+    ConfigStore &config_;
+    const AddressTable &addresses_;
+    std::function<bool()> trayAvailable_;
+    std::function<void(const QString &, const QString &)> balloon_;
+    std::function<void(QDialog *)> dialogObserver_;
+};

@@ -1,0 +1,133 @@
+// The notification-area icon: the silent start, bringing the window back,
+// minimising, the first-minimise balloon and the about box.
+#include "main_window_fixture.h"
+
+#include "core/config_keys.h"
+#include "core/util_stuff.h"
+#include "shell/about_box.h"
+#include "shell/tray_room.h"
+
+#include <QtTest/qtestspontaneevent.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TrayFixture {
+    MainWindowFixture f;
+    QStringList balloons;
+    explicit TrayFixture(const QByteArray &config = {}) {
+        f.writeConfig("    <LogFile>TRUE</LogFile>\r\n" + config);
+        ResetLogForNewRun();
+        TVexo_Main &w = f.createAndShow();
+        w.Timer_play->stop();
+        w.timer_veetle_load->stop();
+        w.tray().setBalloon(
+            [this](const QString &title, const QString &text) { balloons << title + "|" + text; });
+    }
+    ~TrayFixture() { SetLogEnabled(false); }
+    TVexo_Main &w() { return *f.window; }
+    // The user's minimise, as the window manager reports it.
+    void userMinimise() {
+        w().setWindowState(Qt::WindowMinimized);
+        QWindowStateChangeEvent e(Qt::WindowNoState);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QCoreApplication::instance()->notify(&w(), &e);
+    }
+};
+
+} // namespace
+
+TEST(Tray, TheIconItsMenuAndTheSilentStart) {
+    TrayFixture t;
+    TVexo_Main &w = t.w();
+    EXPECT_EQ(w.tray().CoolTrayIcon1->toolTip(), "Tamsel Vexo Player");
+    EXPECT_EQ(w.tray().CoolTrayIcon1->contextMenu(), w.PopupMenu2);
+    EXPECT_EQ(w.PopupMenu2->defaultAction(), w.ShowKorvelOnline1);
+    EXPECT_FALSE(w.tray().CoolTrayIcon1->icon().isNull());
+    EXPECT_FALSE(w.MenuItem49->isVisible());
+
+    const struct {
+        bool silent, available, shown;
+    } cases[] = {
+        {false, true, true}, {false, false, true}, {true, true, false}, {true, false, true}};
+    for (const auto &c : cases) {
+        w.tray().setTrayAvailable([&c] { return c.available; });
+        EXPECT_EQ(w.CoolTrayIcon1Startup(c.silent), c.shown) << c.silent << c.available;
+    }
+    EXPECT_TRUE(
+        t.f.home.read("VexoPlayer.log").contains("no notification area: the window is shown"));
+
+    // Double-click on the icon: a minimised window comes back normal.
+    w.MenuItem50Click();
+    EXPECT_TRUE(w.isMinimized());
+    emit w.tray().CoolTrayIcon1->activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_TRUE(w.isVisible());
+    // A window never shown (a silent start) shows for the first time.
+    w.hide();
+    w.ShowKorvelOnline1->trigger();
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST(Tray, TheBalloonOnlyOnceAndOnlyForTheUsersMinimise) {
+    TrayFixture t;
+    TVexo_Main &w = t.w();
+    // The menu's minimise never shows it.
+    w.MenuItem21->trigger();
+    w.MenuItem50->trigger();
+    EXPECT_TRUE(t.balloons.isEmpty());
+    EXPECT_FALSE(w.config().ReadBoolean(ConfigKeys::Message, false));
+    w.showNormal();
+    t.userMinimise();
+    ASSERT_EQ(t.balloons.size(), 1);
+    EXPECT_EQ(t.balloons.first(),
+              "Tamsel Vexo Player|Tamsel Vexo Player has minimized to the systray for faster "
+              "access on next use. DoubleClick on this icon to open Tamsel Vexo Player.");
+    EXPECT_TRUE(w.config().ReadBoolean(ConfigKeys::Message, false));
+    w.showNormal();
+    t.userMinimise();
+    EXPECT_EQ(t.balloons.size(), 1);
+}
+
+TEST(Tray, NoBalloonOnceItWasShownBefore) {
+    TrayFixture t("    <Message>TRUE</Message>\r\n");
+    t.userMinimise();
+    EXPECT_TRUE(t.balloons.isEmpty());
+}
+
+TEST(Tray, TheAboutBox) {
+    TrayFixture t;
+    TVexo_Main &w = t.w();
+    int opened = 0;
+    w.tray().setDialogObserver([&](QDialog *d) {
+        ++opened;
+        auto *box = qobject_cast<TAboutBox *>(d);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "About ...");
+        EXPECT_EQ(box->size(), QSize(324, 324));
+        EXPECT_EQ(box->PageControl1->count(), 2);
+        EXPECT_EQ(box->PageControl1->currentIndex(), 0);
+        EXPECT_EQ(box->PageControl1->tabText(1), "Version History");
+        EXPECT_TRUE(box->Memo2->isReadOnly());
+        EXPECT_TRUE(box->Memo2->toPlainText().startsWith("Version 4.30"));
+        const QString about = box->About1->toHtml();
+        EXPECT_TRUE(about.contains("4.30"));
+        EXPECT_TRUE(about.contains(w.addresses().ForumUrl()));
+        EXPECT_TRUE(about.contains(w.addresses().ProductHomeUrl()));
+        QTimer::singleShot(0, box, [box] { box->SpeedButton2->click(); });
+    });
+    w.MenuItem20->trigger();
+    w.MenuItem47->trigger();
+    EXPECT_EQ(opened, 2);
+}
