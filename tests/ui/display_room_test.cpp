@@ -157,3 +157,28 @@ TEST(DisplayRoom, AlwaysOnTopTheDragAndTheSettingsMenu) {
     EXPECT_TRUE(w.MenuItem21->isVisible());
     EXPECT_TRUE(w.MenuItem22->isVisible());
 }
+
+TEST(DisplayRoom, ListToggleWhileMaximisedOrStartingUp) {
+    DisplayFixture t;
+    TVexo_Main &w = t.w();
+    // Starting up: captions only, nothing toggled or written.
+    w.config().WriteBoolean(ConfigKeys::ShowChannelList, true);
+    const int width = w.width();
+    w.state().StartingUp = true;
+    w.ShowHide1Click();
+    w.state().StartingUp = false;
+    EXPECT_FALSE(w.Panel3->isHidden());
+    EXPECT_EQ(w.width(), width);
+    EXPECT_TRUE(w.config().ReadBoolean(ConfigKeys::ShowChannelList, false));
+
+    // Maximised: only the list changes.
+    w.showMaximized();
+    ASSERT_TRUE(testenv::waitUntil([&] { return w.isMaximized(); }));
+    const QRect before = w.geometry();
+    w.ShowHide1Click();
+    EXPECT_TRUE(w.Panel3->isHidden());
+    EXPECT_EQ(w.geometry(), before);
+    w.ShowHide1Click();
+    EXPECT_FALSE(w.Panel3->isHidden());
+    EXPECT_EQ(w.geometry(), before);
+}

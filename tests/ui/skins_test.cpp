@@ -3,6 +3,8 @@
 #include "main_window_fixture.h"
 
 #include "core/config_keys.h"
+#include "shell/about_box.h"
+#include "shell/settings_dialog.h"
 #include "shell/skin_engine.h"
 
 #include <QAction>
@@ -69,6 +71,15 @@ TEST(Skins, EverySkinStylesTheWindowsAndNoSkinGivesTheDesktopBack) {
         w.Panel6->raise();
         EXPECT_EQ(drawnColour(w.Panel6, QPoint(3, 3)), QColor(Qt::black));
         const QString out = qEnvironmentVariable("VEXO_SKIN_SHOTS");
+        if (!out.isEmpty() && i == 4) {
+            // The dialogs, in the default skin.
+            Tsettings_form settings(w.config(), w.state());
+            settings.show();
+            settings.grab().save(QDir(out).filePath("settings_dialog.png"));
+            TAboutBox about(w.addresses());
+            about.show();
+            about.grab().save(QDir(out).filePath("about_box.png"));
+        }
         if (!out.isEmpty()) {
             w.grab().save(QDir(out).filePath(
                 "skin_" + SkinEngine::SkinNames()[i].toLower().replace(' ', '_') + ".png"));
