@@ -182,3 +182,21 @@ TEST(DisplayRoom, ListToggleWhileMaximisedOrStartingUp) {
     EXPECT_FALSE(w.Panel3->isHidden());
     EXPECT_EQ(w.geometry(), before);
 }
+
+TEST(DisplayRoom, TheCoverPlacesItsWaitingBoxAndTheAdvertisement) {
+    DisplayFixture t;
+    TVexo_Main &w = t.w();
+    const struct {
+        int width;
+        QSize ad;
+    } cases[] = {{740, QSize(470, 62)}, {741, QSize(730, 92)}, {500, QSize(470, 62)}};
+    for (const auto &c : cases) {
+        w.Panel6->resize(c.width, 400);
+        w.Panel6Resize();
+        EXPECT_EQ(w.AdPanel->size(), c.ad) << c.width;
+        EXPECT_EQ(w.Wait_Panel2->x(), c.width / 2 - w.Wait_Panel2->width() / 2);
+        EXPECT_EQ(w.Wait_Panel2->y(), 200 - w.Wait_Panel2->height() / 2);
+        EXPECT_EQ(w.AdPanel->x(), c.width / 2 - c.ad.width() / 2);
+        EXPECT_EQ(w.AdPanel->y(), w.Wait_Panel2->height() + 200 - c.ad.height() / 2 + 20);
+    }
+}
