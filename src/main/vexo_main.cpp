@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEnginePage>
@@ -72,7 +73,7 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
                        state_, config_, this);
     display_ = new DisplayRoom({this, Panel2, Panel3, display_panel, Label1, FullMode1,
                                 CompactMode1, VFrame1, AlwaysonTop1, PopupMenu1, MenuItem21,
-                                MenuItem22, settings_button},
+                                MenuItem22, settings_button, ListadePrograme1},
                                state_, config_, this);
     tray_ = new TrayRoom({this, PopupMenu2, ShowKorvelOnline1}, config_, addresses_, this);
     setWindowIcon(VexoAppIcon());
@@ -105,6 +106,9 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
 }
 
 TVexo_Main::~TVexo_Main() {
+    // The icon lets go of its menu before the menu goes.
+    tray_->CoolTrayIcon1->setContextMenu(nullptr);
+    tray_->CoolTrayIcon1->hide();
     FormDestroy();
     RemoveTranslationSource(&Lang_ini);
 }
@@ -242,7 +246,7 @@ void TVexo_Main::connectHandlers() {
     for (QAction *a : {MenuItem20, MenuItem47})
         connect(a, &QAction::triggered, this, &TVexo_Main::MenuItem20Click);
     // Shortcuts that belong to menu entries alone work wherever the focus is.
-    addAction(ListadePrograme1);
+    // ("F" goes through the display room, which leaves typing in pages alone.)
     addAction(MenuItem19);
 
     connect(TopChannels, &QPushButton::clicked, this, &TVexo_Main::TopChannelsClick);

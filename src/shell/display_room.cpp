@@ -15,12 +15,14 @@
 #include <QWindow>
 
 DisplayRoom::DisplayRoom(DisplayControls ui, MainState &state, ConfigStore &config, QObject *parent)
-    : QObject(parent), ui_(ui), state_(state), config_(config) {
+    : QObject(parent), ui_(ui), state_(state), config_(config), mover_([this] {
+          // The window system moves the window with the pressed button (X11
+          // and Wayland alike).
+          return ui_.window->windowHandle()->startSystemMove();
+      }) {
     // Keys: the window sees them before whichever control has the focus.
+    // (It sees the presses on the player area and the button bar too.)
     qApp->installEventFilter(this);
-    for (QWidget *w : {static_cast<QWidget *>(ui_.display_panel),
-                       static_cast<QWidget *>(ui_.Label1), static_cast<QWidget *>(ui_.Panel2)})
-        w->installEventFilter(this);
     connect(ui_.PopupMenu1, &QMenu::aboutToHide, this, [this] {
         ui_.MenuItem21->setVisible(true);
         ui_.MenuItem22->setVisible(true);
@@ -142,9 +144,14 @@ bool DisplayRoom::display_panelMouseDown() {
     QWidget *w = ui_.window;
     if (w->isMaximized() || !w->windowHandle())
         return false;
-    // The window system moves the window with the pressed button (X11 and
-    // Wayland alike).
-    return w->windowHandle()->startSystemMove();
+    return mover_();
+}
+
+bool DisplayRoom::insideWebView(const QWidget *widget) {
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (w->inherits("QWebEngineView"))
+            return true;
+    return false;
 }
 
 void DisplayRoom::settings_buttonClick() {
@@ -156,13 +163,29 @@ void DisplayRoom::settings_buttonClick() {
 bool DisplayRoom::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget->window() == ui_.window &&
-            FormKeyDown(static_cast<QKeyEvent *>(event)))
-            return true;
+        // Text typed into a page (the chat) is the page's, not the window's,
+        // also when the page lets the key travel on to the view's parents.
+        if (widget && insideWebView(widget)) {
+            pageKey_ = event;
+            pageWidget_ = widget;
+        }
+        const bool fromPage = event == pageKey_ && pageWidget_ && widget &&
+                              (widget == pageWidget_ || widget->isAncestorOf(pageWidget_));
+        if (widget && widget->window() == ui_.window && !fromPage) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (FormKeyDown(key))
+                return true;
+            // The favorites entry's own shortcut, from any other control.
+            if (key->key() == Qt::Key_F && !(key->modifiers() & ~Qt::KeypadModifier) &&
+                ui_.FavoritesEntry) {
+                ui_.FavoritesEntry->trigger();
+                return true;
+            }
+        }
     }
     if (event->type() == QEvent::MouseButtonPress &&
         (watched == ui_.display_panel || watched == ui_.Label1 || watched == ui_.Panel2) &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-        display_panelMouseDown();
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && display_panelMouseDown())
+        return true;
     return QObject::eventFilter(watched, event);
 }

@@ -3,7 +3,10 @@
 #include "shell/window_keys.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSize>
+
+#include <functional>
 
 class ConfigStore;
 class QAction;
@@ -29,6 +32,7 @@ struct DisplayControls {
     QAction *MenuItem21; // "&Minimize"
     QAction *MenuItem22; // "Close"
     QPushButton *settings_button;
+    QAction *FavoritesEntry; // "Favorite Channels" (F)
 };
 
 // The window as a whole: the display modes, the fixed sizes, always on top,
@@ -56,6 +60,8 @@ public:
     void settings_buttonClick();
 
     DisplayMode mode() const;
+    // How the window is moved; tests replace it.
+    void setMover(std::function<bool()> mover) { mover_ = std::move(mover); }
     // The fixed sizes' outer size, the list's width added while it shows.
     void setWindowSize(const QSize &size);
 
@@ -71,8 +77,13 @@ protected:
 
 private:
     void chooseMode(DisplayMode mode);
+    static bool insideWebView(const QWidget *widget);
 
     DisplayControls ui_;
     MainState &state_;
     ConfigStore &config_;
+    std::function<bool()> mover_;
+    // The key event a page received last (only compared, never used).
+    const QEvent *pageKey_ = nullptr;
+    QPointer<QWidget> pageWidget_;
 };

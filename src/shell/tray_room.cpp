@@ -16,8 +16,14 @@
 
 TrayRoom::TrayRoom(TrayControls ui, ConfigStore &config, const AddressTable &addresses,
                    QObject *parent)
-    : QObject(parent), ui_(ui), config_(config), addresses_(addresses),
-      trayAvailable_([] { return QSystemTrayIcon::isSystemTrayAvailable(); }) {
+    : QObject(parent), ui_(ui), config_(config), addresses_(addresses), trayAvailable_([] {
+          // VEXO_TRAY_AVAILABLE=1/0 stands in for the desktop's answer (the
+          // offscreen platform of the tests has no notification area).
+          const QByteArray forced = qgetenv("VEXO_TRAY_AVAILABLE");
+          if (!forced.isEmpty())
+              return forced != "0";
+          return QSystemTrayIcon::isSystemTrayAvailable();
+      }) {
     CoolTrayIcon1 = new QSystemTrayIcon(VexoAppIcon(), this);
     CoolTrayIcon1->setObjectName(QStringLiteral("CoolTrayIcon1"));
     CoolTrayIcon1->setToolTip(QStringLiteral("Tamsel Vexo Player"));
@@ -26,11 +32,15 @@ TrayRoom::TrayRoom(TrayControls ui, ConfigStore &config, const AddressTable &add
         CoolTrayIcon1->showMessage(title, text, QSystemTrayIcon::Information, 10000);
     };
     // A double-click runs the menu's default entry.
-    connect(CoolTrayIcon1, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick && ui_.PopupMenu2->defaultAction())
-                    ui_.PopupMenu2->defaultAction()->trigger();
-            });
+    connect(
+        CoolTrayIcon1, &QSystemTrayIcon::activated, this,
+        [this](QSystemTrayIcon::ActivationReason reason) {
+            // Desktops that report only single clicks (the D-Bus
+            // notification area) bring the window back on a click.
+            if ((reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger) &&
+                ui_.PopupMenu2->defaultAction())
+                ui_.PopupMenu2->defaultAction()->trigger();
+        });
     CoolTrayIcon1->show();
 }
 
@@ -68,6 +78,9 @@ void TrayRoom::MenuItem50Click() {
 
 void TrayRoom::Korvel_AppSettings1SysMinimize() {
     if (config_.ReadBoolean(ConfigKeys::Message, false))
+        return;
+    // No icon to show it on: the hint is kept for a desktop that has one.
+    if (!trayAvailable_())
         return;
     try {
         // clang-format off

@@ -13,7 +13,10 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +133,16 @@ TEST(DisplayRoom, WindowKeysWhereverTheFocusIs) {
     EXPECT_EQ(t.searches, 1);
     t.key(Qt::Key_S);
     EXPECT_EQ(t.searches, 2);
+    // Typing into a page (the chat) is left to the page.
+    t.key(Qt::Key_S, Qt::NoModifier, w.WebBrowser2);
+    t.key(Qt::Key_QuoteLeft, Qt::NoModifier, w.WebBrowser2);
+    EXPECT_EQ(t.searches, 2);
+    EXPECT_TRUE(w.FullMode1->isChecked());
+    // "F": the favorites entry, from any other control.
+    t.key(Qt::Key_F, Qt::NoModifier, w.chlist);
+    EXPECT_TRUE(w.state().FavoritesMode);
+    t.key(Qt::Key_F, Qt::NoModifier, w.WebBrowser2);
+    EXPECT_TRUE(w.state().FavoritesMode);
 }
 
 TEST(DisplayRoom, AlwaysOnTopTheDragAndTheSettingsMenu) {
@@ -143,9 +156,24 @@ TEST(DisplayRoom, AlwaysOnTopTheDragAndTheSettingsMenu) {
     EXPECT_FALSE(w.config().ReadBoolean(ConfigKeys::AlwaysOnTop, true));
     EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
 
-    // A maximised window is not moved by its background.
+    // A press on the background moves the window once; not when maximised.
+    int moves = 0;
+    w.display().setMover([&] {
+        ++moves;
+        return true;
+    });
+    auto press = [&](QWidget *on) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), on->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(on, &e);
+    };
+    press(w.display_panel);
+    press(w.Panel2);
+    EXPECT_EQ(moves, 2);
     w.showMaximized();
-    EXPECT_FALSE(w.display_panelMouseDown());
+    ASSERT_TRUE(testenv::waitUntil([&] { return w.isMaximized(); }));
+    press(w.display_panel);
+    EXPECT_EQ(moves, 2);
     w.showNormal();
 
     // The settings button's menu hides "&Minimize" and "Close" while open.
@@ -173,7 +201,9 @@ TEST(DisplayRoom, ListToggleWhileMaximisedOrStartingUp) {
 
     // Maximised: only the list changes.
     w.showMaximized();
-    ASSERT_TRUE(testenv::waitUntil([&] { return w.isMaximized(); }));
+    const QRect screen = w.screen()->availableGeometry();
+    ASSERT_TRUE(testenv::waitUntil([&] { return w.frameGeometry() == screen; }))
+        << w.frameGeometry().width() << "x" << w.frameGeometry().height();
     const QRect before = w.geometry();
     w.ShowHide1Click();
     EXPECT_TRUE(w.Panel3->isHidden());

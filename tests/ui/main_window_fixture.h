@@ -4,6 +4,7 @@
 #include "core/config_store.h"
 #include "main/vexo_main.h"
 #include "shell/edge_splitter.h"
+#include "shell/skin_engine.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -46,6 +47,8 @@ struct MainWindowFixture {
             window->close();
         window.reset();
         config.reset();
+        // The skin is the application's: the next test starts without it.
+        SkinEngine::instance().SetActive(false);
     }
     ~MainWindowFixture() { closeAndRelease(); }
 };

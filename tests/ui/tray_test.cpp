@@ -32,6 +32,7 @@ struct TrayFixture {
         TVexo_Main &w = f.createAndShow();
         w.Timer_play->stop();
         w.timer_veetle_load->stop();
+        w.tray().setTrayAvailable([] { return true; });
         w.tray().setBalloon(
             [this](const QString &title, const QString &text) { balloons << title + "|" + text; });
     }
@@ -65,6 +66,7 @@ TEST(Tray, TheIconItsMenuAndTheSilentStart) {
         w.tray().setTrayAvailable([&c] { return c.available; });
         EXPECT_EQ(w.CoolTrayIcon1Startup(c.silent), c.shown) << c.silent << c.available;
     }
+    w.tray().setTrayAvailable([] { return true; });
     EXPECT_TRUE(
         t.f.home.read("VexoPlayer.log").contains("no notification area: the window is shown"));
 
@@ -74,6 +76,10 @@ TEST(Tray, TheIconItsMenuAndTheSilentStart) {
     emit w.tray().CoolTrayIcon1->activated(QSystemTrayIcon::DoubleClick);
     EXPECT_FALSE(w.isMinimized());
     EXPECT_TRUE(w.isVisible());
+    // Desktops that report a single click.
+    w.MenuItem50Click();
+    emit w.tray().CoolTrayIcon1->activated(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(w.isMinimized());
     // A window never shown (a silent start) shows for the first time.
     w.hide();
     w.ShowKorvelOnline1->trigger();
@@ -100,10 +106,17 @@ TEST(Tray, TheBalloonOnlyOnceAndOnlyForTheUsersMinimise) {
     EXPECT_EQ(t.balloons.size(), 1);
 }
 
-TEST(Tray, NoBalloonOnceItWasShownBefore) {
+TEST(Tray, NoBalloonOnceItWasShownBeforeOrWithoutANotificationArea) {
     TrayFixture t("    <Message>TRUE</Message>\r\n");
     t.userMinimise();
     EXPECT_TRUE(t.balloons.isEmpty());
+
+    TrayFixture none;
+    none.w().tray().setTrayAvailable([] { return false; });
+    none.userMinimise();
+    EXPECT_TRUE(none.balloons.isEmpty());
+    // Kept for a desktop that has one.
+    EXPECT_FALSE(none.w().config().ReadBoolean(ConfigKeys::Message, false));
 }
 
 TEST(Tray, TheAboutBox) {
@@ -112,6 +125,8 @@ TEST(Tray, TheAboutBox) {
     int opened = 0;
     w.tray().setDialogObserver([&](QDialog *d) {
         ++opened;
+        // Closed whatever the checks find, so a failure can't hang the test.
+        QTimer::singleShot(0, d, [d] { d->close(); });
         auto *box = qobject_cast<TAboutBox *>(d);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowTitle(), "About ...");
@@ -125,7 +140,6 @@ TEST(Tray, TheAboutBox) {
         EXPECT_TRUE(about.contains("4.30"));
         EXPECT_TRUE(about.contains(w.addresses().ForumUrl()));
         EXPECT_TRUE(about.contains(w.addresses().ProductHomeUrl()));
-        QTimer::singleShot(0, box, [box] { box->SpeedButton2->click(); });
     });
     w.MenuItem20->trigger();
     w.MenuItem47->trigger();

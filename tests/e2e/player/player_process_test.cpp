@@ -172,6 +172,8 @@ TEST_F(PlayerProcessTest, TerminationEndsAHiddenStartAndKeepsItsSettings) {
     // Started with the tray icon only: the window is never shown, yet a
     // termination must end the process (releasing the lock) after flushing.
     PlayerProcess hidden(home_.path(), runtime_.path(), {"/silent"});
+    // As on a desktop with a notification area: the window stays hidden.
+    hidden.setEnv("VEXO_TRAY_AVAILABLE", "1");
     hidden.process().start();
     ASSERT_TRUE(waitForStartup(hidden.process())) << hidden.process().readAll().toStdString();
     ::kill(pid_t(hidden.process().processId()), SIGTERM);
@@ -182,6 +184,22 @@ TEST_F(PlayerProcessTest, TerminationEndsAHiddenStartAndKeepsItsSettings) {
     ConfigStore saved(home_.filePath("VexoPlayer.xml"));
     EXPECT_FALSE(saved.ReadBoolean(ConfigKeys::Size, true)); // flushed
     EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChatWidth, 0), 260);
+    EXPECT_FALSE(log().contains("no notification area"));
+}
+
+TEST_F(PlayerProcessTest, ASilentStartWithoutANotificationAreaShowsTheWindow) {
+    PlayerProcess silent(home_.path(), runtime_.path(), {"/SILENT"});
+    silent.setEnv("VEXO_TRAY_AVAILABLE", "0");
+    silent.process().start();
+    ASSERT_TRUE(waitForStartup(silent.process())) << silent.process().readAll().toStdString();
+    // Shown: its first download starts after showing.
+    EXPECT_TRUE(testenv::waitUntil([&] { return log().contains("Inf - Vexo List Download start"); },
+                                   30000));
+    EXPECT_TRUE(log().contains("Inf - Silent start asked, but the desktop has no notification "
+                               "area: the window is shown."));
+    ::kill(pid_t(silent.process().processId()), SIGTERM);
+    ASSERT_TRUE(silent.process().waitForFinished(30000));
+    EXPECT_EQ(silent.process().exitCode(), 0);
 }
 
 TEST_F(PlayerProcessTest, ALockThatCannotBeMadeIsNoRunningInstance) {
