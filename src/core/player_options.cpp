@@ -23,6 +23,10 @@ PlayerOptions ParsePlayerArguments(const QStringList &args, const QString &homeF
             o.home = a.mid(7);
         } else if (a.startsWith(QLatin1String("--address="))) {
             o.addressOptions << a.mid(10);
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+        } else if (a == QLatin1String("--version")) {
+            o.version = true;
         } else if (i == 1 && o.silent) {
             continue;
         } else {
@@ -30,4 +34,19 @@ PlayerOptions ParsePlayerArguments(const QStringList &args, const QString &homeF
         }
     }
     return o;
+}
+
+QString PlayerUsage() {
+    return QStringLiteral(
+        "Usage: vexo-player [/SILENT] [--home DIR] [--address Name=Value]...\n"
+        "Plays the live channels of Justin.tv and Veetle.\n"
+        "\n"
+        "  /SILENT             start with only the notification-area icon (first argument,\n"
+        "                      any letter case)\n"
+        "  --home DIR          the program folder: settings, log, favorites, languages\n"
+        "                      (default: VEXO_HOME, else the executable's folder)\n"
+        "  --address Name=Value\n"
+        "                      override one address of Addresses.ini for this run\n"
+        "  --help, -h          show this text\n"
+        "  --version           show the version\n");
 }

@@ -8,7 +8,12 @@ struct PlayerOptions {
     QString home;               // --home DIR (or VEXO_HOME)
     QStringList addressOptions; // --address Name=Value, in order
     bool silent = false;        // first argument "/SILENT", any case
+    bool help = false;          // --help (-h): the usage, then nothing else
+    bool version = false;       // --version: the version, then nothing else
     QStringList problems;       // unusable arguments, reported on stderr
 };
 
 PlayerOptions ParsePlayerArguments(const QStringList &arguments, const QString &homeFromEnv);
+
+// What --help prints.
+QString PlayerUsage();

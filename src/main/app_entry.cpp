@@ -22,6 +22,21 @@
 #include <unistd.h>
 
 int RunPlayer(int argc, char **argv) {
+    // Answered before anything needs a display.
+    {
+        QStringList args;
+        for (int i = 0; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        const PlayerOptions early = ParsePlayerArguments(args, QString());
+        if (early.help) {
+            std::fputs(qPrintable(PlayerUsage()), stdout);
+            return 0;
+        }
+        if (early.version) {
+            std::puts("vexo-player 4.30");
+            return 0;
+        }
+    }
     // The web engine refuses to run as root inside its sandbox.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -106,6 +106,24 @@ protected:
 
 } // namespace
 
+TEST_F(PlayerProcessTest, HelpAndVersionNeedNoDisplay) {
+    const struct {
+        const char *option;
+        const char *starts;
+    } cases[] = {{"--version", "vexo-player 4.30\n"}, {"--help", "Usage: vexo-player"}};
+    for (const auto &c : cases) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        p.setProcessEnvironment(env);
+        p.start(testenv::binDir() + "/vexo-player", {c.option});
+        ASSERT_TRUE(p.waitForFinished(30000)) << c.option;
+        EXPECT_EQ(p.exitCode(), 0) << c.option;
+        EXPECT_TRUE(p.readAllStandardOutput().startsWith(c.starts)) << c.option;
+    }
+}
+
 TEST_F(PlayerProcessTest, SecondInstanceLeavesTheFirstAloneAndTerminationKeepsSettings) {
     PlayerProcess first(home_.path(), runtime_.path());
     first.process().start();

@@ -41,3 +41,16 @@ TEST(PlayerOptions, CommandLineTable) {
         EXPECT_EQ(o.problems.size(), c.problems) << o.problems.join("; ").toStdString();
     }
 }
+
+TEST(PlayerOptions, HelpAndVersion) {
+    const PlayerOptions help = ParsePlayerArguments({"vexo-player", "--help"}, "");
+    EXPECT_TRUE(help.help);
+    EXPECT_FALSE(help.version);
+    EXPECT_TRUE(help.problems.isEmpty());
+    EXPECT_TRUE(ParsePlayerArguments({"vexo-player", "-h"}, "").help);
+    const PlayerOptions version = ParsePlayerArguments({"vexo-player", "/SILENT", "--version"}, "");
+    EXPECT_TRUE(version.version);
+    EXPECT_TRUE(version.silent);
+    for (const char *option : {"/SILENT", "--home", "--address", "--help", "--version"})
+        EXPECT_TRUE(PlayerUsage().contains(option)) << option;
+}
