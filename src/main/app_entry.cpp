@@ -1,4 +1,5 @@
 #include "main/app_entry.h"
+#include "core/version.h"
 
 #include "shell/app_icon.h"
 
@@ -33,7 +34,7 @@ int RunPlayer(int argc, char **argv) {
             return 0;
         }
         if (early.version) {
-            std::puts("vexo-player 4.30");
+            std::puts("vexo-player " VEXO_VERSION);
             return 0;
         }
     }
@@ -45,9 +46,9 @@ int RunPlayer(int argc, char **argv) {
     RegisterApplicationSchemes();
     VexoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamsel Vexo Player"));
-    QApplication::setApplicationVersion(QStringLiteral("4.30"));
+    QApplication::setApplicationVersion(QStringLiteral(VEXO_VERSION));
     // The application title, as the task bar and the about box show it.
-    app.setProperty("applicationTitle", QStringLiteral("Tamsel Vexo Player 4.30"));
+    app.setProperty("applicationTitle", QStringLiteral("Tamsel Vexo Player " VEXO_VERSION));
     QApplication::setWindowIcon(VexoAppIcon());
 
     const PlayerOptions options =

@@ -1,4 +1,5 @@
 #include "main/vexo_main.h"
+#include "core/version.h"
 
 #include "core/config_keys.h"
 #include "core/config_store.h"
@@ -275,7 +276,7 @@ void TVexo_Main::FormCreate() {
     static_cast<VexoWebPage *>(AdBrowser->page())->setSilent(true);
     AdBrowser->setUrl(QUrl(addresses_.AdPageUrl()));
 
-    WriteLog(QStringLiteral("--- Tamsel Vexo Player - version 4.30 ---"));
+    WriteLog(QStringLiteral("--- Tamsel Vexo Player - version " VEXO_VERSION " ---"));
     WriteLog(QStringLiteral("--- Checking System ... ---"));
     try {
         WriteLog(QStringLiteral("--- Operating System Found :  Windows ") +

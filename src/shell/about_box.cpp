@@ -1,4 +1,5 @@
 #include "shell/about_box.h"
+#include "core/version.h"
 
 #include "core/addresses.h"
 #include "shell/app_icon.h"
@@ -14,7 +15,7 @@
 
 QString TAboutBox::ReleaseNotes() {
     return QStringLiteral(
-        "Version 4.30\n"
+        "Version " VEXO_VERSION "\n"
         "- Search Justin.tv channels by name; play or keep any result.\n"
         "- Add and edit favorite channels by hand, from the list or from a search.\n"
         "- Seven skins, and the desktop's own look with \"No Skin\".\n"
@@ -51,7 +52,7 @@ TAboutBox::TAboutBox(const AddressTable &addresses, QWidget *parent) : QDialog(p
     const QString forum = addresses.ForumUrl().toHtmlEscaped();
     About1->setHtml(
         QStringLiteral(
-            "<h3>Tamsel Vexo Player</h3><p>Version 4.30</p>"
+            "<h3>Tamsel Vexo Player</h3><p>Version " VEXO_VERSION "</p>"
             "<p>Live web-TV channels of Justin.tv and Veetle in one window, with the chat "
             "beside the picture, favorites, search and Top Channels.</p>"
             "<p><a href=\"%1\">Product home</a> &middot; <a href=\"%2\">Forum</a></p>"
