@@ -89,6 +89,16 @@ int stateCode(const QWidget *w) {
 
 } // namespace
 
+void SetWindowFlagsInPlace(QWidget *window, Qt::WindowFlags flags) {
+    const bool wasVisible = window->isVisible();
+    const bool noActivate = window->testAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    window->setWindowFlags(flags);
+    if (wasVisible)
+        window->show();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
+}
+
 // ---------------------------------------------------------------- hooks
 
 TKorvel_HookClass::TKorvel_HookClass(TKorvel_AppSettings *owner, QWidget *control,
@@ -302,11 +312,8 @@ TKorvel_AppSettings::~TKorvel_AppSettings() {
     if (window_) {
         window_->setProperty(kMarker, QVariant());
         // A window that goes on living stops staying on top.
-        if (topMost_ && window_->isVisible()) {
-            window_->setAttribute(Qt::WA_ShowWithoutActivating, true);
-            window_->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-            window_->show();
-        }
+        if (topMost_ && window_->isVisible())
+            SetWindowFlagsInPlace(window_, window_->windowFlags() & ~Qt::WindowStaysOnTopHint);
         window_->update();
     }
     if (parentPanel_)
@@ -340,14 +347,8 @@ void TKorvel_AppSettings::SetTopMost(bool on) {
         return;
     if (bool(window_->windowFlags() & Qt::WindowStaysOnTopHint) == on)
         return;
-    const bool wasVisible = window_->isVisible();
-    // Neither moved nor sized nor activated.
-    const bool noActivate = window_->testAttribute(Qt::WA_ShowWithoutActivating);
-    window_->setAttribute(Qt::WA_ShowWithoutActivating, true);
-    window_->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (wasVisible)
-        window_->show();
-    window_->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
+    SetWindowFlagsInPlace(window_, on ? window_->windowFlags() | Qt::WindowStaysOnTopHint
+                                      : window_->windowFlags() & ~Qt::WindowStaysOnTopHint);
 }
 
 void TKorvel_AppSettings::SetProperties(TKorvel_FormPropertySet set) {
@@ -382,13 +383,7 @@ void TKorvel_AppSettings::applyProperties() {
     const Qt::WindowFlags wanted = flagsFromStyle(style, flags);
     if (wanted == flags || sameFrame(styleFromFlags(wanted, style), styleFromFlags(flags, style)))
         return;
-    const bool wasVisible = window_->isVisible();
-    const bool noActivate = window_->testAttribute(Qt::WA_ShowWithoutActivating);
-    window_->setAttribute(Qt::WA_ShowWithoutActivating, true);
-    window_->setWindowFlags(wanted);
-    if (wasVisible)
-        window_->show();
-    window_->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
+    SetWindowFlagsInPlace(window_, wanted);
 }
 
 void TKorvel_AppSettings::applyPendingOuterSize() {

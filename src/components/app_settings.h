@@ -3,6 +3,7 @@
 #include "components/caption_buttons.h"
 #include "components/form_background.h"
 #include "components/form_logic.h"
+#include "components/korvel_datasave.h"
 #include "core/errors.h"
 
 #include <QObject>
@@ -16,7 +17,10 @@ class QEvent;
 class QTimer;
 class QWidget;
 class TKorvel_AppSettings;
-class TKorvel_DataSave;
+
+// Gives a window new flags (Qt hides it to make a new native window) and
+// shows it again if it was shown, without moving, sizing or activating it.
+void SetWindowFlagsInPlace(QWidget *window, Qt::WindowFlags flags);
 
 class EKorvel_OwnerFormNeeded : public VexoError {
 public:

@@ -303,12 +303,7 @@ void Tsearch_form::FreeSearchResults() {
 }
 
 void Tsearch_form::ApplySearchProxy() {
-    QString host;
-    int port = 0;
-    GetProxyForProtocol(QStringLiteral("http"), host, port);
-    IdHTTP1.clearProxy();
-    if (!host.isEmpty() && port != 0)
-        IdHTTP1.setProxy(host, port);
+    ApplySystemProxy(IdHTTP1);
 }
 
 void Tsearch_form::searchgridFixedColClick(int column) {

@@ -1,5 +1,7 @@
 #include "shell/display_room.h"
 
+#include "components/app_settings.h"
+
 #include "core/config_keys.h"
 #include "core/config_store.h"
 #include "core/main_state.h"
@@ -78,13 +80,7 @@ void DisplayRoom::ShowCaption() {
         return; // the caption is there
     if (flags & Qt::MSWindowsFixedSizeDialogHint)
         return; // only a sizeable border gets its caption back
-    const bool wasVisible = w->isVisible();
-    const bool noActivate = w->testAttribute(Qt::WA_ShowWithoutActivating);
-    w->setAttribute(Qt::WA_ShowWithoutActivating, true);
-    w->setWindowFlags((flags & Qt::WindowStaysOnTopHint) | Qt::Window);
-    if (wasVisible)
-        w->show();
-    w->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
+    SetWindowFlagsInPlace(w, (flags & Qt::WindowStaysOnTopHint) | Qt::Window);
 }
 
 void DisplayRoom::AlwaysonTop1Click() {
