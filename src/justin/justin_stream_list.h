@@ -21,6 +21,11 @@ struct StreamListPage {
 // without the scheme.
 StreamListPage ParseStreamListPage(const QByteArray &bytes, const QString &siteBase);
 
+// The same reading done by the slower stream reader alone, which decides every
+// document by the XML rules; ParseStreamListPage answers exactly as this one
+// does and uses it itself for documents its fast path leaves alone.
+StreamListPage ParseStreamListPageStrictly(const QByteArray &bytes, const QString &siteBase);
+
 // What a whole load did to the records.
 enum class JustinLoadOutcome {
     FirstPageFailed, // nothing changed

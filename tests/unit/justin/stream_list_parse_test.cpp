@@ -132,3 +132,85 @@ TEST(StreamListParse, AStatusWithoutTextMakesNoLine) {
     EXPECT_EQ(page.statusCount, 1);
     EXPECT_TRUE(page.records.isEmpty());
 }
+
+// The fast reader and the strict one must agree on every page: the same
+// verdict and the same lines. Each document here is one the fast reader could
+// get wrong if it trusted its own tolerant parse.
+TEST(StreamListParse, FastAndStrictReadersAgree) {
+    const QByteArray one = "<stream><status>T</status><login>l</login>"
+                           "<embed_enabled>true</embed_enabled><embed_enabled>x</embed_enabled>"
+                           "</stream>";
+    const QByteArray utf16 = [] {
+        const QString text = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-16\"?><streams><stream><status>Wide</status>"
+            "<login>w</login><embed_enabled>true</embed_enabled><embed_enabled/></stream></"
+            "streams>");
+        QByteArray b("\xFF\xFE", 2);
+        b.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        return b;
+    }();
+    const struct {
+        const char *what;
+        QByteArray doc;
+    } cases[] = {
+        {"plain", "<streams>" + one + "</streams>"},
+        {"byte order mark", "\xEF\xBB\xBF<streams>" + one + "</streams>"},
+        {"declared UTF-8",
+         "<?xml version='1.0' encoding = 'utf-8'?><streams>" + one + "</streams>"},
+        {"CDATA and comments",
+         "<streams><stream><status>a<![CDATA[<b>]]><!-- c -->d<?pi x?>e</status><login>l</login>"
+         "<embed_enabled>tr<!---->ue</embed_enabled><embed_enabled/></stream></streams>"},
+        {"nested status in status",
+         "<streams><stream><status>out<status>in</status>side</status><login>a</login>"
+         "<login>b</login><embed_enabled>true</embed_enabled><embed_enabled/>"
+         "<embed_enabled>true</embed_enabled></stream></streams>"},
+        {"white space between children",
+         "<streams><stream><status>a<b/> <i/>\r\nb\rc</status><login>l</login>"
+         "<embed_enabled>\ttrue\n</embed_enabled><embed_enabled/></stream></streams>"},
+        {"references",
+         "<streams><stream><status>&lt;&amp;&gt;&quot;&apos;&#233;&#x1F600;&#13;x</status>"
+         "<login>l</login><embed_enabled>true</embed_enabled><embed_enabled/></stream></streams>"},
+        {"unknown entity", "<streams><stream><status>a&nbsp;b</status></stream></streams>"},
+        {"reference to NUL", "<streams><status>&#0;</status></streams>"},
+        {"bare ampersand", "<streams><status>a & b</status></streams>"},
+        {"document type with entity",
+         "<!DOCTYPE streams [<!ENTITY t \"Title\">]><streams><stream><status>&t;</status>"
+         "<login>l</login><embed_enabled>true</embed_enabled><embed_enabled/></stream></streams>"},
+        {"default namespace", "<streams xmlns=\"urn:x\">" + one + "</streams>"},
+        {"prefixed elements",
+         "<x:streams xmlns:x=\"urn:x\"><x:stream><x:status>P</x:status><x:login>p</x:login>"
+         "<x:embed_enabled>true</x:embed_enabled><x:embed_enabled/></x:stream></x:streams>"},
+        {"undeclared prefix", "<x:streams>" + one + "</x:streams>"},
+        {"duplicate attribute", "<streams a=\"1\" a=\"2\">" + one + "</streams>"},
+        {"text before the root", "junk<streams>" + one + "</streams>"},
+        {"text after the root", "<streams>" + one + "</streams>junk"},
+        {"two roots", "<streams>" + one + "</streams><streams/>"},
+        {"no root", "<!-- nothing -->"},
+        {"control character", "<streams><stream><status>a\x01</status></stream></streams>"},
+        {"invalid UTF-8", "<streams><stream><status>a\xC3(</status></stream></streams>"},
+        {"non-character", "<streams><status>\xEF\xBF\xBE</status></streams>"},
+        {"NUL byte", QByteArray("<streams><status>a\0b</status></streams>", 40)},
+        {"Latin-1",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><streams><stream><status>Caf\xe9"
+         "</status><login>c</login><embed_enabled>true</embed_enabled></stream></streams>"},
+        {"UTF-16", utf16},
+        {"truncated", ("<streams>" + one + "</streams>").left(40)},
+        {"mismatched end", "<streams><stream></streams>"},
+        {"the service's page", pageXml(streams(100, "channel_", 7))},
+    };
+    for (const auto &c : cases) {
+        const StreamListPage fast = ParseStreamListPage(c.doc, kSite);
+        const StreamListPage strict = ParseStreamListPageStrictly(c.doc, kSite);
+        EXPECT_EQ(fast.ok, strict.ok) << c.what;
+        EXPECT_EQ(fast.statusCount, strict.statusCount) << c.what;
+        if (fast.records.size() != strict.records.size()) {
+            ADD_FAILURE() << c.what << ": " << fast.records.size() << " lines against "
+                          << strict.records.size();
+            continue;
+        }
+        for (qsizetype i = 0; i < fast.records.size(); ++i) {
+            EXPECT_EQ(fast.records[i].Name(), strict.records[i].Name()) << c.what;
+            EXPECT_EQ(fast.records[i].Title(), strict.records[i].Title()) << c.what;
+        }
+    }
+}

@@ -1,0 +1,346 @@
+// The parsers of outside input and the two file engines, each side by side
+// with a Python reference doing the same work on the same bytes in the same
+// run. Prints one "ROW" line per figure for scripts/bench.sh and a readable
+// table of its own.
+//
+//   build/bin/bench_parsers [--runs N]
+#include "catalogue.h"
+#include "service_addresses.h"
+#include "service_context.h"
+
+#include "components/ini_file.h"
+#include "core/config_keys.h"
+#include "core/config_store.h"
+#include "favorites/search_reply.h"
+#include "justin/justin_stream_list.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+// Median milliseconds of one call of `work`, each sample long enough (at
+// least ~20 ms of repeated calls) for the clock to be meaningful.
+double medianMs(int runs, const std::function<void()> &work) {
+    int repeat = 1;
+    for (;;) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < repeat; ++i)
+            work();
+        if (clock.nsecsElapsed() > 20'000'000 || repeat >= (1 << 20))
+            break;
+        repeat *= 2;
+    }
+    std::vector<double> samples;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < repeat; ++i)
+            work();
+        samples.push_back(double(clock.nsecsElapsed()) / 1e6 / repeat);
+    }
+    return median(samples);
+}
+
+// Runs a Python reference; it prints "<median ms> <count>".
+std::pair<double, int> python(const char *script, const QStringList &args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral("python3"),
+            QStringList{QStringLiteral("-c"), QString::fromLatin1(script)} + args);
+    p.waitForFinished(600000);
+    const QList<QByteArray> answer = p.readAllStandardOutput().trimmed().split(' ');
+    return {answer.value(0).toDouble(), answer.value(1).toInt()};
+}
+
+const char kPythonTiming[] = R"PY(
+import sys, time, statistics
+def timed(work, runs):
+    repeat = 1
+    while True:
+        t = time.perf_counter()
+        for _ in range(repeat): out = work()
+        if time.perf_counter() - t > 0.02 or repeat >= 1 << 20: break
+        repeat *= 2
+    samples = []
+    for _ in range(runs):
+        t = time.perf_counter()
+        for _ in range(repeat): out = work()
+        samples.append((time.perf_counter() - t) * 1000.0 / repeat)
+    return statistics.median(samples), out
+)PY";
+
+// The stream list as the player reads it: the status, login and
+// embed_enabled elements anywhere in document order, stream i taking the
+// (2i)-th embed flag, kept when that reads TRUE and the status has text.
+const char kPythonStreamList[] = R"PY(
+import xml.etree.ElementTree as ET
+data = open(sys.argv[1], 'rb').read()
+def work():
+    root = ET.fromstring(data)
+    status, login, embed = [], [], []
+    for e in root.iter():
+        if e.tag == 'status': status.append(''.join(e.itertext()))
+        elif e.tag == 'login': login.append(''.join(e.itertext()))
+        elif e.tag == 'embed_enabled': embed.append(''.join(e.itertext()))
+    kept = []
+    for i, s in enumerate(status):
+        if 2 * i >= len(embed) or i >= len(login): continue
+        if embed[2 * i].upper() != 'TRUE': continue
+        t = s.strip()
+        if t: kept.append((login[i], t))
+    return len(kept)
+ms, n = timed(work, int(sys.argv[2]))
+print(ms, n)
+)PY";
+
+const char kPythonSearch[] = R"PY(
+import xml.etree.ElementTree as ET
+data = open(sys.argv[1], 'rb').read()
+def work():
+    root = ET.fromstring(data)
+    lists = {'status': [], 'login': [], 'category_title': [], 'embed_enabled': [], 'language': []}
+    for e in root.iter():
+        if e.tag in lists: lists[e.tag].append(''.join(e.itertext()))
+    kept = []
+    for i, s in enumerate(lists['status']):
+        if 2 * i >= len(lists['embed_enabled']) or i >= len(lists['login']): continue
+        if lists['embed_enabled'][2 * i].upper() != 'TRUE' or not s.strip(): continue
+        lang = lists['language'][2 * i] if 2 * i < len(lists['language']) else ''
+        cat = lists['category_title'][i] if i < len(lists['category_title']) else 'General'
+        kept.append((lists['login'][i], s, cat, lang))
+    return len(kept)
+ms, n = timed(work, int(sys.argv[2]))
+print(ms, n)
+)PY";
+
+// Read every value of the favorites file, then change one value per section
+// and write the whole file again.
+const char kPythonIni[] = R"PY(
+import configparser, io
+data = open(sys.argv[1], 'r', encoding='utf-8').read()
+def read():
+    c = configparser.RawConfigParser(strict=False, interpolation=None)
+    c.optionxform = str
+    c.read_string(data)
+    n = 0
+    for s in c.sections():
+        for k, v in c.items(s): n += 1
+    return n
+def write():
+    c = configparser.RawConfigParser(strict=False, interpolation=None)
+    c.optionxform = str
+    c.read_string(data)
+    for s in c.sections(): c.set(s, 'Description', 'changed ' + s)
+    out = io.StringIO(); c.write(out, space_around_delimiters=False)
+    open(sys.argv[3], 'w', encoding='utf-8').write(out.getvalue())
+    return len(c.sections())
+mode = sys.argv[4]
+ms, n = timed(read if mode == 'read' else write, int(sys.argv[2]))
+print(ms, n)
+)PY";
+
+// Load the settings document, write every key, write the file.
+const char kPythonConfig[] = R"PY(
+import xml.etree.ElementTree as ET
+keys = sys.argv[4].split(',')
+def work():
+    tree = ET.parse(sys.argv[1])
+    root = tree.getroot()
+    for k in keys:
+        node = root
+        for part in k.split('\\'):
+            child = node.find(part)
+            if child is None: child = ET.SubElement(node, part)
+            node = child
+        node.text = 'TRUE'
+    tree.write(sys.argv[3], encoding='iso-8859-1', xml_declaration=True)
+    return len(keys)
+ms, n = timed(work, int(sys.argv[2]))
+print(ms, n)
+)PY";
+
+void row(const char *name, const QString &ours, const QString &reference, double ratio,
+         const char *target) {
+    std::printf("ROW\t%s\t%s\t%s\t%.1fx\t%s\n", name, qPrintable(ours), qPrintable(reference),
+                ratio, target);
+    std::fflush(stdout);
+}
+
+QString mbps(double bytes, double ms) {
+    return QString::number(bytes / 1e6 / (ms / 1000.0), 'f', 0) + QStringLiteral(" MB/s");
+}
+
+QString msText(double ms) {
+    return ms < 1 ? QString::number(ms * 1000.0, 'f', 1) + QStringLiteral(" µs")
+                  : QString::number(ms, 'f', 2) + QStringLiteral(" ms");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    int runs = 11;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--runs")
+            runs = std::max(1, atoi(argv[i + 1]));
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString runsText = QString::number(runs);
+    const auto py = [&](const char *script, QStringList args) {
+        return python((QByteArray(kPythonTiming) + script).constData(), args);
+    };
+
+    // The service generates the pages the player reads.
+    const auto addresses = vexosvc::ServiceAddresses::consecutive(QHostAddress::LocalHost, 18480);
+    vexosvc::ServiceContext ctx{addresses, vexosvc::Catalogue::builtin({600, 0}, addresses),
+                                QString()};
+    const auto fetch = [&](const QByteArray &target) {
+        vexosvc::HttpRequest request;
+        request.method = "GET";
+        request.version = "HTTP/1.1";
+        request.setTarget(target);
+        return vexosvc::handleJustinApi(ctx, request).body;
+    };
+    const QString site = addresses.justinSiteBase();
+
+    // Stream-list page.
+    {
+        const QByteArray page = fetch("/api/stream/list.xml?limit=100&offset=0");
+        const QString file = dir.filePath(QStringLiteral("page.xml"));
+        writeFile(file, page);
+        int kept = 0;
+        const double ours =
+            medianMs(runs, [&] { kept = int(ParseStreamListPage(page, site).records.size()); });
+        const double strict = medianMs(
+            runs, [&] { kept = int(ParseStreamListPageStrictly(page, site).records.size()); });
+        const auto ref = py(kPythonStreamList, {file, runsText});
+        if (ref.second != kept)
+            std::printf("MISMATCH: Python kept %d streams, we kept %d\n", ref.second, kept);
+        const QString refText = mbps(page.size(), ref.first) + QStringLiteral(" (ElementTree)");
+        row(qPrintable(
+                QStringLiteral("stream-list page, 100 streams, %1 KB").arg(page.size() / 1024)),
+            mbps(page.size(), ours), refText, ref.first / ours, ">= 5x and >= 300 MB/s");
+        row("  same page, strict stream reader only", mbps(page.size(), strict), refText,
+            ref.first / strict, "(the reader used before)");
+    }
+
+    // Search reply.
+    {
+        const QByteArray reply = fetch("/api/stream/search/a.xml?limit=100");
+        const QString file = dir.filePath(QStringLiteral("search.xml"));
+        writeFile(file, reply);
+        int kept = 0;
+        const auto identity = [](const QString &s) { return s; };
+        const double ours =
+            medianMs(runs, [&] { kept = int(ParseSearchReply(reply, identity).results.size()); });
+        const auto ref = py(kPythonSearch, {file, runsText});
+        if (ref.second != kept)
+            std::printf("MISMATCH: Python kept %d results, we kept %d\n", ref.second, kept);
+        row(qPrintable(QStringLiteral("search reply, %1 results, %2 KB")
+                           .arg(kept)
+                           .arg(reply.size() / 1024)),
+            mbps(reply.size(), ours),
+            mbps(reply.size(), ref.first) + QStringLiteral(" (ElementTree)"), ref.first / ours, "");
+    }
+
+    // The ini engine on a 1,000-favorite file.
+    {
+        IniDocument doc;
+        for (int i = 0; i < 1000; ++i) {
+            const QString section = QStringLiteral("channel_%1").arg(i);
+            doc.setValue(section, QStringLiteral("Description"),
+                         QStringLiteral("Live show number %1 with a longer description").arg(i));
+            doc.setValue(section, QStringLiteral("Category"), QStringLiteral("Entertainment"));
+        }
+        const QByteArray bytes = doc.toBytes();
+        const QString file = dir.filePath(QStringLiteral("Favorites.vexo"));
+        const QString out = dir.filePath(QStringLiteral("Favorites.out"));
+        writeFile(file, bytes);
+        int values = 0;
+        const double read = medianMs(runs, [&] {
+            const IniDocument d = IniDocument::fromBytes(bytes);
+            values = 0;
+            for (const QString &s : d.sectionNames())
+                for (const char *k : {"Description", "Category"})
+                    values += d.value(s, QLatin1String(k)).has_value() ? 1 : 0;
+        });
+        const auto refRead = py(kPythonIni, {file, runsText, out, QStringLiteral("read")});
+        if (refRead.second != values)
+            std::printf("MISMATCH: Python read %d values, we read %d\n", refRead.second, values);
+        row("ini engine: read 1,000 favorites", msText(read),
+            msText(refRead.first) + QStringLiteral(" (configparser)"), refRead.first / read, "");
+        const double write = medianMs(runs, [&] {
+            IniDocument d = IniDocument::fromBytes(bytes);
+            for (const QString &s : d.sectionNames())
+                d.setValue(s, QStringLiteral("Description"), QStringLiteral("changed ") + s);
+            d.save(out);
+        });
+        const auto refWrite = py(kPythonIni, {file, runsText, out, QStringLiteral("write")});
+        row("ini engine: change and write 1,000 favorites", msText(write),
+            msText(refWrite.first) + QStringLiteral(" (configparser)"), refWrite.first / write,
+            "atomic save incl.");
+    }
+
+    // The configuration store.
+    {
+        const QStringList keys = {ConfigKeys::LogFile,          ConfigKeys::Size,
+                                  ConfigKeys::UsedSkin,         ConfigKeys::Language,
+                                  ConfigKeys::CategoryIndex,    ConfigKeys::LanguageIndex,
+                                  ConfigKeys::ChannelLoadMode2, ConfigKeys::CategoryIndexVeetle,
+                                  ConfigKeys::SortIndexVeetle,  ConfigKeys::HDVeetle,
+                                  ConfigKeys::HDVeetleCheck,    ConfigKeys::DisplayMode,
+                                  ConfigKeys::ShowChannelList,  ConfigKeys::AlignChannelList,
+                                  ConfigKeys::ChannelListWidth, ConfigKeys::ShowChat,
+                                  ConfigKeys::ChatWidth,        ConfigKeys::AlwaysOnTop,
+                                  ConfigKeys::FavoritesMode,    ConfigKeys::FacebookClick,
+                                  ConfigKeys::Message};
+        const QString file = dir.filePath(QStringLiteral("VexoPlayer.xml"));
+        {
+            ConfigStore seed(file);
+            for (const QString &k : keys)
+                seed.WriteString(k, QStringLiteral("FALSE"));
+        }
+        QFile in(file);
+        in.open(QIODevice::ReadOnly);
+        const QByteArray original = in.readAll();
+        in.close();
+        const QString work = dir.filePath(QStringLiteral("work.xml"));
+        const double ours = medianMs(runs, [&] {
+            writeFile(work, original);
+            ConfigStore store(work);
+            for (const QString &k : keys)
+                store.WriteBoolean(k, true);
+            store.Flush();
+        });
+        // The copy of the original is part of our figure only; the Python
+        // side reads the original and writes elsewhere, so ours is the
+        // harder case.
+        const auto ref = py(kPythonConfig, {file, runsText, dir.filePath(QStringLiteral("py.xml")),
+                                            keys.join(QLatin1Char(','))});
+        row(qPrintable(
+                QStringLiteral("configuration store: load, write %1 keys, flush").arg(keys.size())),
+            msText(ours), msText(ref.first) + QStringLiteral(" (ElementTree)"), ref.first / ours,
+            "");
+    }
+    return 0;
+}
