@@ -104,9 +104,9 @@ StreamListPage ParseStreamListPage(const QByteArray &bytes, const QString &siteB
         channel.setName(login[i].text);
         channel.setTitle(title);
         if (!schemed.isEmpty() && bare != schemed && channel.Title().contains(schemed)) {
-            QString title = channel.Title();
-            title.replace(schemed, bare);
-            channel.setTitle(title);
+            QString shown = channel.Title();
+            shown.replace(schemed, bare);
+            channel.setTitle(shown);
         }
         page.records.append(channel);
     }
