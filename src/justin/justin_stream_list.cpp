@@ -19,7 +19,7 @@ bool isTrimmed(QChar c) {
 // everything inside stays.
 QString trimControls(const QString &s) {
     int begin = 0;
-    int end = s.size();
+    int end = int(s.size());
     while (begin < end && isTrimmed(s.at(begin)))
         ++begin;
     while (end > begin && isTrimmed(s.at(end - 1)))
@@ -28,7 +28,7 @@ QString trimControls(const QString &s) {
 }
 
 QString withoutScheme(const QString &address) {
-    const int sep = address.indexOf(QStringLiteral("://"));
+    const qsizetype sep = address.indexOf(QStringLiteral("://"));
     return sep < 0 ? address : address.mid(sep + 3);
 }
 
