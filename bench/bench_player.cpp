@@ -195,7 +195,7 @@ int main(int argc, char **argv) {
                     {QStringLiteral("--run"), addressesFile});
         child.waitForFinished(120000);
         const QByteArray out = child.readAllStandardOutput();
-        const int at = out.indexOf("RESULT ");
+        const qsizetype at = out.indexOf("RESULT ");
         if (child.exitCode() != 0 || at < 0) {
             std::fprintf(stderr, "run %d failed\n", r + 1);
             continue;

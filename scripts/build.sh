@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Configures (once) and builds everything into build/.
+# Configures (once, and again when CI needs -Werror) and builds everything into build/.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${VEXO_BUILD_DIR:-$ROOT/build}"
 "$ROOT/scripts/setup.sh"
-if [ ! -f "$BUILD/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CONFIGURE=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# CI builds fail on any warning; an existing build dir is reconfigured when the
+# switch is not already on, so a cached OFF never slips through.
+if [ "${CI:-}" = true ]; then
+    CONFIGURE+=(-DVEXO_WERROR=ON)
+fi
+if [ ! -f "$BUILD/build.ninja" ] ||
+    { [ "${CI:-}" = true ] && ! grep -qx 'VEXO_WERROR:BOOL=ON' "$BUILD/CMakeCache.txt"; }; then
+    cmake -S "$ROOT" -B "$BUILD" "${CONFIGURE[@]}" >/dev/null
 fi
 cmake --build "$BUILD" -j "$(nproc)" "$@"

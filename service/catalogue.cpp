@@ -27,7 +27,10 @@ public:
     }
     int below(int n) { return n <= 0 ? 0 : int(next() % quint64(n)); }
     bool percent(int p) { return below(100) < p; }
-    template <typename T> const T &pick(const QList<T> &list) { return list[below(list.size())]; }
+    // The tables picked from and weighed are a few dozen entries, well within int.
+    template <typename T> const T &pick(const QList<T> &list) {
+        return list[below(static_cast<int>(list.size()))];
+    }
     // Index into a table of weights.
     int weighted(const QList<int> &weights) {
         int total = 0;
@@ -39,7 +42,7 @@ public:
                 return i;
             r -= weights[i];
         }
-        return weights.size() - 1;
+        return static_cast<int>(weights.size()) - 1;
     }
 
 private:
@@ -197,7 +200,7 @@ QList<JustinStream> builtinJustin(int count, const ServiceAddresses &addresses) 
         s.category = cats[c].first;
         s.categoryTitle = cats[c].second;
         if (s.category == QLatin1String("entertainment")) {
-            const auto &sub = subs[rng.below(subs.size())];
+            const auto &sub = rng.pick(subs);
             s.subcategory = sub.first;
             s.subcategoryTitle = sub.second;
         }

@@ -73,7 +73,7 @@ bool parseRange(const QByteArray &header, qint64 total, qint64 *from, qint64 *to
     if (!h.startsWith("bytes=") || h.contains(','))
         return false;
     const QByteArray rangeText = h.mid(6).trimmed();
-    const int dash = rangeText.indexOf('-');
+    const qsizetype dash = rangeText.indexOf('-');
     if (dash < 0)
         return false;
     const QByteArray a = rangeText.left(dash).trimmed();
@@ -152,9 +152,9 @@ bool HttpRequest::setTarget(const QByteArray &t) {
     QByteArray origin = t;
     if (t.startsWith("http://") || t.startsWith("https://")) {
         // Absolute form, as proxies send it: keep path and query.
-        const int start = t.indexOf("//") + 2;
-        const int slash = t.indexOf('/', start);
-        const int q = t.indexOf('?', start);
+        const qsizetype start = t.indexOf("//") + 2;
+        const qsizetype slash = t.indexOf('/', start);
+        const qsizetype q = t.indexOf('?', start);
         if (slash < 0 && q < 0)
             origin = "/";
         else if (slash < 0 || (q >= 0 && q < slash))
@@ -167,10 +167,10 @@ bool HttpRequest::setTarget(const QByteArray &t) {
     for (const char c : origin)
         if (uchar(c) <= 0x20 || uchar(c) == 0x7f)
             return false;
-    const int hash = origin.indexOf('#');
+    const qsizetype hash = origin.indexOf('#');
     if (hash >= 0)
         origin.truncate(hash);
-    const int q = origin.indexOf('?');
+    const qsizetype q = origin.indexOf('?');
     rawPath = q < 0 ? origin : origin.left(q);
     rawQuery = q < 0 ? QByteArray() : origin.mid(q + 1);
     path = decodeComponent(rawPath);
@@ -181,7 +181,7 @@ bool HttpRequest::setTarget(const QByteArray &t) {
         for (const QByteArray &pair : rawQuery.split('&')) {
             if (pair.isEmpty())
                 continue;
-            const int eq = pair.indexOf('=');
+            const qsizetype eq = pair.indexOf('=');
             const QByteArray k = eq < 0 ? pair : pair.left(eq);
             const QByteArray v = eq < 0 ? QByteArray() : pair.mid(eq + 1);
             query.append({decodeComponent(k), decodeComponent(v)});
@@ -548,8 +548,8 @@ void HttpConnection::notePartialRequestLine() {
     request_ = HttpRequest();
     const QByteArray line =
         buffer_
-            .left(
-                qMin<int>(buffer_.indexOf('\n') < 0 ? buffer_.size() : buffer_.indexOf('\n'), 512))
+            .left(qMin<qsizetype>(
+                buffer_.indexOf('\n') < 0 ? buffer_.size() : buffer_.indexOf('\n'), 512))
             .trimmed();
     const QList<QByteArray> parts = line.split(' ');
     if (isToken(parts.value(0)))
@@ -562,7 +562,7 @@ void HttpConnection::fail(int status, const QByteArray &extraHeaders) {
     HttpResponse r = HttpResponse::error(status);
     HeaderList headers;
     for (const QByteArray &line : extraHeaders.split('\n')) {
-        const int colon = line.indexOf(':');
+        const qsizetype colon = line.indexOf(':');
         if (colon > 0)
             headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
     }

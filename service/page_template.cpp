@@ -17,21 +17,21 @@ namespace vexosvc {
 QString renderTemplate(const QString &tpl, const QHash<QString, QString> &values) {
     QString out;
     out.reserve(tpl.size() * 2);
-    int pos = 0;
+    qsizetype pos = 0;
     while (true) {
-        const int open = tpl.indexOf(QLatin1String("{{"), pos);
+        const qsizetype open = tpl.indexOf(QLatin1String("{{"), pos);
         if (open < 0) {
             out += QStringView(tpl).mid(pos);
             break;
         }
-        const int close = tpl.indexOf(QLatin1String("}}"), open + 2);
+        const qsizetype close = tpl.indexOf(QLatin1String("}}"), open + 2);
         if (close < 0) {
             out += QStringView(tpl).mid(pos);
             break;
         }
         out += QStringView(tpl).mid(pos, open - pos);
         const QString placeholder = tpl.mid(open + 2, close - open - 2);
-        const int colon = placeholder.indexOf(QLatin1Char(':'));
+        const qsizetype colon = placeholder.indexOf(QLatin1Char(':'));
         const QString kind = colon < 0 ? QString() : placeholder.left(colon);
         const QString key = colon < 0 ? placeholder : placeholder.mid(colon + 1);
         if (!values.contains(key))

@@ -318,7 +318,8 @@ QList<GradientFigure> GradientFigures(TKorvel_FormFillStyle style, const QList<R
     fill.rect = QRect(0, 0, w, h);
     fill.color = colors.first();
     out << fill;
-    const int pairs = colors.size() - 1;
+    // A fill has a handful of colours and the figures are int pixel geometry.
+    const int pairs = static_cast<int>(colors.size()) - 1;
     const int sw = std::max(1, w / pairs);
     const int sh = std::max(1, h / pairs);
     auto rect = [&out](int l, int t, int r, int b, const Rgb &c, GradientFigure::Kind kind) {

@@ -16,8 +16,8 @@ bool isBlankChar(QChar c) {
 }
 
 QString trimBlanks(const QString &s) {
-    int begin = 0;
-    int end = s.size();
+    qsizetype begin = 0;
+    qsizetype end = s.size();
     while (begin < end && isBlankChar(s.at(begin)))
         ++begin;
     while (end > begin && isBlankChar(s.at(end - 1)))
@@ -135,14 +135,14 @@ IniDocument::Parsed IniDocument::parse(std::size_t index) const {
         return p;
     if (trimmed.front() == QLatin1Char('[')) {
         // Up to the last bracket, so that any name we write reads back whole.
-        const int close = trimmed.lastIndexOf(QLatin1Char(']'));
+        const qsizetype close = trimmed.lastIndexOf(QLatin1Char(']'));
         if (close > 0) {
             p.kind = Kind::Header;
             p.name = trimBlanks(trimmed.mid(1, close - 1));
         }
         return p;
     }
-    const int eq = trimmed.indexOf(QLatin1Char('='));
+    const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
     if (eq < 0)
         return p;
     p.kind = Kind::Entry;

@@ -151,8 +151,8 @@ void PrepareWriteFolder(const QString &nativePath) {
 QString EscapeForLine(const QString &text) {
     QString out;
     out.reserve(text.size());
-    const int last = text.size() - 1;
-    for (int i = 0; i <= last; ++i) {
+    const qsizetype last = text.size() - 1;
+    for (qsizetype i = 0; i <= last; ++i) {
         const QChar c = text.at(i);
         const ushort u = c.unicode();
         const bool edgeBlank = u == ' ' && (i == 0 || i == last);
@@ -309,7 +309,7 @@ QString TKorvel_IniCtrl::GetIniFileName() {
                           : QString();
         if (exe.isEmpty())
             exe = QStringLiteral("vexo-player");
-        const int dot = exe.lastIndexOf(QLatin1Char('.'));
+        const qsizetype dot = exe.lastIndexOf(QLatin1Char('.'));
         if (dot >= 0)
             exe.truncate(dot);
         iniFile_ = GetProgramDir() + exe + QStringLiteral(".INI");

@@ -84,7 +84,7 @@ bool AddressTable::set(const QString &name, const QString &value) {
 }
 
 void AddressTable::applyOption(const QString &option, QStringList *problems) {
-    const int eq = option.indexOf(QLatin1Char('='));
+    const qsizetype eq = option.indexOf(QLatin1Char('='));
     const QString name = eq < 0 ? option.trimmed() : option.left(eq).trimmed();
     const QString value = eq < 0 ? QString() : option.mid(eq + 1).trimmed();
     QString why;

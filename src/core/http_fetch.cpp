@@ -534,14 +534,14 @@ QString proxyEntry(const QString &value) {
     QString v = value.trimmed();
     if (v.isEmpty())
         return {};
-    const int schemeEnd = v.indexOf(QLatin1String("://"));
+    const qsizetype schemeEnd = v.indexOf(QLatin1String("://"));
     if (schemeEnd >= 0) {
         if (v.left(schemeEnd).compare(QLatin1String("http"), Qt::CaseInsensitive) != 0)
             return {};
         v = v.mid(schemeEnd + 3);
     }
-    const int at = v.lastIndexOf(QLatin1Char('@'));
-    const int pathStart = v.indexOf(QRegularExpression(QStringLiteral("[/?#]")), at + 1);
+    const qsizetype at = v.lastIndexOf(QLatin1Char('@'));
+    const qsizetype pathStart = v.indexOf(QRegularExpression(QStringLiteral("[/?#]")), at + 1);
     if (pathStart >= 0)
         v.truncate(pathStart);
     if (at >= 0)
@@ -590,17 +590,17 @@ void ProxyForProtocolFromList(const QString &list, const QString &protocol, QStr
         return;
     QString entry = list;
     const QString key = protocol + QLatin1Char('=');
-    const int keyAt = list.indexOf(key, 0, Qt::CaseSensitive);
+    const qsizetype keyAt = list.indexOf(key, 0, Qt::CaseSensitive);
     if (keyAt >= 0) {
         entry = list.mid(keyAt + key.size());
-        const int semicolon = entry.indexOf(QLatin1Char(';'));
+        const qsizetype semicolon = entry.indexOf(QLatin1Char(';'));
         if (semicolon >= 0)
             entry.truncate(semicolon);
     }
     // An IPv6 literal is written in brackets; its port follows the "]".
-    int colon;
+    qsizetype colon;
     if (entry.startsWith(QLatin1Char('['))) {
-        const int close = entry.indexOf(QLatin1Char(']'));
+        const qsizetype close = entry.indexOf(QLatin1Char(']'));
         colon = close < 0 ? -1 : entry.indexOf(QLatin1Char(':'), close);
         if (colon != close + 1)
             return;
@@ -634,7 +634,7 @@ QString bareHost(QString host) {
 // host, while a bare IPv6 address keeps all its colons.
 QString entryHost(QString entry) {
     if (entry.startsWith(QLatin1Char('['))) {
-        const int close = entry.indexOf(QLatin1Char(']'));
+        const qsizetype close = entry.indexOf(QLatin1Char(']'));
         return close < 0 ? QString() : entry.mid(1, close - 1);
     }
     if (entry.count(QLatin1Char(':')) == 1)

@@ -33,7 +33,7 @@ ChannelAddress ChannelNameFromAddress(const QString &address, const QString &dom
     QString name = asciiLower(address);
     const QString lowerMarker = asciiLower(marker);
     name.remove(0, name.indexOf(lowerMarker) + lowerMarker.size());
-    const int hash = name.indexOf(QLatin1Char('#'));
+    const qsizetype hash = name.indexOf(QLatin1Char('#'));
     if (hash >= 0)
         name.truncate(hash);
     out.name = name;

@@ -233,7 +233,8 @@ void Tsearch_form::searchbuttonClick() {
     searchbutton->setEnabled(true);
 
     if (!SearchResults.isEmpty()) {
-        resetGrid(SearchResults.size());
+        // The grid counts rows in int; one reply never holds anywhere near that many.
+        resetGrid(static_cast<int>(SearchResults.size()));
         for (int r = 0; r < SearchResults.size(); ++r) {
             const JustinChannel &c = SearchResults.at(r);
             const QString cells[kColumns] = {c.Title(), c.Name(), c.Category(), c.Language(),

@@ -46,28 +46,26 @@ PlayerRoom::PlayerRoom(PlayerControls ui, MainState &state, ConfigStore &config,
     page->catchApplicationLinks();
     // The outcome of each load by its own address: a load that a newer one
     // cut short is no failure of the newer one.
-    connect(page, &QWebEnginePage::loadingChanged, this,
-            [this, page](const QWebEngineLoadingInfo &info) {
-                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
-                    return;
-                // A load that was stopped is neither success nor failure of the
-                // page, but the cover must still go.
-                const bool stopped = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus;
-                // A late report of a page the view has already been sent away
-                // from (Stop right after a play) still re-arms the cover, but
-                // for the page it was sent to: the cover follows the newest
-                // navigation, not the report that happens to come last.
-                const QString reported = info.url().toString(QUrl::FullyEncoded);
-                const bool current =
-                    lastNavigation_.isEmpty() || QUrl(reported) == QUrl(lastNavigation_);
-                const bool loaded = !current || stopped ||
-                                    info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
-                try {
-                    WebBrowser1NavigateComplete2(current ? reported : lastNavigation_, loaded);
-                } catch (const VexoError &error) {
-                    WriteLog(QStringLiteral("Err - ") + error.message());
-                }
-            });
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        // A load that was stopped is neither success nor failure of the
+        // page, but the cover must still go.
+        const bool stopped = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus;
+        // A late report of a page the view has already been sent away
+        // from (Stop right after a play) still re-arms the cover, but
+        // for the page it was sent to: the cover follows the newest
+        // navigation, not the report that happens to come last.
+        const QString reported = info.url().toString(QUrl::FullyEncoded);
+        const bool current = lastNavigation_.isEmpty() || QUrl(reported) == QUrl(lastNavigation_);
+        const bool loaded =
+            !current || stopped || info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+        try {
+            WebBrowser1NavigateComplete2(current ? reported : lastNavigation_, loaded);
+        } catch (const VexoError &error) {
+            WriteLog(QStringLiteral("Err - ") + error.message());
+        }
+    });
     ui_.load_panel->setSingleShot(true);
     connect(ui_.load_panel, &QTimer::timeout, this, &PlayerRoom::load_panelTimer);
     watchDrags(ui_.WebBrowser1);

@@ -27,7 +27,7 @@ QString locationFromReply(const QString &reply) {
     text.remove(kPrefix);
     text.remove(kClosing);
     text.replace(QStringLiteral("\\/"), QStringLiteral("/"));
-    const int separator = text.indexOf(kSeparator);
+    const qsizetype separator = text.indexOf(kSeparator);
     return separator < 0 ? text : text.left(separator);
 }
 

@@ -88,7 +88,7 @@ struct Request {
             }
             if (line.isEmpty())
                 break;
-            const int colon = line.indexOf(':');
+            const qsizetype colon = line.indexOf(':');
             r.headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
         }
         return r;
@@ -128,7 +128,7 @@ private:
             auto answered = std::make_shared<bool>(false);
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [=] {
                 buffer->append(socket->readAll());
-                const int end = buffer->indexOf("\r\n\r\n");
+                const qsizetype end = buffer->indexOf("\r\n\r\n");
                 if (*answered || end < 0)
                     return;
                 *answered = true;

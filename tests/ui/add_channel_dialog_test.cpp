@@ -198,7 +198,7 @@ TEST(AddChannelDialog, EditingRenamesMergesAndMovesTheSectionToTheEnd) {
 
     // Renaming onto another favorite merges the two.
     w.LoadFavorites();
-    const int row = p.names().indexOf("two");
+    const int row = static_cast<int>(p.names().indexOf("two"));
     w.chlist->setCurrentRow(row);
     d = openDialog(w, true, run);
     d->Edit1->setText("ONE");

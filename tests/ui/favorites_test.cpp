@@ -79,7 +79,7 @@ TEST(Favorites, AddingRemovingAndTheDuplicateMessage) {
     upper.setTitle("Plain again");
     w.state().JustinChannels.append(upper);
     w.chlist->addItem(upper.Title());
-    w.chlist->setCurrentRow(channels.size());
+    w.chlist->setCurrentRow(static_cast<int>(channels.size()));
     w.MenuItem39Click();
     EXPECT_EQ(p.messages.size(), 1);
 
@@ -92,7 +92,7 @@ TEST(Favorites, AddingRemovingAndTheDuplicateMessage) {
     EXPECT_TRUE(p.f.home.read("Favorites.vexo").contains("Category=Entertainment"));
 
     // Removing: no gap, and the last one leaves an empty view without a count.
-    for (int left = channels.size() - 1; left >= 0; --left) {
+    for (qsizetype left = channels.size() - 1; left >= 0; --left) {
         w.chlist->setCurrentRow(0);
         w.RemovefromFavorites1Click();
         EXPECT_EQ(w.chlist->count(), left);

@@ -71,10 +71,10 @@ struct PlayerFixture {
     }
     // Waits for a finished load of an address containing `urlPart`, among
     // the loads since `mark` (taken before the action that starts it).
-    bool loadedSince(int mark, const QString &urlPart) {
+    bool loadedSince(qsizetype mark, const QString &urlPart) {
         return testenv::waitUntil(
             [&] {
-                for (int i = mark; i < loads.size(); ++i)
+                for (qsizetype i = mark; i < loads.size(); ++i)
                     if (loads[i].contains(urlPart))
                         return true;
                 return false;
@@ -132,7 +132,7 @@ TEST(PlayerView, LinksOfOurSchemesReachTheFilterExactlyAsThePageWroteThem) {
     QObject::connect(&w.player(), &PlayerRoom::veetleTopPageRequested, &w,
                      [&](int n) { veetlePages << n; });
     auto openLinks = [&] {
-        const int mark = p.loads.size();
+        const qsizetype mark = p.loads.size();
         w.WebBrowser1->setUrl(QUrl(p.service.url("/links.html")));
         return p.loadedSince(mark, "/links.html");
     };
@@ -153,7 +153,7 @@ TEST(PlayerView, LinksOfOurSchemesReachTheFilterExactlyAsThePageWroteThem) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.id);
         p.filtered.clear();
-        const int mark = p.loads.size();
+        const qsizetype mark = p.loads.size();
         w.WebBrowser1->page()->runJavaScript(
             QStringLiteral("document.getElementById('%1').click();").arg(c.id));
         ASSERT_TRUE(testenv::waitUntil([&] { return p.filtered.contains(c.href); }, 10000))
@@ -189,7 +189,7 @@ TEST(PlayerView, PlayingFromTheListRequestsTheEmbedPageAtTheViewsSize) {
     w.chlist->setCurrentRow(1);
     const QSize view = w.WebBrowser1->size();
     w.JvLabel5->setText("something else");
-    int mark = p.loads.size();
+    qsizetype mark = p.loads.size();
     w.chlistDblClick();
     EXPECT_EQ(w.JvLabel5->text(), "Loading channel");
     ASSERT_TRUE(p.loadedSince(mark, "/tv_vexo.php"));
@@ -340,7 +340,7 @@ TEST(PlayerView, TwoPlaybacksInQuickSuccessionBlameNothingOnTheSecond) {
     PlayerFixture p;
     TVexo_Main &w = p.w();
     p.fillList({"first", "second"});
-    const int mark = p.loads.size();
+    const qsizetype mark = p.loads.size();
     w.chlist->setCurrentRow(0);
     w.chlistDblClick();
     w.chlist->setCurrentRow(1);

@@ -192,7 +192,7 @@ TEST(Sharing, TheButtonsTheLikeImageAndTheWebLinks) {
     EXPECT_TRUE(w.config().ReadBoolean(ConfigKeys::FacebookClick, false));
 
     // Visit website: the selected Justin.tv channel's page, nothing without one.
-    const int before = p.opened.size();
+    const qsizetype before = p.opened.size();
     w.VisitWebsite2Click();
     EXPECT_EQ(p.opened.size(), before);
     JustinChannel c;

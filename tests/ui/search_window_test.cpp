@@ -159,7 +159,7 @@ TEST(SearchWindow, ASearchAsksForTheTypedTextAndFillsTheGrid) {
     EXPECT_EQ(t.s->focusWidget(), t.s->searchgrid);
     EXPECT_FALSE(t.replyFileLeft());
     const QStringList log = t.p.logLines();
-    const int start = log.indexOf("Inf - Download start");
+    const qsizetype start = log.indexOf("Inf - Download start");
     ASSERT_GE(start, 0);
     EXPECT_EQ(log.mid(start, 12),
               (QStringList{"Inf - Download start", "Inf - Download done", "XML 1", "XML 2",

@@ -90,8 +90,8 @@ TEST_F(HttpRobustnessTest, PersistentConnectionsAnswerPipelinedRequestsInOrderAn
                           "GET /blank.html HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n\r\nbody"
                           "HEAD /blank.html HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(response.count("HTTP/1.1 200 OK"), 4);
-    const int b1 = response.indexOf("background:#000");
-    const int b2 = response.indexOf("<body></body>");
+    const qsizetype b1 = response.indexOf("background:#000");
+    const qsizetype b2 = response.indexOf("<body></body>");
     EXPECT_TRUE(b1 >= 0 && b2 > b1);
     EXPECT_EQ(response.count("background:#000"), 2) << "the HEAD answer carries no body";
     EXPECT_TRUE(response.trimmed().endsWith("Connection: close"));

@@ -58,7 +58,7 @@ protected:
 TEST_F(JustinApiTest, ReplyHoldsOneStatusLoginCategoryAndTwoEmbedAndLanguagePerStream) {
     const StreamPage page = fetchStreams(list(QStringLiteral("&limit=100")));
     ASSERT_TRUE(page.parsed);
-    const int n = page.status.size();
+    const qsizetype n = page.status.size();
     ASSERT_EQ(n, 100);
     EXPECT_EQ(page.login.size(), n);
     EXPECT_EQ(page.categoryTitle.size(), n);

@@ -18,7 +18,7 @@ QString previewQuery(bool veetle, const QStringList &channels, int type, int m) 
     QString q = QStringLiteral("type=%1").arg(type);
     int first = 0, count = type == 9 ? 8 : type;
     if (type == 9) {
-        const int c = channels.size();
+        const qsizetype c = channels.size();
         const int p = m - 1, n = c >= 8 * m + 8 ? m + 1 : 0, pg = c >= 16 ? m : 0;
         q += QStringLiteral("&p=%1&n=%2&pg=%3").arg(p).arg(n).arg(pg);
         first = 8 * (m - 1);

@@ -36,7 +36,7 @@ QString cutLocation(QString reply) {
     reply.remove(QStringLiteral("{\"success\":true,\"payload\":\""));
     reply.remove(QStringLiteral("\"}"));
     reply.replace(QStringLiteral("\\/"), QStringLiteral("/"));
-    const int sep = reply.indexOf(QStringLiteral("\",\""));
+    const qsizetype sep = reply.indexOf(QStringLiteral("\",\""));
     return sep < 0 ? QString() : reply.left(sep);
 }
 

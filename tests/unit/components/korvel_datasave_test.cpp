@@ -212,8 +212,8 @@ TEST_P(DataStoreTest, UnsetTargetDoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTargets, DataStoreTest, ::testing::Values(sRegistry, sIniFile),
-                         [](const auto &info) {
-                             return std::string(info.param == sRegistry ? "Registry" : "IniFile");
+                         [](const auto &target) {
+                             return std::string(target.param == sRegistry ? "Registry" : "IniFile");
                          });
 
 TEST(DataStoreIni, BareFileNameLivesInTheWindowsFolder) {
