@@ -67,6 +67,7 @@ phase() {
     env HOME="$run/home" XDG_DATA_HOME="$run/data" XDG_CONFIG_HOME="$run/config" \
         QT_QPA_PLATFORM="$platform" "$PLAYER" "${args[@]}" >"$run/player.out" 2>&1 &
     local pid=$!
+    PLAYER_PID=$pid
     local started=$SECONDS
     if [ "$mode" = fresh ]; then
         # The log is off on a first start: the window and the service's
@@ -86,6 +87,7 @@ phase() {
     local rc=0
     kill -TERM "$pid"
     wait "$pid" || rc=$?
+    PLAYER_PID=""
     if [ "$rc" -ne 0 ]; then
         cat "$run/player.out" >&2
         fail "$name: the player ended with $rc after SIGTERM"
@@ -95,8 +97,18 @@ phase() {
     say "$name: stopped cleanly; its folder holds: $(find "$apphome" -mindepth 1 -printf '%P ')"
 }
 
+# A player left by a failed phase is stopped on the way out.
+PLAYER_PID=""
+stop_left_player() {
+    if [ -n "$PLAYER_PID" ]; then
+        kill -KILL "$PLAYER_PID" 2>/dev/null || true
+        wait "$PLAYER_PID" 2>/dev/null || true
+    fi
+}
+
 # Inside xvfb-run: the X11 phases need its DISPLAY.
 if [ "${1:-}" = "--x11-phases" ]; then
+    trap stop_left_player EXIT
     phase x11-first xcb fresh
     # Same folder again, now with the log on.
     apphome="$WORK/x11-first/data/Tamsel Vexo Player"
@@ -128,7 +140,9 @@ done
 dpkg-deb --field "$DEB" Depends | grep -q 'libqt6webenginewidgets6' ||
     fail "Depends misses the web engine"
 # --reinstall: a rebuilt package of the same version must still replace the files.
+# Waits for another package install (a parallel run) instead of failing.
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --reinstall --no-install-recommends \
+    -o DPkg::Lock::Timeout=300 \
     "$DEB" >/dev/null
 for exe in "$PLAYER" "$SERVICE"; do
     [ -x "$exe" ] || fail "$exe is not installed"
@@ -145,6 +159,7 @@ SERVICE_PID=""
 WESTON_PID=""
 cleanup() {
     local pid
+    stop_left_player
     for pid in $WESTON_PID $SERVICE_PID; do
         kill -TERM "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
