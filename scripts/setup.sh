@@ -10,6 +10,7 @@ PACKAGES=(
     libgl-dev zlib1g-dev libsimdjson-dev libpugixml-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    dpkg-dev appstream desktop-file-utils weston qt6-wayland x11-utils
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test headless. Extra arguments go to ctest,
+# Builds everything and runs every test headless, then the package smoke test
+# (scripts/package_smoke.sh; skipped with VEXO_QUICK=1 or any arguments).
+# Extra arguments go to ctest,
 # e.g. scripts/test.sh -R ConfigStore
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,3 +14,11 @@ export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
 export QT_QUICK_BACKEND=software
 cd "$BUILD"
 ctest --output-on-failure --timeout 600 -j 2 "$@"
+
+# The installed package, started for real on X11 and Wayland; VEXO_QUICK=1 or
+# a filtered run (any ctest arguments) skips it.
+if [ "${VEXO_QUICK:-0}" != 1 ] && [ $# -eq 0 ]; then
+    start=$SECONDS
+    "$ROOT/scripts/package_smoke.sh"
+    echo "package smoke test: $((SECONDS - start))s"
+fi

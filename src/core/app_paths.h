@@ -2,20 +2,71 @@
 
 #include <QString>
 
-// Where the program keeps its files. By default that is the executable's
-// folder, as for a portable install; `--home DIR` or VEXO_HOME move it, which
-// is also how tests give every player a folder of its own.
+// Where the program keeps its files. Two folders matter:
+//  - the home (programDir): everything the player writes (settings, log,
+//    favorites, search reply) and the optional Addresses.ini;
+//  - the data folder (dataDir): what it only reads (Languages/).
+// A portable copy and `--home DIR` / VEXO_HOME keep both in one folder; an
+// installed copy reads from <prefix>/share/tamsel-vexo-player and writes into
+// $XDG_DATA_HOME/Tamsel Vexo Player. DecideLayout holds the rule.
 namespace AppPaths {
 
-// The program directory, without a trailing separator.
+// The home, without a trailing separator.
 QString programDir();
+// Moves the home and the data folder together (tests, --home).
 void setProgramDir(const QString &dir);
 
-// A file or folder inside the program directory.
+// A file or folder inside the home.
 QString programFile(const QString &name);
+
+// The read-only data folder; the home unless set apart.
+QString dataDir();
+void setDataDir(const QString &dir);
+// A file or folder inside the data folder.
+QString dataFile(const QString &name);
 
 // Folder for per-user settings that stand in for the registry:
 // $XDG_CONFIG_HOME/Tamsel Vexo Player (default ~/.config/...).
 QString userConfigDir();
+
+enum class Layout {
+    Explicit, // --home DIR or VEXO_HOME
+    Portable, // data beside the executable in a folder we may write
+    Installed // data under <prefix>/share, writable files in the user's data folder
+};
+
+struct LayoutInputs {
+    QString explicitHome;     // --home / VEXO_HOME, empty when neither
+    QString executableDir;    // the folder of vexo-player
+    QString installedDataDir; // <prefix>/share/tamsel-vexo-player
+    QString xdgDataHome;      // $XDG_DATA_HOME as found (may be empty or relative)
+    QString userHome;         // $HOME
+};
+
+struct LayoutDecision {
+    Layout layout = Layout::Installed;
+    QString home;    // writable files
+    QString dataDir; // read-only files
+};
+
+// The rule:
+//  1. `--home DIR` / VEXO_HOME: DIR is the home; the data is read from DIR
+//     when it holds Languages/, else from where rules 2-3 would read it.
+//  2. Portable when Languages/ sits beside the executable and that folder can
+//     be written: both folders are the executable's. Keying on the data and
+//     not on writability alone keeps root, who can write /usr/bin, from
+//     turning an installed copy into a portable one.
+//  3. Otherwise installed: the home is $XDG_DATA_HOME/Tamsel Vexo Player
+//     (~/.local/share/... when the variable is unset, empty or relative); the
+//     data is Languages/ beside the executable when a read-only unpacked copy
+//     has it, else the installed data folder.
+// Only reads the file system; creating the home is the caller's.
+LayoutDecision DecideLayout(const LayoutInputs &inputs);
+
+// <executable folder>/<the installed path from bin to share>/tamsel-vexo-player.
+QString InstalledDataDir(const QString &executableDir);
+
+// Points the home and the data folder at a decision's folders.
+void ApplyLayout(const LayoutDecision &decision);
 
 } // namespace AppPaths

@@ -16,6 +16,7 @@
 #include "player/vexo_web_page.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSessionManager>
 
 #include <cstdio>
@@ -47,6 +48,8 @@ int RunPlayer(int argc, char **argv) {
     VexoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamsel Vexo Player"));
     QApplication::setApplicationVersion(QStringLiteral(VEXO_VERSION));
+    // Wayland compositors match the window to its desktop entry (and icon) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.tamsel.VexoPlayer"));
     // The application title, as the task bar and the about box show it.
     app.setProperty("applicationTitle", QStringLiteral("Tamsel Vexo Player " VEXO_VERSION));
     QApplication::setWindowIcon(VexoAppIcon());
@@ -55,8 +58,15 @@ int RunPlayer(int argc, char **argv) {
         ParsePlayerArguments(QApplication::arguments(), qEnvironmentVariable("VEXO_HOME"));
     for (const QString &p : options.problems)
         std::fprintf(stderr, "vexo-player: %s\n", qPrintable(p));
-    if (!options.home.isEmpty())
-        AppPaths::setProgramDir(options.home);
+    const AppPaths::LayoutDecision layout =
+        AppPaths::DecideLayout({options.home, QCoreApplication::applicationDirPath(),
+                                AppPaths::InstalledDataDir(QCoreApplication::applicationDirPath()),
+                                qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()});
+    AppPaths::ApplyLayout(layout);
+    // An installed copy's first start makes its folder; a missing --home
+    // folder is made the same way rather than failing every write.
+    if (!QDir().mkpath(layout.home))
+        std::fprintf(stderr, "vexo-player: cannot create the folder %s\n", qPrintable(layout.home));
 
     SingleInstance instance(QStringLiteral("Tamsel_Vexo_Player"));
     const SingleInstance::Outcome lock = instance.acquire();

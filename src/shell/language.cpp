@@ -51,7 +51,7 @@ TKorvel_IniCtrl *TranslationControl() {
 }
 
 QString LanguageFilePath(const QString &language) {
-    return AppPaths::programFile(QStringLiteral("Languages/") + language + QStringLiteral(".lng"));
+    return AppPaths::dataFile(QStringLiteral("Languages/") + language + QStringLiteral(".lng"));
 }
 
 QString Translate(const QString &text) {

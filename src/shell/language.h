@@ -8,7 +8,7 @@
 class QObject;
 class TKorvel_IniCtrl;
 
-// Interface language files: "Languages/<name>.lng" in the program directory,
+// Interface language files: "Languages/<name>.lng" in the data folder,
 // read through the window's ini-file control. Every run-time text passes
 // through Translate; windows apply their section with LoadLanguage.
 

@@ -113,7 +113,7 @@ void Tsettings_form::FormShow() {
     ComboBox3->setCurrentIndex(config_.ReadInteger(ConfigKeys::ChannelLoadMode2, 1));
 
     lang_combo->clear();
-    lang_combo->addItems(LanguageNamesInFolder(AppPaths::programFile(QStringLiteral("Languages"))));
+    lang_combo->addItems(LanguageNamesInFolder(AppPaths::dataFile(QStringLiteral("Languages"))));
     const QString wanted =
         state_.CurrentLanguage.size() < 3 ? QStringLiteral("English") : state_.CurrentLanguage;
     lang_combo->setCurrentIndex(-1);
