@@ -79,6 +79,7 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes) {
             line.eol = body.mid(end, nl + 1 - end);
             pos = nl + 1;
         }
+        line.parsed = parseText(line.text);
         doc.lines_.push_back(std::move(line));
     }
     return doc;
@@ -127,9 +128,9 @@ bool IniDocument::save(const QString &path) const {
     return true;
 }
 
-IniDocument::Parsed IniDocument::parse(std::size_t index) const {
+IniDocument::Parsed IniDocument::parseText(const QByteArray &bytes) {
     Parsed p;
-    const QString text = QString::fromUtf8(lines_[index].text);
+    const QString text = QString::fromUtf8(bytes);
     const QString trimmed = trimBlanks(text);
     if (trimmed.isEmpty() || trimmed.front() == QLatin1Char(';'))
         return p;
@@ -164,13 +165,58 @@ void IniDocument::insertLine(std::size_t index, const QString &text) {
     // The line before the new one may be an unterminated last line.
     if (index > 0 && lines_[index - 1].eol.isEmpty())
         lines_[index - 1].eol = eol;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), Line{text.toUtf8(), eol});
+    const QByteArray bytes = text.toUtf8();
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index),
+                  Line{bytes, eol, parseText(bytes)});
+    if (!indexBuilt_)
+        return;
+    for (auto it = firstHeader_.begin(); it != firstHeader_.end(); ++it)
+        if (it.value() >= index)
+            ++it.value();
+    const Parsed &added = lines_[index].parsed;
+    if (added.kind == Kind::Header) {
+        const QString key = added.name.toCaseFolded();
+        const auto found = firstHeader_.constFind(key);
+        if (found == firstHeader_.constEnd() || found.value() > index)
+            firstHeader_.insert(key, index);
+    }
+}
+
+void IniDocument::setLineText(std::size_t index, const QByteArray &text) {
+    lines_[index].text = text;
+    lines_[index].parsed = parseText(text);
+    // Only entries are rewritten in place; a header changing kind or name
+    // would need the index rebuilt.
+    if (lines_[index].parsed.kind == Kind::Header)
+        indexBuilt_ = false;
 }
 
 std::size_t IniDocument::findSection(const QString &section) const {
+    if (!indexBuilt_) {
+        firstHeader_.clear();
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const Parsed &p = lines_[i].parsed;
+            if (p.kind == Kind::Header) {
+                const QString key = p.name.toCaseFolded();
+                if (!firstHeader_.contains(key))
+                    firstHeader_.insert(key, i);
+            }
+        }
+        indexBuilt_ = true;
+    }
     const QString wanted = trimBlanks(section);
+    const auto found = firstHeader_.constFind(wanted.toCaseFolded());
+    if (found != firstHeader_.constEnd() && sameName(lines_[found.value()].parsed.name, wanted))
+        return found.value();
+    // Outside ASCII, folding a whole string and comparing without case may
+    // disagree in rare corners; such names are still looked for line by line.
+    bool ascii = true;
+    for (const QChar c : wanted)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        return npos;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const Parsed p = parse(i);
+        const Parsed &p = lines_[i].parsed;
         if (p.kind == Kind::Header && sameName(p.name, wanted))
             return i;
     }
@@ -191,7 +237,7 @@ std::optional<QString> IniDocument::rawValue(const QString &section, const QStri
     const QString wanted = trimBlanks(ident);
     const std::size_t end = sectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
-        const Parsed p = parse(i);
+        const Parsed &p = parse(i);
         if (p.kind == Kind::Entry && sameName(p.name, wanted))
             return p.value;
     }
@@ -212,7 +258,7 @@ bool IniDocument::hasSection(const QString &section) const {
 QStringList IniDocument::sectionNames() const {
     QStringList names;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const Parsed p = parse(i);
+        const Parsed &p = parse(i);
         if (p.kind == Kind::Header && !p.name.isEmpty())
             names << p.name;
     }
@@ -234,10 +280,10 @@ void IniDocument::setValue(const QString &section, const QString &ident, const Q
     const std::size_t end = sectionEnd(header);
     std::size_t lastNonBlank = header;
     for (std::size_t i = header + 1; i < end; ++i) {
-        const Parsed p = parse(i);
+        const Parsed &p = parse(i);
         if (p.kind == Kind::Entry && sameName(p.name, wanted)) {
             // Keep the spelling the file already uses for the ident.
-            lines_[i].text = (p.name + QLatin1Char('=') + val).toUtf8();
+            setLineText(i, (p.name + QLatin1Char('=') + val).toUtf8());
             return;
         }
         if (!trimBlanks(QString::fromUtf8(lines_[i].text)).isEmpty())
@@ -252,6 +298,7 @@ bool IniDocument::eraseSection(const QString &section) {
         const std::size_t end = sectionEnd(header);
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
                      lines_.begin() + static_cast<std::ptrdiff_t>(end));
+        indexBuilt_ = false;
         erased = true;
     }
     return erased;

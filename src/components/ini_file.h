@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -63,18 +64,21 @@ public:
     bool eraseSection(const QString &section);
 
 private:
-    struct Line {
-        QByteArray text; // without its line ending
-        QByteArray eol;  // "\n", "\r\n" or empty for an unterminated last line
-    };
     enum class Kind { Other, Header, Entry };
     struct Parsed {
         Kind kind = Kind::Other;
         QString name;  // section name (Header) or ident (Entry), trimmed
         QString value; // Entry only, trimmed
     };
+    struct Line {
+        QByteArray text; // without its line ending
+        QByteArray eol;  // "\n", "\r\n" or empty for an unterminated last line
+        Parsed parsed;   // what `text` says, kept with it
+    };
 
-    Parsed parse(std::size_t index) const;
+    static Parsed parseText(const QByteArray &text);
+    void setLineText(std::size_t index, const QByteArray &text);
+    const Parsed &parse(std::size_t index) const { return lines_[index].parsed; }
     QByteArray defaultEol() const;
     void insertLine(std::size_t index, const QString &text);
     // Index of the first header named `section`, or npos.
@@ -86,6 +90,10 @@ private:
 
     QByteArray bom_;
     std::vector<Line> lines_;
+    // Case-folded section name -> line of its first header, built on demand
+    // so a file with many sections is not searched line by line per lookup.
+    mutable QHash<QString, std::size_t> firstHeader_;
+    mutable bool indexBuilt_ = false;
 };
 
 // The four private-profile calls over one file path (a real path). Each opens
