@@ -54,6 +54,10 @@ StreamListPage ParseStreamListPage(const QByteArray &bytes, const QString &siteB
             ++depth;
             std::vector<Element> *list = nullptr;
             const QStringView name = xml.name();
+            // A well-formed page of another kind (a network's sign-in page)
+            // is no list; taken as one it would empty the list.
+            if (depth == 1 && name != QLatin1String("streams"))
+                return page;
             if (name == QLatin1String("status"))
                 list = &status;
             else if (name == QLatin1String("login"))
@@ -127,6 +131,7 @@ JustinLoadOutcome LoadJustinStreamList(VexoHttpClient &client, const QString &ur
         client.setNoCacheHeaders();
         client.setUserAgent(QStringLiteral("Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1)"));
         client.setReadTimeout(10000);
+        client.setTransferDeadline(30000);
         QByteArray buffer;
         const QString pageUrl =
             url + QStringLiteral("&offset=") + QString::number(JustinQuery::PageSize * p);
