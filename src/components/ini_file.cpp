@@ -110,7 +110,10 @@ QByteArray IniDocument::toBytes() const {
 
 bool IniDocument::save(const QString &path) const {
     QFileInfo info(path);
-    if (info.exists() && (info.isDir() || !info.isWritable())) {
+    // The owner's write bit as well as access(): as root everything is
+    // writable, yet a file the user marked read-only must stay untouched.
+    if (info.exists() &&
+        (info.isDir() || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))) {
         WriteLog(QStringLiteral("Err - Unable to write to ") + path);
         return false;
     }

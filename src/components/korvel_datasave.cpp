@@ -4,6 +4,7 @@
 #include "components/korvel_inictrl.h"
 #include "components/registry_store.h"
 #include "core/errors.h"
+#include "core/util_stuff.h"
 
 namespace {
 
@@ -100,8 +101,13 @@ void TKorvel_DataSave::writeStored(const QString &name, const QString &value) {
         return;
     const QString dataFailed = QStringLiteral("Failed to set data for '%1'").arg(name);
     RegistryFile store;
-    if (!store.load())
+    if (!store.load()) {
+        // The placement is saved quietly at closing; the log is where a
+        // lost write shows.
+        WriteLog(QStringLiteral("Err - Unable to write to ") + RegistryFile::filePath() +
+                 QStringLiteral(": it could not be read"));
         throw VexoError(dataFailed);
+    }
     const QString key = RegistryFile::keyName(rootHandle(dataStore_.Registry().Rootkey()), path);
     store.writeString(RegistryFile::subKeyName(key, section), name, value);
     switch (store.save()) {

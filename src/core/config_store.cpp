@@ -259,8 +259,15 @@ QByteArray ConfigStore::serialize() const {
 }
 
 bool ConfigStore::Flush() {
-    if (isReadOnly() || unreadable_)
+    if (isReadOnly() || unreadable_) {
+        // Once: the store flushes again as it goes.
+        if (!refusalLogged_)
+            WriteLog(QStringLiteral("Err - Unable to write to ") + QDir::toNativeSeparators(path_) +
+                     (unreadable_ ? QStringLiteral(": it could not be read")
+                                  : QStringLiteral(": it is read-only")));
+        refusalLogged_ = true;
         return false;
+    }
     const QFileInfo info(path_);
     if (!QDir().mkpath(info.absolutePath()))
         return false;

@@ -62,4 +62,5 @@ private:
     bool malformed_ = false;
     bool movedAside_ = false;
     bool unreadable_ = false;
+    bool refusalLogged_ = false;
 };

@@ -14,6 +14,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 #include <zlib.h>
@@ -300,6 +301,7 @@ Exchange exchangePlain(VexoHttpClient &client, const QUrl &url, const QString &p
         options.proxyPort = quint16(client.proxyPort());
     }
     options.readTimeoutMs = client.readTimeout();
+    options.deadlineMs = client.transferDeadline();
     options.maxBodySize = client.maxInflatedSize();
     if (client.keepsCookies())
         options.cookies = client.manager()->cookieJar();
@@ -362,11 +364,22 @@ Exchange exchangeTls(VexoHttpClient &client, const QUrl &url, const QString &pro
     else
         manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     const qint64 cap = client.maxInflatedSize();
+    const int deadlineMs = client.transferDeadline();
 
     QPointer<QNetworkReply> reply = manager->get(request);
     bool tooLarge = false;
+    bool overDeadline = false;
     {
         QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, [&overDeadline, &reply] {
+            overDeadline = true;
+            if (reply)
+                reply->abort();
+        });
+        if (deadlineMs > 0)
+            deadline.start(deadlineMs);
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QObject::connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
         // An endless or huge body is cut off as it arrives instead of being
@@ -383,6 +396,12 @@ Exchange exchangeTls(VexoHttpClient &client, const QUrl &url, const QString &pro
     }
     if (!reply) {
         ex.errorText = QStringLiteral("The HTTP client was closed during the download");
+        return ex;
+    }
+    if (overDeadline) {
+        delete reply.data();
+        ex.timedOut = true;
+        ex.errorText = QStringLiteral("The transfer took longer than %1 ms").arg(deadlineMs);
         return ex;
     }
     if (tooLarge) {

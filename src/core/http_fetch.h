@@ -48,6 +48,11 @@ public:
     int readTimeout() const { return readTimeoutMs_; }
     void setReadTimeout(int ms) { readTimeoutMs_ = ms < 0 ? 0 : ms; }
 
+    // Bounds the whole transfer, connect to last byte: a server that drips a
+    // byte now and then never lets the read timeout fire. 0 waits forever.
+    int transferDeadline() const { return transferDeadlineMs_; }
+    void setTransferDeadline(int ms) { transferDeadlineMs_ = ms < 0 ? 0 : ms; }
+
     // Adds or replaces one request header (name compared case-insensitively).
     // Refuses names or values that would break the header block (CR, LF,
     // NUL, a colon in the name) and returns false for them.
@@ -81,6 +86,7 @@ private:
     bool decompress_ = false;
     QString userAgent_;
     int readTimeoutMs_ = 0;
+    int transferDeadlineMs_ = 0;
     QList<QPair<QByteArray, QByteArray>> headers_;
     QString proxyHost_;
     int proxyPort_ = 0;
@@ -105,6 +111,7 @@ struct FetchToFile {
 // One blocking GET with the client's current settings. While it waits, a
 // nested event loop keeps timers and user input running, so a handler may
 // start another fetch meanwhile. Fails on connection errors, read timeouts,
+// transfers that outlast the client's deadline,
 // any status outside 2xx (redirects are not followed), bodies that cannot
 // be inflated and inflated bodies above the client's cap. Only http and
 // https addresses are fetched.

@@ -70,6 +70,12 @@ void HttpWireGet::start() {
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &HttpWireGet::onTimeout);
+    if (options_.deadlineMs > 0) {
+        deadline_ = new QTimer(this);
+        deadline_->setSingleShot(true);
+        connect(deadline_, &QTimer::timeout, this, &HttpWireGet::onDeadline);
+        deadline_->start(options_.deadlineMs);
+    }
     connect(socket_, &QTcpSocket::connected, this, [this] {
         touch();
         socket_->write(requestHead(options_));
@@ -114,6 +120,11 @@ void HttpWireGet::touch() {
 void HttpWireGet::onTimeout() {
     timedOut_ = true;
     fail(QStringLiteral("Read timed out (no data for %1 ms)").arg(options_.readTimeoutMs));
+}
+
+void HttpWireGet::onDeadline() {
+    timedOut_ = true;
+    fail(QStringLiteral("The transfer took longer than %1 ms").arg(options_.deadlineMs));
 }
 
 void HttpWireGet::onReadable() {
@@ -321,6 +332,8 @@ void HttpWireGet::finish() {
     stage_ = Stage::Done;
     if (timer_)
         timer_->stop();
+    if (deadline_)
+        deadline_->stop();
     if (socket_) {
         socket_->disconnect(this);
         socket_->abort();

@@ -16,7 +16,8 @@ class QTimer;
 // HTTP stack sends an idempotent request again, unasked, when a server
 // closes or answers with something that is not HTTP: here one fetch is one
 // request. HTTP/1.1 with "Connection: close"; bodies by length, chunks or
-// close; no redirects; a read timeout per wait and a cap on the body.
+// close; no redirects; a read timeout per wait, a deadline for the whole
+// exchange and a cap on the body.
 class HttpWireGet : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ public:
         QString proxyHost;                            // empty: direct
         quint16 proxyPort = 0;
         int readTimeoutMs = 0; // 0 waits for ever
+        int deadlineMs = 0;    // the whole exchange; 0: none
         qint64 maxBodySize = 0;
         QNetworkCookieJar *cookies = nullptr; // sends and keeps cookies when set
     };
@@ -59,6 +61,7 @@ signals:
 private:
     void onReadable();
     void onTimeout();
+    void onDeadline();
     void parse();
     bool parseHead(qsizetype end);
     bool parseBody();
@@ -70,6 +73,7 @@ private:
     Options options_;
     QTcpSocket *socket_ = nullptr;
     QTimer *timer_ = nullptr;
+    QTimer *deadline_ = nullptr;
     QByteArray buffer_;
     Response response_;
     enum class Stage { Head, Body, Done } stage_ = Stage::Head;

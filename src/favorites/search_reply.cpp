@@ -42,7 +42,9 @@ SearchReply ParseSearchReply(const QByteArray &xml,
                              const std::function<QString(const QString &)> &translate) {
     SearchReply reply;
     QDomDocument doc;
-    if (!doc.setContent(xml))
+    // A well-formed page of another kind (a network's sign-in page) is no
+    // answer; taken as one it would read as "nothing found".
+    if (!doc.setContent(xml) || doc.documentElement().tagName() != QLatin1String("streams"))
         return reply;
     reply.log << QStringLiteral("XML 2") << QStringLiteral("1Load streams...");
     const QDomNodeList status = doc.elementsByTagName(QStringLiteral("status"));

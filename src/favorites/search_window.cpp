@@ -177,6 +177,7 @@ void Tsearch_form::FormShow() {
     IdHTTP1.setNoCacheHeaders();
     IdHTTP1.setUserAgent(QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"));
     IdHTTP1.setReadTimeout(10000);
+    IdHTTP1.setTransferDeadline(30000);
 }
 
 bool Tsearch_form::Edit1KeyPress(int key) {

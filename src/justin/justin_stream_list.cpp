@@ -64,6 +64,10 @@ ElementTexts readWithStreamReader(const QByteArray &bytes) {
             ++depth;
             std::vector<QString> *list = nullptr;
             const QStringView name = xml.name();
+            // A well-formed page of another kind (a network's sign-in page)
+            // is no list; taken as one it would empty the list.
+            if (depth == 1 && name != QLatin1String("streams"))
+                return page;
             if (name == QLatin1String("status"))
                 list = &out.status;
             else if (name == QLatin1String("login"))
@@ -399,6 +403,7 @@ JustinLoadOutcome LoadJustinStreamList(VexoHttpClient &client, const QString &ur
         client.setNoCacheHeaders();
         client.setUserAgent(QStringLiteral("Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1)"));
         client.setReadTimeout(10000);
+        client.setTransferDeadline(30000);
         QByteArray buffer;
         const QString pageUrl =
             url + QStringLiteral("&offset=") + QString::number(JustinQuery::PageSize * p);

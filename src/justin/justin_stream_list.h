@@ -12,7 +12,7 @@ class VexoHttpClient;
 // document, each list in document order; stream i is the i-th "status", the
 // i-th "login" and the (2i)-th "embed_enabled".
 struct StreamListPage {
-    bool ok = false;     // false: the bytes are not a well-formed document
+    bool ok = false;     // false: not a well-formed document with a "streams" root
     int statusCount = 0; // streams on the page, usable or not
     JustinChannels records;
 };

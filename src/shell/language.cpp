@@ -1,5 +1,6 @@
 #include "shell/language.h"
 
+#include "components/ini_file.h"
 #include "components/korvel_inictrl.h"
 #include "core/app_paths.h"
 #include "core/errors.h"
@@ -73,6 +74,13 @@ void ApplyLanguageSection(TKorvel_IniCtrl &langIni, const QList<QObject *> &comp
                           const QString &section, const QString &language,
                           const CaptionAccess &access) {
     WriteLog(QStringLiteral("Inf - Loading language ..."));
+    // A file that is there but cannot be read would leave every caption
+    // untranslated without a word.
+    IniDocument probe;
+    if (!IniDocument::load(LanguageFilePath(language), probe)) {
+        WriteLog(QStringLiteral("Err - LoadLanguage failed."));
+        return;
+    }
     try {
         IniFileSwap swap(langIni, LanguageFilePath(language));
         try {

@@ -69,6 +69,7 @@ void VeetleListRoom::veetle_categ_comboChange() {
         http_.setUserAgent(QStringLiteral("Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1)"));
         http_.setReferer(addresses_.VeetleSiteBase());
         http_.setReadTimeout(10000);
+        http_.setTransferDeadline(30000);
         QByteArray body;
         if (!FetchUrl(http_,
                       addresses_.VeetleSiteBase() +

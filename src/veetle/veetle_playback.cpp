@@ -31,13 +31,27 @@ QString locationFromReply(const QString &reply) {
     return separator < 0 ? text : text.left(separator);
 }
 
+QString blankPage(const AddressTable &a) {
+    return a.ServiceBase() + QStringLiteral("/blank.html");
+}
+
 QString targetForReply(const AddressTable &a, const QString &reply) {
-    const QString blank = a.ServiceBase() + QStringLiteral("/blank.html");
+    const QString blank = blankPage(a);
     if (reply.contains(QStringLiteral("backend failure")))
+        return blank;
+    // Only the site's success answer names a stream; a cut or foreign reply
+    // would be handed to the flash page as an address.
+    const QString trimmed = reply.trimmed();
+    if (!trimmed.startsWith(kPrefix) ||
+        (!trimmed.endsWith(kClosing) && trimmed.indexOf(kSeparator, kPrefix.size()) < 0))
         return blank;
     const QString location = locationFromReply(reply);
     if (location.trimmed().isEmpty())
         return blank; // nothing to play: an empty reply or a failed request
+    // Bytes that did not decode, or control characters, are no address.
+    for (const QChar c : location)
+        if (c == QChar::ReplacementCharacter || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return blank;
     return a.ServiceBase() + QStringLiteral("/vexo_flash.php?l=") +
            QString::fromLatin1(QUrl::toPercentEncoding(location));
 }

@@ -80,15 +80,21 @@ void VeetlePlayerRoom::chlist_veetleDblClick() {
             http_.setUserAgent(
                 QStringLiteral("Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1)"));
             http_.setReadTimeout(5000);
+            http_.setTransferDeadline(10000);
             QString reply;
-            if (!FetchUrl(http_,
-                          VeetlePlayback::streamLocationRequest(addresses_, state_.CurrentChannel,
-                                                                channel.Host),
-                          reply))
+            const bool fetched = bool(FetchUrl(http_,
+                                               VeetlePlayback::streamLocationRequest(
+                                                   addresses_, state_.CurrentChannel, channel.Host),
+                                               reply));
+            if (!fetched) {
+                WriteLog(QStringLiteral("Err - Download file error."));
                 reply.clear();
+            }
             if (generation != playbacks_)
                 return;
             target = VeetlePlayback::targetForReply(addresses_, reply);
+            if (fetched && target == VeetlePlayback::blankPage(addresses_))
+                WriteLog(QStringLiteral("Err - Stream location error."));
         }
         ui_.WebBrowser1->setUrl(QUrl(target));
         ui_.window->setWindowTitle(QStringLiteral("Tamsel Vexo Player - ") +

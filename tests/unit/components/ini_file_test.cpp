@@ -263,6 +263,16 @@ TEST(IniEngine, ReadOnlyFileIsLeftAlone) {
     EXPECT_EQ(folder.read("ro.ini"), "[A]\nx=1\n");
 }
 
+TEST(IniEngine, AFileMarkedReadOnlyIsLeftAloneEvenByRoot) {
+    Folder folder;
+    folder.write("ro.ini", "[A]\nx=1\n");
+    QFile::setPermissions(folder.path("ro.ini"),
+                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_THROW(PrivateProfile::WriteString(folder.path("ro.ini"), "A", "x", "2"), VexoError);
+    EXPECT_THROW(PrivateProfile::EraseSection(folder.path("ro.ini"), "A"), VexoError);
+    EXPECT_EQ(folder.read("ro.ini"), "[A]\nx=1\n");
+}
+
 TEST(IniEngine, AFolderClosedToNewFilesStillGetsItsWritableFileRewritten) {
     testenv::TempHome home; // the log lands here
     Folder folder;

@@ -428,6 +428,30 @@ TEST(HttpFetchTimeout, SlowButSteadyServerOutlastsTheTimeoutAndSucceeds) {
     EXPECT_GT(clock.elapsed(), 400);
 }
 
+TEST(HttpFetchTimeout, DrippingServerFailsAtTheTransferDeadline) {
+    // A byte every 50 ms keeps each wait far below the read timeout; only
+    // the deadline for the whole transfer ends it.
+    Reply drip{{Piece{0, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n"}}, false};
+    for (int i = 0; i < 200; ++i)
+        drip.pieces.append(Piece{50, "x"});
+    loopback::Server server;
+    server.reply(drip);
+    VexoHttpClient client = VexoHttpClient::mainIdHTTP1();
+    client.setReadTimeout(400);
+    client.setTransferDeadline(800);
+    QByteArray buffer = "previous";
+    QElapsedTimer clock;
+    clock.start();
+    const FetchResult result = FetchUrl(client, server.url("/"), buffer);
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.errorText.contains(QStringLiteral("longer than 800 ms")))
+        << result.errorText.toStdString();
+    EXPECT_EQ(buffer, "previous");
+    EXPECT_GE(elapsed, 750);
+    EXPECT_LT(elapsed, 5000);
+}
+
 // --- The nested event loop ---------------------------------------------------
 
 TEST(HttpFetchLoop, TimersAndAnotherFetchRunWhileAFetchWaits) {

@@ -111,6 +111,10 @@ TEST(SearchReplyParse, OddRepliesTable) {
     } cases[] = {
         {"not XML", "<html><body>Service unavailable", false, {}},
         {"empty body", "", false, {}},
+        {"a well-formed page of another kind",
+         "<?xml version=\"1.0\"?><html><body><p>Sign in</p></body></html>",
+         false,
+         {}},
         {"no channels", streams(""), true, {}},
         // One "embed_enabled" and "language" per channel: channel i reads
         // element 2i, so the second reads the third's flag and language,

@@ -101,7 +101,9 @@ TEST(StreamListParse, StreamsWithMissingElementsAreSkippedAlone) {
 TEST(StreamListParse, NotXmlFails) {
     for (const QByteArray &bytes :
          {QByteArray("<html><body>Service unavailable"), QByteArray("{\"streams\": []}"),
-          QByteArray(""), QByteArray("<streams><stream></streams>")})
+          QByteArray(""), QByteArray("<streams><stream></streams>"),
+          // well-formed, but a page of another kind
+          QByteArray("<?xml version=\"1.0\"?><html><body><p>Sign in</p></body></html>")})
         EXPECT_FALSE(ParseStreamListPage(bytes, kSite).ok) << bytes.constData();
     EXPECT_TRUE(ParseStreamListPage("<streams/>", kSite).ok);
 }

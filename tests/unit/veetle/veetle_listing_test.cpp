@@ -207,6 +207,17 @@ TEST(VeetlePlayback, StreamLocationRepliesAndTargets) {
         {"empty reply (a failed request)", "", "http://svc.example:81/blank.html"},
         {"payload as the last member", R"({"success":true,"payload":"http:\/\/h3.example\/live"})",
          "http://svc.example:81/vexo_flash.php?l=http%3A%2F%2Fh3.example%2Flive"},
+        {"cut off inside the payload", R"({"success":true,"payload":"http:\/\/h3.exa)",
+         "http://svc.example:81/blank.html"},
+        {"cut off before the payload", R"({"success":true,"payl)",
+         "http://svc.example:81/blank.html"},
+        {"a page of another kind", "<html><body>Sign in</body></html>",
+         "http://svc.example:81/blank.html"},
+        {"bytes that did not decode",
+         QString::fromUtf8("{\"success\":true,\"payload\":\"http:\\/\\/h\xff\"}"),
+         "http://svc.example:81/blank.html"},
+        {"a control character", QStringLiteral("{\"success\":true,\"payload\":\"http://h\tx\"}"),
+         "http://svc.example:81/blank.html"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
