@@ -67,7 +67,7 @@ ElementTexts readWithStreamReader(const QByteArray &bytes) {
             // A well-formed page of another kind (a network's sign-in page)
             // is no list; taken as one it would empty the list.
             if (depth == 1 && name != QLatin1String("streams"))
-                return page;
+                return out;
             if (name == QLatin1String("status"))
                 list = &out.status;
             else if (name == QLatin1String("login"))
@@ -296,8 +296,12 @@ std::optional<ElementTexts> readWithPugixml(const QByteArray &bytes) {
             return std::nullopt;
         }
     }
-    if (!root)
+    if (!root || std::strchr(root.name(), ':'))
         return std::nullopt;
+    // A well-formed page of another kind (a network's sign-in page) is no
+    // list; taken as one it would empty the list.
+    if (std::strcmp(root.name(), "streams") != 0)
+        return ElementTexts{};
 
     // pugixml's own walk is iterative (a deeply nested page cannot exhaust
     // the stack) and saves a library call per step over walking by hand.

@@ -155,14 +155,14 @@ private:
             c->drip = std::make_unique<QTimer>();
             std::weak_ptr<Connection> weak = c;
             QObject::connect(c->drip.get(), &QTimer::timeout, c->drip.get(), [this, weak] {
-                const auto c = weak.lock();
-                if (!c || c->done || !c->socket)
+                const auto conn = weak.lock();
+                if (!conn || conn->done || !conn->socket)
                     return;
-                const QByteArray one = c->next(1);
-                c->sent += one.size();
-                c->socket->write(one);
-                if (c->sent >= c->total())
-                    finish(c);
+                const QByteArray one = conn->next(1);
+                conn->sent += one.size();
+                conn->socket->write(one);
+                if (conn->sent >= conn->total())
+                    finish(conn);
             });
             c->drip->start(c->answer.dripMs);
             return;

@@ -198,6 +198,7 @@ TEST(StreamListParse, FastAndStrictReadersAgree) {
         {"UTF-16", utf16},
         {"truncated", ("<streams>" + one + "</streams>").left(40)},
         {"mismatched end", "<streams><stream></streams>"},
+        {"a page of another kind", "<html><body><status>Sign in</status></body></html>"},
         {"the service's page", pageXml(streams(100, "channel_", 7))},
     };
     for (const auto &c : cases) {
