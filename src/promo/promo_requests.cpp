@@ -13,7 +13,13 @@ QString enc(const QString &value) {
 } // namespace
 
 QString ShortenTitle(const QString &title) {
-    return title.size() >= 20 ? title.left(20) + QStringLiteral("...") : title;
+    if (title.size() < 20)
+        return title;
+    // Half a surrogate pair would reach the preview page as a "?".
+    qsizetype cut = 20;
+    if (cut < title.size() && title.at(cut - 1).isHighSurrogate() && title.at(cut).isLowSurrogate())
+        --cut;
+    return title.left(cut) + QStringLiteral("...");
 }
 
 TopPagePlan PlanTopPage(int count, int page) {
@@ -54,16 +60,16 @@ QString PreviewAddress(const QString &serviceBase, bool veetle, int type,
     for (int k = 0; k < count; ++k)
         q += QStringLiteral("&d%1=").arg(k + 1) + enc(ShortenTitle(channels.value(k).title));
     return serviceBase +
-           (veetle ? QStringLiteral("/vexo_preview3.php?") : QStringLiteral("/vexo_preview2.php?")) +
+           (veetle ? QStringLiteral("/vexo_preview3.php?")
+                   : QStringLiteral("/vexo_preview2.php?")) +
            q;
 }
 
 QString AdPageFor(const QString &adPageUrl, bool veetle, int coverWidth) {
     const bool wide = coverWidth >= 741;
-    const QString name = veetle ? (wide ? QStringLiteral("vexo_ad3.html")
-                                        : QStringLiteral("vexo_ad2.html"))
-                                : (wide ? QStringLiteral("vexo_ad1.html")
-                                        : QStringLiteral("vexo_ad.html"));
+    const QString name =
+        veetle ? (wide ? QStringLiteral("vexo_ad3.html") : QStringLiteral("vexo_ad2.html"))
+               : (wide ? QStringLiteral("vexo_ad1.html") : QStringLiteral("vexo_ad.html"));
     const int slash = adPageUrl.lastIndexOf(QLatin1Char('/'));
     return (slash < 0 ? QString() : adPageUrl.left(slash + 1)) + name;
 }
