@@ -10,6 +10,7 @@ PACKAGES=(
     libgl-dev zlib1g-dev libsimdjson-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    clang libclang-rt-14-dev llvm-14
 )
 
 missing=()
