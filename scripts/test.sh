@@ -15,9 +15,14 @@ export QT_QUICK_BACKEND=software
 cd "$BUILD"
 ctest --output-on-failure --timeout 600 -j 2 "$@"
 
-# The installed package, started for real on X11 and Wayland; VEXO_QUICK=1 or
-# a filtered run (any ctest arguments) skips it.
+# Further checks, unless asked to be quick or to run only some tests: the
+# sanitizer build of the unit tests with a short fuzzing smoke, and the
+# installed package started for real on X11 and Wayland.
 if [ "${VEXO_QUICK:-0}" != 1 ] && [ $# -eq 0 ]; then
+    start=$SECONDS
+    "$ROOT/scripts/sanitize.sh"
+    "$ROOT/scripts/fuzz.sh" 10
+    echo "sanitizers and fuzzing smoke: $((SECONDS - start))s"
     start=$SECONDS
     "$ROOT/scripts/package_smoke.sh"
     echo "package smoke test: $((SECONDS - start))s"

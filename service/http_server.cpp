@@ -264,6 +264,105 @@ HttpResponse HttpResponse::error(int status, const QString &detail) {
     return r;
 }
 
+// ---------------------------------------------------------------- request head
+
+RequestHeadBounds findRequestHead(const QByteArray &buffer, const HttpLimits &lim) {
+    RequestHeadBounds b;
+    const int lineEnd = buffer.indexOf('\n');
+    if ((lineEnd < 0 && buffer.size() > lim.maxRequestLine) || lineEnd > lim.maxRequestLine) {
+        b.status = 414;
+        return b;
+    }
+    if (lineEnd < 0)
+        return b;
+    int headEnd = -1, termLen = 0;
+    const int crlf = buffer.indexOf("\r\n\r\n", lineEnd - 1 < 0 ? 0 : lineEnd - 1);
+    const int lf = buffer.indexOf("\n\n", lineEnd);
+    if (crlf >= 0 && (lf < 0 || crlf < lf))
+        headEnd = crlf, termLen = 4;
+    else if (lf >= 0)
+        headEnd = lf, termLen = 2;
+    // The request line has its own limit; the header section starts after it.
+    const int headerBytes = (headEnd < 0 ? buffer.size() : headEnd) - lineEnd;
+    if (headerBytes > lim.maxHeaderBytes) {
+        b.status = 431;
+        return b;
+    }
+    b.headEnd = headEnd;
+    b.terminatorLength = termLen;
+    return b;
+}
+
+ParsedRequestHead parseRequestHead(const QByteArray &head, const HttpLimits &lim) {
+    ParsedRequestHead out;
+    HttpRequest &request = out.request;
+    auto refuse = [&out](int status) {
+        out.status = status;
+        return out;
+    };
+    QList<QByteArray> lines = head.split('\n');
+    for (QByteArray &l : lines)
+        if (l.endsWith('\r'))
+            l.chop(1);
+
+    const QList<QByteArray> parts = lines.value(0).split(' ');
+    if (parts.size() != 3) {
+        if (parts.size() >= 1 && isToken(parts[0]))
+            request.method = parts[0];
+        return refuse(400);
+    }
+    request.method = parts[0];
+    request.target = parts[1];
+    request.version = parts[2];
+    if (!isToken(request.method))
+        return refuse(400);
+    if (!request.version.startsWith("HTTP/") || request.version.size() != 8 ||
+        request.version.at(6) != '.')
+        return refuse(400);
+    if (request.version != "HTTP/1.1" && request.version != "HTTP/1.0")
+        return refuse(505);
+    if (lines.size() - 1 > lim.maxHeaderCount)
+        return refuse(431);
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray &line = lines[i];
+        const int colon = line.indexOf(':');
+        if (colon <= 0 || line.startsWith(' ') || line.startsWith('\t'))
+            return refuse(400);
+        const QByteArray name = line.left(colon).toLower();
+        if (!isToken(name))
+            return refuse(400);
+        request.headers.append({name, line.mid(colon + 1).trimmed()});
+    }
+    if (!request.setTarget(request.target))
+        return refuse(400);
+    const QByteArray m = request.method;
+    if (m != "GET" && m != "HEAD") {
+        // Every role only reads: any other method, known or not, is refused
+        // with a plain 405.
+        out.extraHeaders = "Allow: GET, HEAD\r\n";
+        return refuse(405);
+    }
+    if (!request.header("transfer-encoding").isEmpty())
+        return refuse(501);
+    qint64 contentLength = 0;
+    for (const auto &h : request.headers) {
+        if (h.first != "content-length")
+            continue;
+        bool ok = false;
+        const qint64 n = h.second.toLongLong(&ok);
+        if (!ok || n < 0 || (contentLength != 0 && n != contentLength))
+            return refuse(400);
+        contentLength = n;
+    }
+    if (contentLength > lim.maxDiscardedBody)
+        return refuse(413);
+    out.contentLength = contentLength;
+    const QByteArray connection = request.header("connection").toLower();
+    out.keepAlive = request.version == "HTTP/1.1" ? !connection.contains("close")
+                                                  : connection.contains("keep-alive");
+    return out;
+}
+
 // ---------------------------------------------------------------- connection
 
 class HttpConnection : public QObject {
@@ -396,31 +495,15 @@ void HttpConnection::processBuffer() {
             timerIsHead_ = true;
             timer_.start(lim.headTimeoutMs);
         }
-        const int lineEnd = buffer_.indexOf('\n');
-        if ((lineEnd < 0 && buffer_.size() > lim.maxRequestLine) || lineEnd > lim.maxRequestLine) {
+        const RequestHeadBounds bounds = findRequestHead(buffer_, lim);
+        if (bounds.status != 0) {
             notePartialRequestLine();
-            fail(414);
+            fail(bounds.status);
             return;
         }
-        if (lineEnd < 0)
+        if (bounds.headEnd < 0)
             return;
-        int headEnd = -1, termLen = 0;
-        const int crlf = buffer_.indexOf("\r\n\r\n", lineEnd - 1 < 0 ? 0 : lineEnd - 1);
-        const int lf = buffer_.indexOf("\n\n", lineEnd);
-        if (crlf >= 0 && (lf < 0 || crlf < lf))
-            headEnd = crlf, termLen = 4;
-        else if (lf >= 0)
-            headEnd = lf, termLen = 2;
-        // The request line has its own limit; the header section starts after it.
-        const int headerBytes = (headEnd < 0 ? buffer_.size() : headEnd) - lineEnd;
-        if (headerBytes > lim.maxHeaderBytes) {
-            notePartialRequestLine();
-            fail(431);
-            return;
-        }
-        if (headEnd < 0)
-            return;
-        if (!parseHead(headEnd, termLen))
+        if (!parseHead(bounds.headEnd, bounds.terminatorLength))
             return;
     }
 }
@@ -428,96 +511,21 @@ void HttpConnection::processBuffer() {
 bool HttpConnection::parseHead(int headEnd, int terminatorLength) {
     const QByteArray head = buffer_.left(headEnd);
     buffer_.remove(0, headEnd + terminatorLength);
-    QList<QByteArray> lines = head.split('\n');
-    for (QByteArray &l : lines)
-        if (l.endsWith('\r'))
-            l.chop(1);
-
-    request_ = HttpRequest();
+    ParsedRequestHead parsed = parseRequestHead(head, server_->limits);
+    request_ = std::move(parsed.request);
     request_.peer = socket_->peerAddress();
-    const QList<QByteArray> parts = lines.value(0).split(' ');
-    if (parts.size() != 3) {
-        if (parts.size() >= 1 && isToken(parts[0]))
-            request_.method = parts[0];
-        fail(400);
+    if (parsed.status != 0) {
+        fail(parsed.status, parsed.extraHeaders);
         return false;
     }
-    request_.method = parts[0];
-    request_.target = parts[1];
-    request_.version = parts[2];
-    if (!isToken(request_.method)) {
-        fail(400);
-        return false;
-    }
-    if (!request_.version.startsWith("HTTP/") || request_.version.size() != 8 ||
-        request_.version.at(6) != '.') {
-        fail(400);
-        return false;
-    }
-    if (request_.version != "HTTP/1.1" && request_.version != "HTTP/1.0") {
-        fail(505);
-        return false;
-    }
-    const auto &lim = server_->limits;
-    if (lines.size() - 1 > lim.maxHeaderCount) {
-        fail(431);
-        return false;
-    }
-    for (int i = 1; i < lines.size(); ++i) {
-        const QByteArray &line = lines[i];
-        const int colon = line.indexOf(':');
-        if (colon <= 0 || line.startsWith(' ') || line.startsWith('\t')) {
-            fail(400);
-            return false;
-        }
-        const QByteArray name = line.left(colon).toLower();
-        if (!isToken(name)) {
-            fail(400);
-            return false;
-        }
-        request_.headers.append({name, line.mid(colon + 1).trimmed()});
-    }
-    if (!request_.setTarget(request_.target)) {
-        fail(400);
-        return false;
-    }
-    const QByteArray m = request_.method;
-    if (m != "GET" && m != "HEAD") {
-        // Every role only reads: any other method, known or not, is refused
-        // with a plain 405.
-        fail(405, "Allow: GET, HEAD\r\n");
-        return false;
-    }
-    if (!request_.header("transfer-encoding").isEmpty()) {
-        fail(501);
-        return false;
-    }
-    qint64 contentLength = 0;
-    for (const auto &h : request_.headers) {
-        if (h.first != "content-length")
-            continue;
-        bool ok = false;
-        const qint64 n = h.second.toLongLong(&ok);
-        if (!ok || n < 0 || (contentLength != 0 && n != contentLength)) {
-            fail(400);
-            return false;
-        }
-        contentLength = n;
-    }
-    if (contentLength > lim.maxDiscardedBody) {
-        fail(413);
-        return false;
-    }
-    const QByteArray connection = request_.header("connection").toLower();
-    keepAlive_ = request_.version == "HTTP/1.1" ? !connection.contains("close")
-                                                : connection.contains("keep-alive");
+    keepAlive_ = parsed.keepAlive;
     timer_.stop();
     timerIsHead_ = false;
-    if (contentLength > 0) {
+    if (parsed.contentLength > 0) {
         // GET carries no meaning in a body; read past it to the next request.
-        discardRemaining_ = contentLength;
+        discardRemaining_ = parsed.contentLength;
         state_ = State::DiscardBody;
-        timer_.start(lim.headTimeoutMs);
+        timer_.start(server_->limits.headTimeoutMs);
         return true;
     }
     respond();

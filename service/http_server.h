@@ -76,6 +76,39 @@ using RequestLogger = std::function<void(const HttpRequest &, int status)>;
 
 QByteArray reasonPhrase(int status);
 
+struct HttpLimits {
+    int maxRequestLine = 8192;
+    int maxHeaderBytes = 32768;
+    int maxHeaderCount = 100;
+    int headTimeoutMs = 15000;
+    int idleTimeoutMs = 30000;
+    int maxConnections = 512;
+    qint64 maxDiscardedBody = 1 << 20;
+    qint64 maxQueuedStreamBytes = 1 << 20;
+};
+
+// Reading a request's head is kept apart from the socket so that it can be
+// tried on any bytes without a connection.
+
+// Where the head of the request at the start of `buffer` ends (the blank
+// lines a client may send between requests already removed).
+struct RequestHeadBounds {
+    int status = 0;           // 414 or 431 when a limit is passed, else 0
+    int headEnd = -1;         // index of the empty line; -1: not all here yet
+    int terminatorLength = 0; // 4 for CR LF CR LF, 2 for LF LF
+};
+RequestHeadBounds findRequestHead(const QByteArray &buffer, const HttpLimits &limits);
+
+// The request line and header fields of `head` (without the empty line).
+struct ParsedRequestHead {
+    int status = 0;          // 0: a request to answer; otherwise the refusal to send
+    QByteArray extraHeaders; // header lines that go with the refusal
+    HttpRequest request;     // as far as it could be read, for the log line
+    qint64 contentLength = 0;
+    bool keepAlive = false;
+};
+ParsedRequestHead parseRequestHead(const QByteArray &head, const HttpLimits &limits);
+
 // A small HTTP/1.1 server over QTcpServer: persistent connections, HEAD,
 // gzip, single byte ranges for files, endless bodies. Everything runs on the
 // thread that owns it without ever blocking, so a never-ending chat stream or
@@ -83,16 +116,7 @@ QByteArray reasonPhrase(int status);
 class HttpServer : public QObject {
     Q_OBJECT
 public:
-    struct Limits {
-        int maxRequestLine = 8192;
-        int maxHeaderBytes = 32768;
-        int maxHeaderCount = 100;
-        int headTimeoutMs = 15000;
-        int idleTimeoutMs = 30000;
-        int maxConnections = 512;
-        qint64 maxDiscardedBody = 1 << 20;
-        qint64 maxQueuedStreamBytes = 1 << 20;
-    };
+    using Limits = HttpLimits;
 
     HttpServer(RequestHandler handler, RequestLogger logger, QObject *parent = nullptr);
     ~HttpServer() override;

@@ -273,25 +273,39 @@ void IniDocument::setValue(const QString &section, const QString &ident, const Q
     const QString id = oneLine(ident);
     const QString val = oneLine(value);
 
-    const std::size_t header = findSection(sec);
+    // A name as a read gives it (a control character in it and all) must
+    // find its section and entry again, or the write would land in a copy
+    // that reads never see; only new lines take the one-line form.
+    std::size_t header = findSection(section);
+    if (header == npos)
+        header = findSection(sec);
     if (header == npos) {
         insertLine(lines_.size(), QLatin1Char('[') + sec + QLatin1Char(']'));
         insertLine(lines_.size(), id + QLatin1Char('=') + val);
         return;
     }
-    const QString wanted = trimBlanks(id);
     const std::size_t end = sectionEnd(header);
-    std::size_t lastNonBlank = header;
-    for (std::size_t i = header + 1; i < end; ++i) {
-        const Parsed &p = parse(i);
-        if (p.kind == Kind::Entry && sameName(p.name, wanted)) {
-            // Keep the spelling the file already uses for the ident.
-            setLineText(i, (p.name + QLatin1Char('=') + val).toUtf8());
-            return;
+    auto findEntry = [&](const QString &name) {
+        const QString wanted = trimBlanks(name);
+        for (std::size_t i = header + 1; i < end; ++i) {
+            const Parsed &p = parse(i);
+            if (p.kind == Kind::Entry && sameName(p.name, wanted))
+                return i;
         }
+        return npos;
+    };
+    std::size_t entry = findEntry(ident);
+    if (entry == npos)
+        entry = findEntry(id);
+    if (entry != npos) {
+        // Keep the spelling the file already uses for the ident.
+        setLineText(entry, (parse(entry).name + QLatin1Char('=') + val).toUtf8());
+        return;
+    }
+    std::size_t lastNonBlank = header;
+    for (std::size_t i = header + 1; i < end; ++i)
         if (!trimBlanks(QString::fromUtf8(lines_[i].text)).isEmpty())
             lastNonBlank = i;
-    }
     insertLine(lastNonBlank + 1, id + QLatin1Char('=') + val);
 }
 

@@ -59,6 +59,8 @@ public:
     // Stores `value` as written (no quoting). Line breaks and zero characters
     // in any of the three texts become spaces: a name or value taken from
     // outside data must never be able to add lines or sections of its own.
+    // A section or ident named exactly as the file has it (as a read returns
+    // it) is written in place even when it holds such a character.
     void setValue(const QString &section, const QString &ident, const QString &value);
     // Removes every section of that name; false when there was none.
     bool eraseSection(const QString &section);

@@ -18,7 +18,9 @@
 
 enum TPathPrefix { ppWindows, ppSystem, ppProgram, ppFixed };
 enum TKorvelIniTarget { itIniFile, itRegistry, itAuto };
-enum TKorvelRegRootKey {
+// A fixed underlying type: a stored or cast number outside the list is a
+// value the component must answer (RootKeyHandle gives None), not undefined.
+enum TKorvelRegRootKey : int {
     rpClassesRoot,
     rpCurrentUser,
     rpLocalMachine,

@@ -13,17 +13,26 @@ QString enc(const QString &value) {
 } // namespace
 
 QString ShortenTitle(const QString &title) {
-    return title.size() >= 20 ? title.left(20) + QStringLiteral("...") : title;
+    if (title.size() < 20)
+        return title;
+    // Half a surrogate pair would reach the preview page as a "?".
+    qsizetype cut = 20;
+    if (cut < title.size() && title.at(cut - 1).isHighSurrogate() && title.at(cut).isLowSurrogate())
+        --cut;
+    return title.left(cut) + QStringLiteral("...");
 }
 
 TopPagePlan PlanTopPage(int count, int page) {
     TopPagePlan plan;
-    if (page < 1 || count < 8 * page)
+    // The page comes from a link's text ("page://N"): any int. In 64 bits,
+    // 8 * page can't wrap into a page that seems to open far outside the list.
+    const qint64 end = 8 * qint64(page);
+    if (page < 1 || count < end)
         return plan;
     plan.opens = true;
-    plan.first = 8 * (page - 1);
+    plan.first = int(end - 8);
     plan.previous = page - 1;
-    plan.next = count >= 8 * page + 8 ? page + 1 : 0;
+    plan.next = count >= end + 8 ? page + 1 : 0;
     plan.number = count >= 16 ? page : 0;
     return plan;
 }

@@ -9,7 +9,8 @@ class AddressTable;
 // share addresses: what the promotion room sends, as pure functions.
 namespace Promo {
 
-// A title of 20 characters or more: its first 20 and "...".
+// A title of 20 characters or more: its first 20 and "..." (19 when the
+// 20th would be the first half of a surrogate pair).
 QString ShortenTitle(const QString &title);
 
 // One channel of a preview page.
@@ -21,8 +22,8 @@ struct PreviewChannel {
 
 // Page m (1 for the first) of the paged preview of a list of `count`.
 struct TopPagePlan {
-    bool opens = false; // false when page m would not be full
-    int first = 0;      // the page's first record
+    bool opens = false;                     // false when page m would not be full
+    int first = 0;                          // the page's first record
     int previous = 0, next = 0, number = 0; // the "p", "n" and "pg" values
 };
 TopPagePlan PlanTopPage(int count, int page);

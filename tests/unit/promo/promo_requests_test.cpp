@@ -13,6 +13,9 @@ TEST(Promo, ShortenTitle) {
     EXPECT_EQ(ShortenTitle(QString(20, 'a')), QString(20, 'a') + "...");
     EXPECT_EQ(ShortenTitle(QString(29, 'b')), QString(20, 'b') + "...");
     EXPECT_EQ(ShortenTitle(""), "");
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    EXPECT_EQ(ShortenTitle(QString(19, 'c') + face + "d"), QString(19, 'c') + "...");
+    EXPECT_EQ(ShortenTitle(QString(18, 'c') + face + "d"), QString(18, 'c') + face + "...");
 }
 
 TEST(Promo, PagePlansAndTheFirstPreview) {
@@ -21,10 +24,22 @@ TEST(Promo, PagePlansAndTheFirstPreview) {
         bool opens;
         int first, previous, next, number;
     } cases[] = {
-        {20, 1, true, 0, 0, 2, 1},  {20, 2, true, 8, 1, 0, 2}, {20, 3, false, 0, 0, 0, 0},
-        {8, 1, true, 0, 0, 0, 0},   {16, 1, true, 0, 0, 2, 1}, {16, 2, true, 8, 1, 0, 2},
-        {24, 2, true, 8, 1, 3, 2},  {7, 1, false, 0, 0, 0, 0}, {20, 0, false, 0, 0, 0, 0},
+        {20, 1, true, 0, 0, 2, 1},
+        {20, 2, true, 8, 1, 0, 2},
+        {20, 3, false, 0, 0, 0, 0},
+        {8, 1, true, 0, 0, 0, 0},
+        {16, 1, true, 0, 0, 2, 1},
+        {16, 2, true, 8, 1, 0, 2},
+        {24, 2, true, 8, 1, 3, 2},
+        {7, 1, false, 0, 0, 0, 0},
+        {20, 0, false, 0, 0, 0, 0},
         {100, -1, false, 0, 0, 0, 0},
+        // Pages from a link's text far beyond any list, where 8 * page
+        // leaves the int range.
+        {20, 268435457, false, 0, 0, 0, 0},
+        {20, 999999999, false, 0, 0, 0, 0},
+        {20, 2147483647, false, 0, 0, 0, 0},
+        {2147483647, 268435455, true, 2147483632, 268435454, 0, 268435455},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " channels, page " << c.page);
@@ -37,8 +52,8 @@ TEST(Promo, PagePlansAndTheFirstPreview) {
             EXPECT_EQ(plan.number, c.number);
         }
     }
-    const int types[][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 3}, {5, 3}, {6, 6},
-                            {7, 6}, {8, 9}, {200, 9}};
+    const int types[][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 3},  {5, 3},
+                            {6, 6}, {7, 6}, {8, 9}, {200, 9}};
     for (const auto &t : types)
         EXPECT_EQ(FirstPreviewType(t[0]), t[1]) << t[0];
 }

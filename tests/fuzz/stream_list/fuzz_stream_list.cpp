@@ -1,0 +1,57 @@
+// One page of the Justin.tv stream list, as the site sends it, through the
+// public parser only: its internals may be rewritten at any time, and what
+// is checked here is what every version must keep.
+#include "fuzz_support.h"
+
+#include "justin/justin_stream_list.h"
+
+namespace {
+
+const QString kSiteBase = QStringLiteral("http://www.justin.tv");
+
+int codePoints(const QString &s) {
+    return int(s.toUcs4().size());
+}
+
+bool samePage(const StreamListPage &a, const StreamListPage &b) {
+    if (a.ok != b.ok || a.statusCount != b.statusCount || a.records.size() != b.records.size())
+        return false;
+    for (qsizetype i = 0; i < a.records.size(); ++i)
+        if (a.records[i].Name() != b.records[i].Name() ||
+            a.records[i].Title() != b.records[i].Title())
+            return false;
+    return true;
+}
+
+void checkPage(const QByteArray &bytes, const StreamListPage &page) {
+    if (!page.ok) {
+        FUZZ_CHECK_EQ(page.statusCount, 0);
+        FUZZ_CHECK(page.records.isEmpty());
+        return;
+    }
+    FUZZ_CHECK(page.records.size() <= page.statusCount);
+    // Without entities or another encoding every element is spelled out in
+    // the bytes, so the counts can't exceed what is written.
+    if (!bytes.contains('\0') && !bytes.contains("ENTITY") && !bytes.contains("encoding")) {
+        FUZZ_CHECK(page.statusCount <= bytes.count("status"));
+        FUZZ_CHECK(page.records.size() <= bytes.count("login"));
+    }
+    for (const JustinChannel &c : page.records) {
+        // A line always has something to show and never starts blank.
+        FUZZ_CHECK(!c.Title().isEmpty());
+        FUZZ_CHECK(c.Title().at(0).unicode() > 0x20 && c.Title().at(0).unicode() != 0x7f);
+        FUZZ_CHECK(codePoints(c.Title()) <= JustinChannel::TitleCapacity);
+        FUZZ_CHECK(codePoints(c.Name()) <= JustinChannel::NameCapacity);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const StreamListPage page = ParseStreamListPage(bytes, kSiteBase);
+    checkPage(bytes, page);
+    // Nothing may depend on state left over from an earlier page.
+    FUZZ_CHECK(samePage(page, ParseStreamListPage(bytes, kSiteBase)));
+    return 0;
+}
