@@ -8,6 +8,9 @@ BUILD="${VEXO_BUILD_DIR:-$ROOT/build}"
 "$ROOT/scripts/build.sh"
 
 BIN="$BUILD/bin"
+# VEXO_SERVICE_DEFAULT_PORT, written by the build from the top CMakeLists.txt.
+. "$BIN/service-defaults.sh"
+PORT="$VEXO_SERVICE_DEFAULT_PORT"
 HOME_DIR="${VEXO_HOME:-$BIN}"
 mkdir -p "$HOME_DIR"
 if [ "$(id -u)" -eq 0 ]; then
@@ -17,7 +20,7 @@ fi
 # Asks a service already listening on the default port for its addresses.
 fetch_running_addresses() {
     local reply
-    exec 3<>/dev/tcp/127.0.0.1/18480 2>/dev/null || return 1
+    exec 3<>"/dev/tcp/127.0.0.1/$PORT" 2>/dev/null || return 1
     printf 'GET /vexo-service/addresses.ini HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n' >&3
     reply="$(timeout 5 cat <&3 || true)"
     exec 3>&-
@@ -32,7 +35,7 @@ fetch_running_addresses() {
 
 SERVICE_PID=""
 if fetch_running_addresses; then
-    echo "Using the vexo-service that already runs on 127.0.0.1:18480"
+    echo "Using the vexo-service that already runs on 127.0.0.1:$PORT"
 else
     rm -f "$HOME_DIR/Addresses.ini" "$HOME_DIR/Addresses.ini.tmp"
     "$BIN/vexo-service" --write-addresses "$HOME_DIR/Addresses.ini" \

@@ -21,7 +21,7 @@ ctest --output-on-failure --timeout 600 -j 2 "$@"
 if [ "${VEXO_QUICK:-0}" != 1 ] && [ $# -eq 0 ]; then
     start=$SECONDS
     "$ROOT/scripts/sanitize.sh"
-    "$ROOT/scripts/fuzz.sh" 10
+    VEXO_FUZZ_JOBS=2 "$ROOT/scripts/fuzz.sh" 10
     echo "sanitizers and fuzzing smoke: $((SECONDS - start))s"
     start=$SECONDS
     "$ROOT/scripts/package_smoke.sh"

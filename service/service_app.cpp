@@ -45,7 +45,8 @@ int parseOptions(const QStringList &arguments, ServiceOptions *options, QString 
                                   QStringLiteral("ADDR"));
     const QCommandLineOption port(
         QStringLiteral("port"),
-        QStringLiteral("First port (default 18480); role i listens on N+i. 0 picks free ports."),
+        QStringLiteral("First port (default %1); role i listens on N+i. 0 picks free ports.")
+            .arg(VEXO_SERVICE_DEFAULT_PORT),
         QStringLiteral("N"));
     const QCommandLineOption addresses(
         QStringLiteral("write-addresses"),
@@ -73,7 +74,8 @@ int parseOptions(const QStringList &arguments, ServiceOptions *options, QString 
         QStringLiteral("N"));
     const QCommandLineOption chatInterval(
         QStringLiteral("chat-interval"),
-        QStringLiteral("Milliseconds between simulated chat messages (default 1500)."),
+        QStringLiteral("Milliseconds between simulated chat messages (default %1).")
+            .arg(VEXO_CHAT_INTERVAL_MS),
         QStringLiteral("MS"));
     parser.addOptions({help, bind, port, addresses, log, catalogue, media, justinCount, veetleCount,
                        chatInterval});

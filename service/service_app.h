@@ -17,13 +17,13 @@ namespace vexosvc {
 
 struct ServiceOptions {
     QHostAddress bind = QHostAddress(QHostAddress::LocalHost);
-    quint16 port = 18480;
+    quint16 port = VEXO_SERVICE_DEFAULT_PORT;
     QString addressesFile;
     QString logFile;
     QString catalogueFile;
     QString mediaDir;
     CatalogueSizes sizes;
-    int chatIntervalMs = 1500;
+    int chatIntervalMs = VEXO_CHAT_INTERVAL_MS;
 };
 
 // Reads the command line. Returns -1 to go on, or the exit code to leave with

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue.h"
+#include "core/version.h"
 #include "http_server.h"
 #include "service_addresses.h"
 
@@ -11,7 +12,7 @@ struct ServiceContext {
     ServiceAddresses addresses;
     Catalogue catalogue;
     QString mediaRoot; // canonical folder, or empty when no media folder was given
-    int chatIntervalMs = 1500;
+    int chatIntervalMs = VEXO_CHAT_INTERVAL_MS;
 };
 
 HttpResponse handleRequest(const ServiceContext &ctx, int role, const HttpRequest &request);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/version.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -16,7 +18,7 @@ public:
     // The default value of a name (empty for an unknown name).
     static QString defaultValue(const QString &name);
     // The default first port of vexo-service; role i listens on port + i.
-    static constexpr int DefaultServicePort = 18480;
+    static constexpr int DefaultServicePort = VEXO_SERVICE_DEFAULT_PORT;
 
     QString value(const QString &name) const;
     // Sets a known name to a non-empty value; false otherwise.

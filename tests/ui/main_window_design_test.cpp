@@ -4,6 +4,7 @@
 #include "shell/captions.h"
 
 #include <QCursor>
+#include <QFile>
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,97 +27,36 @@ QObject *byName(TVexo_Main &w, const QString &name) {
             return c;
     return nullptr;
 }
+// The [TVWindow] section of the reference language file, key and English
+// text, top to bottom.
+QList<QPair<QString, QString>> referenceMainWindowSection() {
+    QFile file(QStringLiteral(VEXO_SOURCE_DIR "/data/Languages/English.lng"));
+    QList<QPair<QString, QString>> entries;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return entries;
+    bool inSection = false;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inSection = line == QLatin1String("[TVWindow]");
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (inSection && !line.startsWith(QLatin1Char(';')) && eq > 0)
+            entries.append({line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
+    }
+    return entries;
+}
 } // namespace
 
-TEST(MainWindowDesign, CaptionedComponentsInCreationOrder) {
-    // The language walk visits components in creation order; this is the
-    // order translators see in the reference language file.
-    const QStringList expected = {"JvLabel2",
-                                  "JvLabel4",
-                                  "JvLabel5",
-                                  "JvLabel11",
-                                  "hidelist",
-                                  "settings_button",
-                                  "Play",
-                                  "Stop",
-                                  "Button1",
-                                  "Button2",
-                                  "Button3",
-                                  "Button4",
-                                  "TopChannels",
-                                  "Button5",
-                                  "Button6",
-                                  "TabSheet1",
-                                  "Label3",
-                                  "SpeedButton1",
-                                  "SpeedButton2",
-                                  "Label2",
-                                  "JvLabel1",
-                                  "JvLabel3",
-                                  "TabSheet2",
-                                  "Label5",
-                                  "JvLabel6",
-                                  "JvLabel7",
-                                  "Label6",
-                                  "SpeedButton5",
-                                  "veetle_hd_checkbox",
-                                  "Label4",
-                                  "SpeedButton3",
-                                  "SpeedButton4",
-                                  "VisitWebsite2",
-                                  "AlwaysonTop1",
-                                  "ShowHide1",
-                                  "ShowChat1",
-                                  "ShowTopChannels1",
-                                  "ChannelsList1",
-                                  "ListonLeftSide1",
-                                  "ListonRightSide1",
-                                  "DisplayMode1",
-                                  "VFrame1",
-                                  "CompactMode1",
-                                  "FullMode1",
-                                  "Size1",
-                                  "N768x5681",
-                                  "N640x4801",
-                                  "N384x1",
-                                  "N320x2401",
-                                  "Addnewchannel2",
-                                  "Search1",
-                                  "UltimulCanal1",
-                                  "ListadePrograme1",
-                                  "MenuItem19",
-                                  "roubleshooting1",
-                                  "Skins1",
-                                  "Default1",
-                                  "CoolSkin1",
-                                  "LightWhite1",
-                                  "Longhorn1",
-                                  "Vista1",
-                                  "LightGreen1",
-                                  "LightSilver1",
-                                  "NoSkin1",
-                                  "MenuItem20",
-                                  "Help1",
-                                  "MenuItem21",
-                                  "MenuItem22",
-                                  "ShowKorvelOnline1",
-                                  "FullMode2",
-                                  "MenuItem47",
-                                  "MenuItem49",
-                                  "MenuItem50",
-                                  "MenuItem51",
-                                  "MenuItem6",
-                                  "MenuItem8",
-                                  "Addnewschannel1",
-                                  "MenuItem1",
-                                  "MenuItem2",
-                                  "MenuItem34",
-                                  "Addnewchannel1",
-                                  "Editchannel1",
-                                  "MenuItem39",
-                                  "RemovefromFavorites1",
-                                  "MenuItem4v",
-                                  "MenuItem5v"};
+TEST(MainWindowDesign, CaptionedComponentsInTheReferenceLanguageFilesOrder) {
+    // The language walk visits components in creation order, and translators
+    // work through the reference file in that order: its [TVWindow] keys,
+    // top to bottom, must be the captioned components as created.
+    QStringList expected;
+    for (const auto &entry : referenceMainWindowSection())
+        expected << entry.first;
+    ASSERT_FALSE(expected.isEmpty());
     MainWindowFixture f;
     TVexo_Main &w = f.create();
     QStringList actual;
@@ -131,47 +71,64 @@ TEST(MainWindowDesign, CaptionedComponentsInCreationOrder) {
     EXPECT_EQ(actual, expected);
 }
 
-TEST(MainWindowDesign, ControlsCaptionsAndVisibility) {
+TEST(MainWindowDesign, CaptionsAreTheReferenceLanguageFilesEnglish) {
+    // What translators translate is what the window shows in English.
+    const QList<QPair<QString, QString>> reference = referenceMainWindowSection();
+    ASSERT_FALSE(reference.isEmpty());
+    MainWindowFixture f;
+    TVexo_Main &w = f.create();
+    // The list header's title is the design's until the window sets the
+    // mode's title while it starts.
+    const QStringList setAtStart = {"Label3"};
+    for (const auto &entry : reference) {
+        QObject *o = byName(w, entry.first);
+        ASSERT_NE(o, nullptr) << entry.first.toStdString();
+        if (!setAtStart.contains(entry.first)) {
+            EXPECT_EQ(CaptionOf(o), entry.second) << entry.first.toStdString();
+        }
+    }
+    EXPECT_EQ(CaptionOf(w.Label3), "Channels List");
+}
+
+TEST(MainWindowDesign, ControlsVisibilityAndShortcuts) {
     MainWindowFixture f;
     TVexo_Main &w = f.createAndShow();
     struct Case {
         const char *name;
-        const char *caption;
         bool visible; // as designed, before any handler changes it
     } cases[] = {
-        {"Play", "Play", true},
-        {"Stop", "Stop", true},
-        {"settings_button", "Settings", true},
-        {"hidelist", "Hide List", true},
-        {"Button4", "Show Chat", true},
-        {"TopChannels", "Top Channels", true},
-        {"Button6", "Troubleshooting", true},
-        {"Button1", "Button1", false},
-        {"Button5", "Button5", false},
-        {"Label4", "Channel Chat", true},
-        {"SpeedButton3", "X", true},
-        {"SpeedButton2", "V", true},
-        {"veetle_hd_checkbox", "HD", false},
-        {"JvLabel5", "Loading channel", true},
-        {"JvLabel4", "Please wait...", true},
-        {"JvLabel11", "Share with your friends", true},
-        {"AlwaysonTop1", "&Always on Top", true},
-        {"VisitWebsite2", "Visit Website", false},
-        {"CompactMode1", "Compact Mode", false},
-        {"UltimulCanal1", "&Last Channel", false},
-        {"ChannelsList1", "Channels List", false},
-        {"Skins1", "Skins", false},
-        {"Help1", "Help", false},
-        {"MenuItem22", "Close", true},
-        {"Editchannel1", "Edit channel", false},
-        {"MenuItem34", "&Last Channel", false},
-        {"MenuItem49", "Help", false},
-        {"ShowKorvelOnline1", "Show Tamsel Vexo Player", true},
+        {"Play", true},
+        {"Stop", true},
+        {"settings_button", true},
+        {"hidelist", true},
+        {"Button4", true},
+        {"TopChannels", true},
+        {"Button6", true},
+        {"Button1", false},
+        {"Button5", false},
+        {"Label4", true},
+        {"SpeedButton3", true},
+        {"SpeedButton2", true},
+        {"veetle_hd_checkbox", false},
+        {"JvLabel5", true},
+        {"JvLabel4", true},
+        {"JvLabel11", true},
+        {"AlwaysonTop1", true},
+        {"VisitWebsite2", false},
+        {"CompactMode1", false},
+        {"UltimulCanal1", false},
+        {"ChannelsList1", false},
+        {"Skins1", false},
+        {"Help1", false},
+        {"MenuItem22", true},
+        {"Editchannel1", false},
+        {"MenuItem34", false},
+        {"MenuItem49", false},
+        {"ShowKorvelOnline1", true},
     };
     for (const Case &c : cases) {
         QObject *o = byName(w, c.name);
         ASSERT_NE(o, nullptr) << c.name;
-        EXPECT_EQ(CaptionOf(o), QString::fromLatin1(c.caption)) << c.name;
         bool visible = false;
         if (auto *a = qobject_cast<QAction *>(o))
             visible = a->isVisible();

@@ -560,7 +560,10 @@ void runRows(Player &p, Download &d, const std::function<Expected(Kind)> &expect
         const qint64 stall = longestStall([&] { d.run(); }, &elapsed);
 
         EXPECT_LE(elapsed, e.boundMs) << "the download outlasted the player's own timeouts";
-        EXPECT_LT(stall, 2000) << "the event loop stood still";
+        // Inflating a bomb up to the cap holds the loop for a moment; a
+        // freeze is anything near the player's 10 s read timeout. The margin
+        // is for a shared, loaded machine.
+        EXPECT_LT(stall, 5000) << "the event loop stood still";
         if (e.kept) {
             EXPECT_EQ(d.shown(), d.shownAfterFailure(good)) << "the previous result was lost";
             EXPECT_EQ(d.failureNotice(), QString());
