@@ -13,16 +13,6 @@ namespace {
 const QString kSite = QStringLiteral("http://www.justin.example");
 }
 
-static void BM_ParseStreamListPage(benchmark::State &state) {
-    const QByteArray page = pageXml(streams(100, "channel_", 7));
-    for (auto _ : state) {
-        StreamListPage parsed = ParseStreamListPage(page, kSite);
-        benchmark::DoNotOptimize(parsed.records.size());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * page.size());
-}
-BENCHMARK(BM_ParseStreamListPage)->Unit(benchmark::kMicrosecond);
-
 // A whole load of 650 channels in 7 pages from a loopback server (load mode
 // "all channels" with Entertainment); the timers of the window are not part
 // of it.

@@ -10,8 +10,16 @@
 //   first_line  process start -> first line in the Justin.tv list (includes
 //               the 500 ms start-up timer)
 //   play        chlistDblClick -> the embed page's load finished
-//   pss_mb      proportional set size of the whole process tree (player and
-//               every QtWebEngineProcess) while a channel plays with chat
+//   idle_kb     proportional set size of the whole process tree (player and
+//               every QtWebEngineProcess) with the list loaded, nothing played
+//   pss_kb      the same while a channel plays with chat
+//   cycled_kb   the same after 20 more stop/play cycles of that channel
+//
+// The reference, started alternately with the player in the same run: a bare
+// Qt WebEngine window (one QWebEngineView) loading vexo-service's home page.
+//   shown       process start -> window shown
+//   loaded      process start -> page loaded
+//   pss_kb      its process tree, page loaded and settled
 #include "core/addresses.h"
 #include "core/app_paths.h"
 #include "core/config_store.h"
@@ -20,6 +28,7 @@
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -132,6 +141,9 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     const qint64 firstLine = nowMs();
     if (!waitFor([&] { return !window.justinLoadRunning(); }, 30000))
         return 1;
+    waitFor([] { return false; }, 3000);
+    int idleProcesses = 0;
+    const qint64 idle = treePssKb(::getpid(), &idleProcesses);
 
     window.ShowChat1Click();
     window.chlist->setCurrentRow(0);
@@ -149,11 +161,64 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     waitFor([] { return false; }, 3000);
     int processes = 0;
     const qint64 pss = treePssKb(::getpid(), &processes);
-    std::printf("RESULT shown=%lld first_line=%lld play=%lld pss_kb=%lld processes=%d\n",
+
+    // Stop and play the same channel again and again: what a session of
+    // zapping leaves behind.
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        window.StopClick();
+        if (!waitFor(
+                [&] {
+                    return !window.WebBrowser1->url().toString().contains(
+                        QStringLiteral("/tv_vexo.php"));
+                },
+                30000))
+            return 1;
+        played = false;
+        window.chlistDblClick();
+        if (!waitFor([&] { return played; }, 30000))
+            return 1;
+    }
+    waitFor([] { return false; }, 3000);
+    int cycledProcesses = 0;
+    const qint64 cycled = treePssKb(::getpid(), &cycledProcesses);
+    std::printf("RESULT shown=%lld first_line=%lld play=%lld idle_kb=%lld pss_kb=%lld "
+                "cycled_kb=%lld processes=%d\n",
                 static_cast<long long>(shown - start), static_cast<long long>(firstLine - start),
-                static_cast<long long>(playDone - clickAt), static_cast<long long>(pss), processes);
+                static_cast<long long>(playDone - clickAt), static_cast<long long>(idle),
+                static_cast<long long>(pss), static_cast<long long>(cycled), processes);
     std::fflush(stdout);
     window.close();
+    return 0;
+}
+
+// The reference: a bare web view window on the service's home page.
+int runReference(int argc, char **argv, const QString &addressesFile) {
+    const qint64 start = processStartMs();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    AddressTable addresses;
+    addresses.loadFile(addressesFile, nullptr);
+    QWebEngineView view;
+    view.resize(800, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    const qint64 shown = nowMs();
+    bool loaded = false;
+    QObject::connect(&view, &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
+    view.setUrl(QUrl(addresses.ProductHomeUrl()));
+    if (!waitFor([&] { return loaded; }, 30000))
+        return 1;
+    const qint64 loadedAt = nowMs();
+    waitFor([] { return false; }, 3000);
+    int processes = 0;
+    const qint64 pss = treePssKb(::getpid(), &processes);
+    std::printf("RESULT shown=%lld loaded=%lld pss_kb=%lld processes=%d\n",
+                static_cast<long long>(shown - start), static_cast<long long>(loadedAt - start),
+                static_cast<long long>(pss), processes);
+    std::fflush(stdout);
     return 0;
 }
 
@@ -168,6 +233,8 @@ double median(std::vector<double> v) {
 int main(int argc, char **argv) {
     if (argc >= 3 && QByteArray(argv[1]) == "--run")
         return runOnce(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && QByteArray(argv[1]) == "--reference")
+        return runReference(argc, argv, QString::fromLocal8Bit(argv[2]));
 
     int runs = 5;
     for (int i = 1; i + 1 < argc; ++i)
@@ -187,35 +254,67 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    std::map<QByteArray, std::vector<double>> figures;
-    for (int r = 0; r < runs; ++r) {
+    // Player and reference take turns, so both see the same machine.
+    std::map<QByteArray, std::vector<double>> figures, reference;
+    const auto runChild = [&](const char *mode, std::map<QByteArray, std::vector<double>> &into,
+                              int r) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--run"), addressesFile});
-        child.waitForFinished(120000);
+                    {QString::fromLatin1(mode), addressesFile});
+        child.waitForFinished(300000);
         const QByteArray out = child.readAllStandardOutput();
         const qsizetype at = out.indexOf("RESULT ");
         if (child.exitCode() != 0 || at < 0) {
-            std::fprintf(stderr, "run %d failed\n", r + 1);
-            continue;
+            std::fprintf(stderr, "%s run %d failed\n", mode, r + 1);
+            return;
         }
         for (const QByteArray &pair : out.mid(at + 7).trimmed().split(' ')) {
             const QList<QByteArray> kv = pair.split('=');
-            figures[kv.value(0)].push_back(kv.value(1).toDouble());
+            into[kv.value(0)].push_back(kv.value(1).toDouble());
         }
-        std::printf("run %d: %s\n", r + 1, out.mid(at + 7).trimmed().constData());
+        std::printf("%s %d: %s\n", mode + 2, r + 1, out.mid(at + 7).trimmed().constData());
+        std::fflush(stdout);
+    };
+    for (int r = 0; r < runs; ++r) {
+        runChild("--run", figures, r);
+        runChild("--reference", reference, r);
     }
     service.terminate();
     service.waitForFinished(5000);
 
-    std::printf("\nmedians over %d runs (this machine, vexo-service on loopback):\n", runs);
-    std::printf("  start -> window shown          %8.0f ms\n", median(figures["shown"]));
-    std::printf("  start -> first list line       %8.0f ms  (includes the 500 ms start-up "
-                "timer; target < 1300)\n",
-                median(figures["first_line"]));
-    std::printf("  double-click -> embed loaded   %8.0f ms\n", median(figures["play"]));
-    std::printf("  PSS, playing with chat         %8.1f MB  (whole process tree; target < 350)\n",
-                median(figures["pss_kb"]) / 1024.0);
+    const double shown = median(figures["shown"]);
+    const double firstLine = median(figures["first_line"]);
+    const double refShown = median(reference["shown"]);
+    const double refLoaded = median(reference["loaded"]);
+    const double idle = median(figures["idle_kb"]) / 1024.0;
+    const double playing = median(figures["pss_kb"]) / 1024.0;
+    const double cycled = median(figures["cycled_kb"]) / 1024.0;
+    const double refPss = median(reference["pss_kb"]) / 1024.0;
+    // Growth per run, then the median of those: each run compares with itself.
+    std::vector<double> growth;
+    for (size_t i = 0; i < figures["pss_kb"].size() && i < figures["cycled_kb"].size(); ++i)
+        growth.push_back(100.0 * (figures["cycled_kb"][i] / figures["pss_kb"][i] - 1.0));
+    const auto row = [](const QString &name, const QString &ours, const QString &ref, double ratio,
+                        const char *target) {
+        std::printf("ROW\t%s\t%s\t%s\t%.2fx\t%s\n", qPrintable(name), qPrintable(ours),
+                    qPrintable(ref), ratio, target);
+    };
+    const auto ms = [](double v) { return QString::number(v, 'f', 0) + QStringLiteral(" ms"); };
+    const auto mb = [](double v) { return QString::number(v, 'f', 0) + QStringLiteral(" MB"); };
+    std::printf("\nmedians over %d runs each (vexo-service on loopback):\n", runs);
+    row(QStringLiteral("start-up: process start -> window shown"), ms(shown),
+        ms(refShown) + QStringLiteral(" (bare web view window)"), shown / refShown, "");
+    row(QStringLiteral("start-up: process start -> first list line"), ms(firstLine),
+        ms(refLoaded) + QStringLiteral(" (bare web view, page loaded)"), firstLine / refLoaded,
+        "includes the 500 ms start-up timer");
+    row(QStringLiteral("memory (PSS, process tree): idle, list loaded"), mb(idle),
+        mb(refPss) + QStringLiteral(" (bare web view)"), idle / refPss, "");
+    row(QStringLiteral("memory: playing with chat"), mb(playing),
+        mb(refPss) + QStringLiteral(" (bare web view)"), playing / refPss, "< 350 MB");
+    row(QStringLiteral("memory: after 20 more stop/play cycles"), mb(cycled),
+        mb(playing) + QStringLiteral(" (playing, same run)"), cycled / playing,
+        qPrintable(
+            QStringLiteral("growth %1% (median per run); <= 10%").arg(median(growth), 0, 'f', 1)));
     return 0;
 }

@@ -97,6 +97,10 @@ int main(int argc, char **argv) {
         std::printf("%-8d %10.2f %12.2f %12.0f %10.1f %12.0f %7.1fx   (%d records)\n", n, mb, ourMs,
                     mb / (ourMs / 1000.0), py, py > 0 ? mb / (py / 1000.0) : 0.0,
                     py > 0 ? py / ourMs : 0.0, count);
+        if (n == 100000)
+            std::printf("ROW\tVeetle listing, 100k entries, %.1f MB: parse, filter, sort\t%.0f ms\t"
+                        "%.0f ms (json + sorted)\t%.1fx\t\n",
+                        mb, ourMs, py, py > 0 ? py / ourMs : 0.0);
         largest = listing;
     }
 
@@ -122,7 +126,7 @@ int main(int argc, char **argv) {
         stalls.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     std::printf("\nfilling the list with %lld lines (set, select, first paint): median %.1f ms "
-                "(target < 50)\n",
+                "(target < 50; no outside reference)\n",
                 static_cast<long long>(lines.size()), median(stalls));
     return 0;
 }

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in release mode, runs every one of them and prints one
+# table: each figure beside a reference measured in the same run on the same
+# input (Python's standard library for the parsers and file engines, a bare
+# Qt WebEngine window for start-up and memory). Medians throughout.
+#
+#   scripts/bench.sh            # full run (10 cold starts, ~10 minutes)
+#   BENCH_RUNS=3 scripts/bench.sh
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="${VEXO_BENCH_BUILD_DIR:-$ROOT/build-release}"
+RUNS="${BENCH_RUNS:-10}"
+"$ROOT/scripts/setup.sh"
+command -v python3 >/dev/null || { echo "python3 is needed for the references" >&2; exit 1; }
+
+if [ ! -f "$BUILD/build.ninja" ]; then
+    launcher=()
+    if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_TESTS=OFF \
+        "${launcher[@]}" >/dev/null
+fi
+cmake --build "$BUILD" -j "$(nproc)" --target bench_parsers bench_veetle bench_player bench_core \
+    bench_justin vexo-service >/dev/null
+
+BIN="$BUILD/bin"
+OUT="$(mktemp -d)"
+trap 'rm -rf "$OUT"' EXIT
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
+export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu}"
+unset http_proxy HTTP_PROXY https_proxy HTTPS_PROXY
+
+echo "parsers and file engines..." >&2
+"$BIN/bench_parsers" --runs 11 >"$OUT/parsers.txt"
+echo "Veetle listing..." >&2
+"$BIN/bench_veetle" --runs 5 >"$OUT/veetle.txt"
+echo "start-up and memory ($RUNS cold starts of each)..." >&2
+"$BIN/bench_player" --runs "$RUNS" >"$OUT/player.txt"
+echo "micro-benchmarks..." >&2
+"$BIN/bench_core" --benchmark_min_time=0.2 >"$OUT/core.txt" 2>/dev/null
+"$BIN/bench_justin" --benchmark_min_time=0.5 >"$OUT/justin.txt" 2>/dev/null
+
+cpu="$(lscpu | sed -n 's/^Model name: *//p' | head -1)"
+mem="$(free -g | awk '/^Mem:/ {print $2}')"
+echo
+echo "Machine: ${cpu:-unknown CPU}, $(nproc) cores, ${mem} GiB, $(. /etc/os-release; echo "$PRETTY_NAME"), load $(cut -d' ' -f1-3 /proc/loadavg), $(date -u +%Y-%m-%d)"
+echo
+echo "| Benchmark | Ours | Reference (same run, same input) | Ratio | Target / note |"
+echo "|---|---|---|---|---|"
+cat "$OUT"/parsers.txt "$OUT"/veetle.txt "$OUT"/player.txt | grep '^ROW' |
+    awk -F'\t' '{ printf "| %s | %s | %s | %s | %s |\n", $2, $3, $4, $5, $6 }'
+echo
+echo "Ratio: reference time over ours for speed (higher is better); ours over the reference for"
+echo "start-up times and memory (lower is better); cycled over playing for the growth row."
+grep -h '^MISMATCH' "$OUT"/*.txt || true
+echo
+echo "Without an outside reference:"
+grep -h 'filling the list' "$OUT/veetle.txt" | sed 's/^/  /'
+grep -hE '^BM_' "$OUT/core.txt" "$OUT/justin.txt" | sed 's/^/  /'
