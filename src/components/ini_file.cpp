@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -23,6 +24,16 @@ QString trimBlanks(const QString &s) {
     while (end > begin && isBlankChar(s.at(end - 1)))
         --end;
     return s.mid(begin, end - begin);
+}
+
+// One line as text. QString::fromUtf8 would drop a byte-order mark that
+// starts the line, so a name beginning with U+FEFF would read differently
+// once a write puts it at the start of its line; only the file's own leading
+// mark is special, and that one is gone before lines are read.
+QString decodeLine(const QByteArray &bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 bool sameName(const QString &a, const QString &b) {
@@ -133,7 +144,7 @@ bool IniDocument::save(const QString &path) const {
 
 IniDocument::Parsed IniDocument::parseText(const QByteArray &bytes) {
     Parsed p;
-    const QString text = QString::fromUtf8(bytes);
+    const QString text = decodeLine(bytes);
     const QString trimmed = trimBlanks(text);
     if (trimmed.isEmpty() || trimmed.front() == QLatin1Char(';'))
         return p;
@@ -304,7 +315,7 @@ void IniDocument::setValue(const QString &section, const QString &ident, const Q
     }
     std::size_t lastNonBlank = header;
     for (std::size_t i = header + 1; i < end; ++i)
-        if (!trimBlanks(QString::fromUtf8(lines_[i].text)).isEmpty())
+        if (!trimBlanks(decodeLine(lines_[i].text)).isEmpty())
             lastNonBlank = i;
     insertLine(lastNonBlank + 1, id + QLatin1Char('=') + val);
 }

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <cstdint>
 #include <cstdio>
@@ -54,6 +56,14 @@ inline QString tempDir() {
         std::abort();
     }
     return dir.path();
+}
+
+// A query value the way vexo-service reads it (percent-decoding, then
+// UTF-8). QUrlQuery's own decoding keeps noncharacters such as U+3FFFF
+// encoded, which no reader of ours does.
+inline QString queryValueAsServed(const QUrl &url, const QString &key) {
+    const QString raw = QUrlQuery(url).queryItemValue(key, QUrl::FullyEncoded);
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(raw.toLatin1()));
 }
 
 // The input as a queue of parts: each part is the bytes up to the next

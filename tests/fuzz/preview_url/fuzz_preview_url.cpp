@@ -66,11 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (int k = 0; k < shown; ++k)
         expected << qMakePair(QStringLiteral("d%1").arg(k + 1),
                               Promo::ShortenTitle(channels.value(k).title));
-    const auto items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    const auto items = QUrlQuery(url).queryItems(QUrl::FullyEncoded);
     FUZZ_CHECK_EQ(items.size(), expected.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         FUZZ_CHECK_EQ(items[i].first, expected[i].first);
-        FUZZ_CHECK_EQ(items[i].second, expected[i].second);
+        FUZZ_CHECK_EQ(
+            QString::fromUtf8(QByteArray::fromPercentEncoding(items[i].second.toLatin1())),
+            expected[i].second);
     }
 
     for (const Promo::PreviewChannel &c : channels) {

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         FUZZ_CHECK(url.isValid());
         const QUrlQuery query(url);
         FUZZ_CHECK_EQ(query.queryItems().size(), 1);
-        FUZZ_CHECK_EQ(query.queryItemValue(QStringLiteral("l"), QUrl::FullyDecoded), location);
+        FUZZ_CHECK_EQ(fuzzsupport::queryValueAsServed(url, QStringLiteral("l")), location);
     }
 
     // A reply in the site's own form gives back the location it carries.

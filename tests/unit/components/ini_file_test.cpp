@@ -166,6 +166,22 @@ TEST(IniEngine, WrittenValuesReadBack) {
     EXPECT_EQ(PrivateProfile::ReadSectionNames(path), QStringList({"Other"}));
 }
 
+TEST(IniEngine, AByteOrderMarkInsideTheFileIsACharacterOfTheLine) {
+    Folder folder;
+    const QString path = folder.path("t.ini");
+    const QString bomK = QString(QChar(0xFEFF)) + "k";
+    folder.write("t.ini", "[A]\n\t\xEF\xBB\xBFk=1\n\xEF\xBB\xBF[B]\nx=2\n");
+    EXPECT_EQ(PrivateProfile::ReadString(path, "A", bomK, ""), "1");
+    // The write puts the name at the start of its line; it must still be
+    // the same name.
+    PrivateProfile::WriteString(path, "A", bomK, "3");
+    EXPECT_EQ(folder.read("t.ini"), "[A]\n\xEF\xBB\xBFk=3\n\xEF\xBB\xBF[B]\nx=2\n");
+    EXPECT_EQ(PrivateProfile::ReadString(path, "A", bomK, ""), "3");
+    EXPECT_EQ(PrivateProfile::ReadString(path, "A", "k", "none"), "none");
+    // Not blank, so the line after it is no header.
+    EXPECT_EQ(PrivateProfile::ReadSectionNames(path), QStringList({"A"}));
+}
+
 TEST(IniEngine, SectionNamesInFileOrder) {
     Folder folder;
     folder.write("t.ini", "x=0\n[Zeta]\n[]\n;[Comment]\n[ alpha ]\n[Mid\n[Zeta]\n");
