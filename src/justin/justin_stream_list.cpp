@@ -4,6 +4,7 @@
 #include "core/util_stuff.h"
 #include "justin/justin_query.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -143,8 +144,9 @@ std::size_t knownReferenceLength(const char *p, const char *end) {
 
 // The first byte from `p` on that the checks below must look at: a control
 // character other than tab, LF and CR, '&', 0xEF (U+FFFE and U+FFFF start
-// with it), "<?" and "<!" other than "<![". Sixteen bytes at a time, since
-// this scan runs over every byte of every page.
+// with it), "<?", "<!" other than "<![" and "]]>" (out of place in text, and
+// CDATA sections are rare enough to leave to the stream reader). Sixteen
+// bytes at a time, since this scan runs over every byte of every page.
 const char *nextSuspect(const char *p, const char *end) {
 #if defined(__SSE2__)
     const __m128i c1f = _mm_set1_epi8(0x1F);
@@ -157,6 +159,8 @@ const char *nextSuspect(const char *p, const char *end) {
     const __m128i question = _mm_set1_epi8('?');
     const __m128i bang = _mm_set1_epi8('!');
     const __m128i bracket = _mm_set1_epi8('[');
+    const __m128i close = _mm_set1_epi8(']');
+    const __m128i gt = _mm_set1_epi8('>');
     const auto load = [](const char *at) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
     };
@@ -171,8 +175,11 @@ const char *nextSuspect(const char *p, const char *end) {
             _mm_cmpeq_epi8(v, lt),
             _mm_or_si128(_mm_cmpeq_epi8(v1, question),
                          _mm_andnot_si128(_mm_cmpeq_epi8(v2, bracket), _mm_cmpeq_epi8(v1, bang))));
+        const __m128i cdataEnd =
+            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(v, close), _mm_cmpeq_epi8(v1, close)),
+                          _mm_cmpeq_epi8(v2, gt));
         const __m128i any =
-            _mm_or_si128(_mm_or_si128(control, markup),
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(control, markup), cdataEnd),
                          _mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, ef)));
         if (const int bits = _mm_movemask_epi8(any))
             return p + __builtin_ctz(static_cast<unsigned>(bits));
@@ -193,19 +200,21 @@ bool plainUtf8Document(const QByteArray &bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         p += 3;
     if (end - p >= 5 && std::memcmp(p, "<?xml", 5) == 0) {
-        const char *close = static_cast<const char *>(std::memchr(p, '>', std::size_t(end - p)));
-        if (!close)
+        // Only a plain declaration stays on this path: version 1.0, an
+        // explicit UTF-8 or no encoding at all. Anything else, Latin-1 and
+        // odd spellings included, the stream reader decodes and judges.
+        static const QRegularExpression plain(QStringLiteral(
+            "^<\\?xml[ \\t\\r\\n]+version[ \\t\\r\\n]*=[ \\t\\r\\n]*(\"1\\.0\"|'1\\.0')"
+            "([ \\t\\r\\n]+encoding[ \\t\\r\\n]*=[ \\t\\r\\n]*(\"(?i:utf-8)\"|'(?i:utf-8)'))?"
+            "([ \\t\\r\\n]+standalone[ \\t\\r\\n]*=[ \\t\\r\\n]*(\"(yes|no)\"|'(yes|no)'))?"
+            "[ \\t\\r\\n]*\\?>"));
+        const qsizetype head = std::min<qsizetype>(end - p, 256);
+        const QRegularExpressionMatch match =
+            plain.match(QString::fromLatin1(p, head), 0, QRegularExpression::NormalMatch,
+                        QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!match.hasMatch())
             return false;
-        // Only an explicit UTF-8 (or none) stays on this path; everything
-        // else, Latin-1 included, is decoded by the stream reader.
-        const QByteArray declaration = QByteArray(p, close - p).toLower();
-        const qsizetype enc = declaration.indexOf("encoding");
-        if (enc >= 0) {
-            const QByteArray rest = declaration.mid(enc + 8).replace(' ', "");
-            if (!rest.startsWith("=\"utf-8\"") && !rest.startsWith("='utf-8'"))
-                return false;
-        }
-        p = close + 1;
+        p += match.capturedLength(0);
     }
     if (!simdjson::validate_utf8(begin, std::size_t(end - begin)))
         return false;
@@ -223,8 +232,11 @@ bool plainUtf8Document(const QByteArray &bytes) {
         } else if (c == '<') {
             // A document type may declare entities; comments and processing
             // instructions split a text in ways the fast reader does not
-            // follow. CDATA sections are fine.
+            // follow.
             if (end - p >= 2 && (p[1] == '?' || (p[1] == '!' && (end - p < 3 || p[2] != '['))))
+                return false;
+        } else if (c == ']') {
+            if (end - p >= 3 && p[1] == ']' && p[2] == '>')
                 return false;
         } else if (c == '&') {
             const std::size_t len = knownReferenceLength(p, end);
@@ -288,11 +300,10 @@ std::optional<ElementTexts> readWithPugixml(const QByteArray &bytes) {
             if (root)
                 return std::nullopt;
             root = n;
-        } else if (n.type() == pugi::node_pcdata) {
-            for (const char *c = n.value(); *c; ++c)
-                if (*c != ' ' && *c != '\t' && *c != '\n' && *c != '\r')
-                    return std::nullopt;
         } else {
+            // White space alone between the parts of a document is not
+            // kept, so any text here is out of place (even "&#9;"), and
+            // anything else is the stream reader's to judge.
             return std::nullopt;
         }
     }

@@ -199,6 +199,9 @@ TEST(StreamListParse, FastAndStrictReadersAgree) {
         {"truncated", ("<streams>" + one + "</streams>").left(40)},
         {"mismatched end", "<streams><stream></streams>"},
         {"a page of another kind", "<html><body><status>Sign in</status></body></html>"},
+        {"CDATA end in text", "<streams>" + one + "<x>a]]>b</x></streams>"},
+        {"a declaration cut short", "<?xml version=\"1.0\" x>\n<streams>" + one + "</streams>"},
+        {"a reference before the root", "&#9;<streams>" + one + "</streams>"},
         {"the service's page", pageXml(streams(100, "channel_", 7))},
     };
     for (const auto &c : cases) {
