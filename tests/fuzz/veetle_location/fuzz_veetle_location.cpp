@@ -16,11 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString location = VeetlePlayback::locationFromReply(reply);
     FUZZ_CHECK(location.size() <= reply.size());
     const QString target = VeetlePlayback::targetForReply(addresses, reply);
-    if (reply.contains(QStringLiteral("backend failure")) || location.trimmed().isEmpty()) {
+    if (reply.contains(QStringLiteral("backend failure")) || location.trimmed().isEmpty())
         FUZZ_CHECK_EQ(target, blank);
-    } else {
-        // The flash page gets the location whole, whatever it holds.
-        FUZZ_CHECK(target.startsWith(flash));
+    // Anything else that is not the site's success answer, or whose location
+    // did not decode cleanly, also gets the blank page; what does reach the
+    // flash page is the location whole.
+    FUZZ_CHECK(target == blank || target.startsWith(flash));
+    if (target != blank) {
+        for (const QChar c : location)
+            FUZZ_CHECK(c != QChar::ReplacementCharacter && c.unicode() >= 0x20 &&
+                       c.unicode() != 0x7F);
         const QUrl url(target, QUrl::StrictMode);
         FUZZ_CHECK(url.isValid());
         const QUrlQuery query(url);
