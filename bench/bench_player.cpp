@@ -112,12 +112,17 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs) {
     return true;
 }
 
-int runOnce(int argc, char **argv, const QString &addressesFile) {
-    const qint64 start = processStartMs();
+// What both kinds of child need before their application object exists.
+void prepareWebProcess() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+int runOnce(int argc, char **argv, const QString &addressesFile) {
+    const qint64 start = processStartMs();
+    prepareWebProcess();
     RegisterApplicationSchemes();
     VexoApplication app(argc, argv);
     QTemporaryDir home;
@@ -194,10 +199,7 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
 // The reference: a bare web view window on the service's home page.
 int runReference(int argc, char **argv, const QString &addressesFile) {
     const qint64 start = processStartMs();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareWebProcess();
     QApplication app(argc, argv);
     AddressTable addresses;
     addresses.loadFile(addressesFile, nullptr);

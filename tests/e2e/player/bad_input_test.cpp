@@ -16,6 +16,7 @@
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
 
+#include "deflate_fixture.h"
 #include "hostile_http_server.h"
 #include "stream_list_fixture.h"
 #include "test_env.h"
@@ -40,7 +41,6 @@
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <csignal>
@@ -97,20 +97,7 @@ constexpr qint64 kHugeBytes = 100LL * 1024 * 1024;
 // 1000:1, so the bomb is this member 2048 times over (the product inflates
 // member after member, as gzip allows).
 const QByteArray &zeroMember() {
-    static const QByteArray member = [] {
-        const QByteArray zeros(1024 * 1024, '\0');
-        z_stream zs{};
-        deflateInit2(&zs, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY);
-        QByteArray out(qsizetype(deflateBound(&zs, uLong(zeros.size()))), '\0');
-        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
-        zs.avail_in = uInt(zeros.size());
-        zs.next_out = reinterpret_cast<Bytef *>(out.data());
-        zs.avail_out = uInt(out.size());
-        deflate(&zs, Z_FINISH);
-        out.resize(qsizetype(zs.total_out));
-        deflateEnd(&zs);
-        return out;
-    }();
+    static const QByteArray member = testenv::compress(QByteArray(1024 * 1024, '\0'), 31, 9, 9);
     return member;
 }
 

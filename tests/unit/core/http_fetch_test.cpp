@@ -1,5 +1,6 @@
 #include "core/http_fetch.h"
 
+#include "deflate_fixture.h"
 #include "loopback_http_server.h"
 #include "test_env.h"
 
@@ -12,7 +13,6 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <functional>
 #include <memory>
@@ -27,20 +27,7 @@ namespace {
 const char kMsie8[] = "Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1)";
 const char kMsie6[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)";
 
-// windowBits: 31 gzip, 15 zlib-wrapped deflate, -15 raw deflate.
-QByteArray compress(const QByteArray &data, int windowBits) {
-    z_stream zs{};
-    deflateInit2(&zs, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&zs, uLong(data.size())) + 64), '\0');
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    zs.avail_in = uInt(data.size());
-    zs.next_out = reinterpret_cast<Bytef *>(out.data());
-    zs.avail_out = uInt(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(qsizetype(zs.total_out));
-    deflateEnd(&zs);
-    return out;
-}
+using testenv::compress;
 
 // Larger than one inflation chunk and not trivially repetitive.
 QByteArray samplePayload() {
