@@ -355,21 +355,29 @@ TEST(PlayerWithService, TheStartShowsTheVeetleTopChannelsWhoseTilesAndPagingWork
         << window.WebBrowser1->url().toString().toStdString();
     EXPECT_EQ(window.windowTitle(), "Tamsel Vexo Player - Veetle Top Channels");
     // Each list's load may open that page once more; from here on the test
-    // opens it itself and waits for that load before clicking.
-    int firstPages = 0;
+    // opens it itself and waits for that load before clicking. A page counts
+    // as shown only once its load has succeeded: right after a navigation is
+    // asked for, the view already reports the new address while the old
+    // document still takes the clicks.
+    QStringList loaded;
     QObject::connect(window.WebBrowser1->page(), &QWebEnginePage::loadingChanged, &window,
                      [&](const QWebEngineLoadingInfo &info) {
-                         firstPages +=
-                             info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
-                             info.url().toString().contains("/vexo_preview3.php?type=9&p=0");
+                         if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+                             loaded << info.url().toString();
                      });
+    auto loadedPage = [&](const QString &part) {
+        return !loaded.isEmpty() && loaded.last().contains(part) &&
+               window.WebBrowser1->url().toString().contains(part);
+    };
     window.ShowVeetleTopChannels();
-    ASSERT_TRUE(testenv::waitUntil([&] { return firstPages > 0; }, 20000));
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return loadedPage("/vexo_preview3.php?type=9&p=0"); }, 20000));
     // The preview's "next" link opens page 2.
     testenv::evaluate(window.WebBrowser1->page(),
                       "Array.from(document.querySelectorAll('a')).filter(function (a) {"
                       "  return a.getAttribute('href') === 'pagev://2'; })[0].click();");
-    ASSERT_TRUE(testenv::waitUntil([&] { return showing("/vexo_preview3.php?type=9&p=1"); }, 20000))
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return loadedPage("/vexo_preview3.php?type=9&p=1"); }, 20000))
         << window.WebBrowser1->url().toString().toStdString();
     EXPECT_EQ(window.chlist_veetle->currentRow(), 8);
     // A tile plays its channel; the advertisement strip shows on the cover.
