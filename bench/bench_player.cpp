@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
@@ -67,8 +68,9 @@ qint64 processStartMs() {
     return nowMs() - qint64(startAgo * 1000.0);
 }
 
-// Pss of `pid` and all its descendants, in kB.
-qint64 treePssKb(pid_t root, int *processes) {
+// Pss of `pid` and all its descendants, in kB; with `detail`, also one
+// "type:pid=kB" entry per process (the web engine's --type, or "browser").
+qint64 treePssKb(pid_t root, int *processes, QStringList *detail = nullptr) {
     *processes = 0;
     std::map<pid_t, pid_t> parent;
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -94,9 +96,20 @@ qint64 treePssKb(pid_t root, int *processes) {
         if (!rollup.open(QIODevice::ReadOnly))
             continue;
         ++*processes;
+        qint64 own = 0;
         for (const QByteArray &l : rollup.readAll().split('\n'))
             if (l.startsWith("Pss:"))
-                total += l.mid(4).trimmed().split(' ').value(0).toLongLong();
+                own += l.mid(4).trimmed().split(' ').value(0).toLongLong();
+        total += own;
+        if (detail) {
+            QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            cmd.open(QIODevice::ReadOnly);
+            QString type = QStringLiteral("browser");
+            for (const QByteArray &arg : cmd.readAll().split('\0'))
+                if (arg.startsWith("--type="))
+                    type = QString::fromLatin1(arg.mid(7));
+            *detail << QStringLiteral("%1:%2=%3").arg(type).arg(pid).arg(own);
+        }
     }
     return total;
 }
@@ -126,6 +139,10 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     RegisterApplicationSchemes();
     VexoApplication app(argc, argv);
     QTemporaryDir home;
+    // The per-user files (the registry stand-in keeps the window's size)
+    // must not carry over from one run, or from the user's own session.
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     AppPaths::setProgramDir(home.path());
     AddressTable addresses;
     addresses.loadFile(addressesFile, nullptr);
@@ -167,6 +184,20 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     int processes = 0;
     const qint64 pss = treePssKb(::getpid(), &processes);
 
+    // VEXO_BENCH_TRACE=1 shows every process of the tree as the cycles go,
+    // to see where memory grows.
+    const bool trace = qEnvironmentVariableIntValue("VEXO_BENCH_TRACE") == 1;
+    const auto show = [&](const QString &label) {
+        if (!trace)
+            return;
+        QStringList detail;
+        int n = 0;
+        const qint64 total = treePssKb(::getpid(), &n, &detail);
+        std::fprintf(stderr, "%s: %lld kB  %s\n", qPrintable(label), static_cast<long long>(total),
+                     qPrintable(detail.join(QLatin1Char(' '))));
+    };
+    show(QStringLiteral("playing"));
+
     // Stop and play the same channel again and again: what a session of
     // zapping leaves behind.
     for (int cycle = 0; cycle < 20; ++cycle) {
@@ -182,6 +213,7 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
         window.chlistDblClick();
         if (!waitFor([&] { return played; }, 30000))
             return 1;
+        show(QStringLiteral("cycle %1").arg(cycle + 1));
     }
     waitFor([] { return false; }, 3000);
     int cycledProcesses = 0;
