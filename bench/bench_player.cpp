@@ -136,7 +136,7 @@ void prepareWebProcess() {
 int runOnce(int argc, char **argv, const QString &addressesFile) {
     const qint64 start = processStartMs();
     prepareWebProcess();
-    RegisterApplicationSchemes();
+    PrepareWebEngine();
     VexoApplication app(argc, argv);
     QTemporaryDir home;
     // The per-user files (the registry stand-in keeps the window's size)

@@ -44,7 +44,7 @@ int RunPlayer(int argc, char **argv) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Before the application object: the web engine reads them at start.
-    RegisterApplicationSchemes();
+    PrepareWebEngine();
     VexoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tamsel Vexo Player"));
     QApplication::setApplicationVersion(QStringLiteral(VEXO_VERSION));

@@ -98,8 +98,31 @@ bool IsApplicationScheme(const QString &scheme) {
     return false;
 }
 
+void PrepareWebEngine() {
+    RegisterApplicationSchemes();
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--js-flags")) {
+        flags += flags.isEmpty() ? "" : " ";
+        flags += "--js-flags=--expose-gc";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
+}
+
 VexoWebPage::VexoWebPage(QWebEngineProfile *profile, QObject *parent)
-    : QWebEnginePage(profile, parent) {}
+    : QWebEnginePage(profile, parent) {
+    connect(this, &QWebEnginePage::loadFinished, this, &VexoWebPage::collectLeftDocuments);
+}
+
+void VexoWebPage::collectLeftDocuments() {
+    // In the application's own script world: a page that defines a "gc" of
+    // its own neither sees this call nor replaces it. Where the engine was
+    // started without the hook, this does nothing.
+    runJavaScript(QStringLiteral("typeof gc === 'function' ? (gc(), true) : false"),
+                  QWebEngineScript::ApplicationWorld, [count = collections_](const QVariant &done) {
+                      if (done.toBool())
+                          ++*count;
+                  });
+}
 
 QWebEngineProfile *VexoWebPage::sharedProfile() {
     // Parented to the application so it outlives every page that uses it.

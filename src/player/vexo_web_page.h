@@ -4,6 +4,7 @@
 #include <QWebEnginePage>
 
 #include <functional>
+#include <memory>
 
 class QWebEngineProfile;
 class QWebEngineView;
@@ -40,6 +41,10 @@ public:
     // context menu.
     static QWebEngineView *createView(const QString &name, QWidget *parent);
 
+    // How many times a finished load was followed by a full collection of
+    // the page's renderer (see PrepareWebEngine).
+    int collections() const { return *collections_; }
+
 signals:
     // Every navigation the filter let through or cancelled, as it saw it.
     void navigationFiltered(const QString &url, bool allowed);
@@ -57,7 +62,11 @@ private:
     friend class LinkBridge;
     bool filter(const QString &url, bool isMainFrame);
 
+    void collectLeftDocuments();
+
     bool silent_ = false;
+    // Shared with pending script callbacks, which may outlive the page.
+    std::shared_ptr<int> collections_ = std::make_shared<int>(0);
     NavigationFilter filter_;
     QUrl approved_;
 };
@@ -66,4 +75,12 @@ private:
 // known before the application object exists; RegisterApplicationSchemes is
 // called first thing in main (and in the tests' main).
 void RegisterApplicationSchemes();
+
+// Everything the web engine must know before the application object exists:
+// the schemes above, and the engine's garbage-collection hook, which lets a
+// page have the documents it left collected at once. Without it, a player
+// that zaps between channels keeps every left channel page (canvas, video
+// buffers) until the engine happens to collect, and grows by megabytes per
+// channel. Flags the user set for the engine's scripts are left alone.
+void PrepareWebEngine();
 bool IsApplicationScheme(const QString &scheme);

@@ -19,8 +19,8 @@ int main(int argc, char **argv) {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     ::testing::InitGoogleTest(&argc, argv);
-    // As the player does: our link schemes exist before the application.
-    RegisterApplicationSchemes();
+    // As the player does: the web engine is prepared before the application.
+    PrepareWebEngine();
     VexoApplication app(argc, argv);
     testenv::isolateProcess();
     int rc = RUN_ALL_TESTS();

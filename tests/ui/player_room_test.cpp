@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // A window whose service pages come from an in-process server.
@@ -323,6 +325,32 @@ TEST(PlayerView, PagesShowNoContextMenuAndDraggingMovesOnlyANormalWindow) {
     EXPECT_TRUE(w.WebBrowser1DragOver());
     w.showMaximized();
     EXPECT_FALSE(w.WebBrowser1DragOver());
+}
+
+TEST(PlayerView, EachFinishedLoadHasTheLeftPagesCollectedOutOfThePagesReach) {
+    // A page with a "gc" of its own: it must neither be called nor stand in
+    // for the engine's.
+    loopback::Server service;
+    service.setHandler([](const loopback::Request &) {
+        return loopback::simple(200, "OK",
+                                "<html><head><script>window.gc = function () {"
+                                " document.title = 'page gc'; };</script></head>"
+                                "<body>channel</body></html>",
+                                {{"Content-Type", "text/html"}});
+    });
+    std::unique_ptr<QWebEngineView> view(VexoWebPage::createView("probe", nullptr));
+    auto *page = static_cast<VexoWebPage *>(view->page());
+    int finished = 0;
+    QObject::connect(page, &QWebEnginePage::loadFinished, [&](bool) { ++finished; });
+    for (const char *path : {"/one.html", "/two.html", "/one.html"}) {
+        SCOPED_TRACE(path);
+        const int wanted = finished + 1;
+        view->setUrl(QUrl(service.url(path)));
+        ASSERT_TRUE(testenv::waitUntil([&] { return finished == wanted; }, 20000));
+        EXPECT_TRUE(testenv::waitUntil([&] { return page->collections() == wanted; }, 10000))
+            << page->collections();
+        EXPECT_EQ(testenv::evaluate(page, "document.title").toString(), "");
+    }
 }
 
 TEST(PlayerView, PlayOnTheVeetleTabAsksTheVeetleListAndStopKeepsTheChannel) {

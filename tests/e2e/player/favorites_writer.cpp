@@ -20,7 +20,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: favorites_writer <folder> <prefix> <count>\n");
         return 2;
     }
-    RegisterApplicationSchemes();
+    PrepareWebEngine();
     VexoApplication app(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QString prefix = QString::fromLocal8Bit(argv[2]);
