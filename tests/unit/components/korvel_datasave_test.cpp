@@ -52,19 +52,24 @@ protected:
 
 } // namespace
 
-TEST(DataStoreSettings, Defaults) {
+// A store used as it comes keeps its values as plain text in the current
+// user's registry, in the section and key it starts with.
+TEST(DataStoreSettings, AsCreatedItWritesPlainTextToTheUsersRegistry) {
+    IsolatedConfig config;
     TKorvel_DataSave store;
-    EXPECT_FALSE(store.OnError());
-    const TKorvel_DataStore &s = store.DataStore();
-    EXPECT_TRUE(s.Enabled());
-    EXPECT_EQ(s.Section(), "MySection");
-    EXPECT_FALSE(s.Password().isEmpty());
-    EXPECT_EQ(s.Password(), kDataStoreDefaultPassword);
-    EXPECT_EQ(s.Datatype(), sRegistry);
-    EXPECT_EQ(s.Registry().Rootkey(), hkeyCurrentUser);
-    EXPECT_EQ(s.Registry().Path(), "\\Software\\Company\\Product");
-    EXPECT_EQ(s.Inifile().IniFilename(), "MyFile.ini");
+    int errors = 0;
+    store.SetOnError([&](TKorvel_DataSave *) { ++errors; });
+    store.WriteString("Caption", "Hello");
+    store.WriteInteger("Left", 42);
+    const QByteArray stored = fileBytes(RegistryFile::filePath());
+    EXPECT_TRUE(stored.contains("[HKEY_CURRENT_USER\\Software\\Company\\Product\\MySection]\n"
+                                "Caption=\"Hello\"\n"))
+        << stored.constData();
+    EXPECT_EQ(store.ReadInteger("Left", 0), 42);
+    EXPECT_EQ(errors, 0);
 
+    // The password is a setting nothing reads; an empty one brings the
+    // built-in text back rather than leaving it blank.
     TKorvel_DataStore settings;
     settings.SetPassword("other");
     EXPECT_EQ(settings.Password(), "other");

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -103,22 +104,28 @@ TEST(IniCtrlUtilities, NativePaths) {
 
 // --- properties --------------------------------------------------------------
 
-TEST(IniCtrlProperties, Defaults) {
+// A control used as it comes: with no file named it keeps its values as
+// plain text under the current user's registry key, and writes no file of
+// its own anywhere.
+TEST(IniCtrlProperties, AsCreatedItKeepsPlainTextUnderTheUsersRegistryKey) {
+    testenv::TempHome home;
+    IsolatedConfig config;
     TKorvel_IniCtrl ctrl;
-    EXPECT_FALSE(ctrl.AlphaCounter());
-    EXPECT_TRUE(ctrl.Common());
-    EXPECT_EQ(ctrl.IniFile(), "");
-    EXPECT_EQ(ctrl.IniPrefix(), ppWindows);
-    EXPECT_EQ(ctrl.MaxEntries(), 16);
-    EXPECT_FALSE(ctrl.NetUser());
-    EXPECT_EQ(ctrl.User(), "");
-    EXPECT_EQ(ctrl.RegPath(), "");
-    EXPECT_EQ(ctrl.RegRoot(), rpCurrentUser);
-    EXPECT_EQ(ctrl.Target(), itAuto);
-    EXPECT_EQ(ctrl.EncKey(), TKorvel_IniCtrl::kDefaultEncKey);
-    EXPECT_FALSE(ctrl.Encoded());
+    ctrl.SetRegPath("Software\\Tamsel Probe");
+    ctrl.WriteString("Window", "Caption", "Hello");
     EXPECT_EQ(ctrl.ActiveTarget(), itRegistry);
-    EXPECT_EQ(ctrl.LastSection(), "");
+    const QByteArray stored = fileBytes(registryPath());
+    EXPECT_TRUE(
+        stored.contains("[HKEY_CURRENT_USER\\Software\\Tamsel Probe\\Window]\nCaption=\"Hello\"\n"))
+        << stored.constData();
+    EXPECT_EQ(ctrl.ReadString("Window", "Caption", ""), "Hello");
+    QStringList written;
+    for (const QString &root : {config.path(), home.path()}) {
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            written << it.next();
+    }
+    EXPECT_EQ(written, QStringList{registryPath()});
 }
 
 TEST(IniCtrlProperties, IniFileGetsAnExtension) {
