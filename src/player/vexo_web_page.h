@@ -72,15 +72,16 @@ private:
 };
 
 // The application's URL schemes ("vexo", "veet", "page", "pagev") must be
-// known before the application object exists; RegisterApplicationSchemes is
-// called first thing in main (and in the tests' main).
+// known before the application object exists; PrepareWebEngine registers
+// them through RegisterApplicationSchemes.
 void RegisterApplicationSchemes();
-
-// Everything the web engine must know before the application object exists:
-// the schemes above, and the engine's garbage-collection hook, which lets a
-// page have the documents it left collected at once. Without it, a player
-// that zaps between channels keeps every left channel page (canvas, video
-// buffers) until the engine happens to collect, and grows by megabytes per
-// channel. Flags the user set for the engine's scripts are left alone.
-void PrepareWebEngine();
 bool IsApplicationScheme(const QString &scheme);
+
+// Everything the web engine must know before the application object exists,
+// called first thing in main (and in the tests' main): the schemes above, and
+// the engine's garbage-collection hook, which lets a page have the documents
+// it left collected at once. Without it, a player that zaps between channels
+// keeps every left channel page (canvas, video buffers) until the engine
+// happens to collect, and grows by megabytes per channel. Flags the user set
+// for the engine's scripts are left alone.
+void PrepareWebEngine();
