@@ -36,6 +36,15 @@ QString SchemeArgument(const QString &url);
 // A page number, or 1 when the argument is not a decimal integer.
 int SchemePage(const QString &argument);
 
-// The rules, tried in order, the first that matches deciding; every test is
-// a case-sensitive "contains".
+// The rules, tried in order, the first that matches deciding. A rule that
+// names a host matches the address's host (and port), a rule that names an
+// address matches its start, and a link is one of ours only when it starts
+// with our scheme: text in a path or query never lets anything through. A
+// "vexo://" or "veet://" link whose channel is empty or holds a control
+// character runs nothing.
 NavDecision DecideNavigation(const QString &url, const AddressTable &addresses);
+
+// The Veetle site's channel view page, which the clean-up works on.
+bool IsVeetleViewPage(const QString &url, const AddressTable &addresses);
+// A Top Channels preview page of the product's service.
+bool IsTopChannelsPage(const QString &url, const AddressTable &addresses);

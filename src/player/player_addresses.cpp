@@ -1,6 +1,7 @@
 #include "player/player_addresses.h"
 
 #include "core/addresses.h"
+#include "player/url_match.h"
 
 #include <QUrl>
 
@@ -39,8 +40,9 @@ QString shareText(const AddressTable &addresses, const QString &watching, const 
 }
 
 bool chatNavigationAllowed(const AddressTable &addresses, const QString &url) {
-    return url.contains(addresses.JustinSiteBase() + QStringLiteral("/chat/embed?channel=")) ||
-           url.contains(emptyChatPage(addresses));
+    return UrlMatch::startsWithAddress(url, addresses.JustinSiteBase() +
+                                                QStringLiteral("/chat/embed?channel=")) ||
+           UrlMatch::startsWithAddress(url, emptyChatPage(addresses));
 }
 
 } // namespace PlayerAddresses

@@ -134,6 +134,52 @@ TEST(NavigationFilter, RulesInOrderFirstMatchWins) {
          true},
         {"http://www.facebook.example/plugins/like/connect?x=1", 14, false, true},
         {"http://www.facebook.example/plugins/like.php?href=javascript%3Aalert(1)", 14, true, true},
+        // What a rule names must be where the address keeps it: the host (and
+        // port) for a host, the start for an address or a scheme. Text in a
+        // path, a query or a user name lets nothing through.
+        {"http://other.example/evil?x=about:blank", 14, true, true},
+        {"http://other.example/evil?u=svc.example:81", 14, true, true},
+        {"http://other.example/svc.example:81/tv_vexo.php", 14, true, true},
+        {"http://svc.example:81@other.example/", 14, true, true},
+        {"http://svc.example.other.example:81/", 14, true, true},
+        {"http://svc.example:82/tv_vexo.php", 14, true, true},
+        {"http://other.example/?f=fpdownload.example/flashplayer/", 14, true, true},
+        {"http://other.example/?j=javascript:VEETLE.Bootstrap.x", 14, true, true},
+        {"http://other.example/?t=svc.example:81/vexo_trouble.html", 14, true, true},
+        {"http://other.example/?v=www.veetle.example/index.php/channel/view#x", 14, true, true},
+        {"http://other.example/?w=http://www.veetle.example/download.php/x", 14, true, true},
+        {"http://other.example/?c=click.example", 14, true, true},
+        {"http://www.justin.example:81/x", 14, true, true},
+        {"http://svc.example:81\\@other.example/", 14, true, true},
+        {"http://svc.example:81/x?l=http://www.facebook.example/plugins/like/connect",
+         8,
+         false,
+         true,
+         Cmd::None,
+         {},
+         0,
+         true,
+         Ad::General},
+        {"http://other.example/?l=http://www.facebook.example/plugins/like/connect", 14, true,
+         true},
+        // A host setting without a port takes any port; upper-case hosts are
+        // the same host.
+        {"http://fpdownload.example:8080/flashplayer/get.html", 1, false, false},
+        {"http://SVC.example:81/vexo_trouble.html", 2, false, false},
+        // Only an address that starts with one of our schemes is a command.
+        {"http://127.0.0.1:9/?u=vexo://evil", 14, true, true},
+        {"http://127.0.0.1:9/?u=veet://evil", 14, true, true},
+        {"http://127.0.0.1:9/?u=pagev://3", 14, true, true},
+        {" vexo://x", 14, true, true},
+        // A link that names no channel, or one with a control character in
+        // it, plays nothing and is logged once.
+        {"vexo://", 9, true, true, Cmd::None, ""},
+        {"vexo:///", 9, true, true, Cmd::None, ""},
+        {"vexo://a%2Fb%20c%00d", 9, true, true, Cmd::None, QString::fromUtf8("a/b c\0d", 7)},
+        {"vexo://a%0Ab", 9, true, true, Cmd::None, "a\nb"},
+        {"veet://", 10, true, true, Cmd::None, ""},
+        {"veet://0A%7F", 10, true, true, Cmd::None, "0A\x7f"},
+        {"vexo://a%2Fb%20c", 9, true, true, Cmd::PlayJustin, "a/b c"},
     };
     const AddressTable a = sites();
     for (const Case &c : cases) {
@@ -177,8 +223,13 @@ TEST(PlayerAddresses, EmbedChatAndTheChatViewsFilter) {
         {"http://svc.example:81/blank2.html", true},
         {"http://www.justin.example/somechannel", false},
         {"http://svc.example:81/blank.html", false},
-        {"HTTP://www.justin.example/chat/embed?channel=x", false},
-        {"http://elsewhere.example/?u=http://svc.example:81/blank2.html", true},
+        // Scheme and host are compared as a browser does, without case.
+        {"HTTP://www.justin.example/chat/embed?channel=x", true},
+        {"http://elsewhere.example/?u=http://svc.example:81/blank2.html", false},
+        {"http://elsewhere.example/chat/embed?channel=x&j=http://www.justin.example", false},
+        {"http://svc.example:81@elsewhere.example/blank2.html", false},
+        {"http://www.justin.example:8080/chat/embed?channel=x", false},
+        {"http://WWW.justin.example/chat/embed?channel=x", true},
         {"about:blank", false},
     };
     for (const auto &c : chat)
