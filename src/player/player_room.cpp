@@ -7,6 +7,7 @@
 #include "core/util_stuff.h"
 #include "player/navigation_filter.h"
 #include "player/player_addresses.h"
+#include "player/url_match.h"
 #include "player/vexo_web_page.h"
 #include "shell/language.h"
 
@@ -43,7 +44,6 @@ PlayerRoom::PlayerRoom(PlayerControls ui, MainState &state, ConfigStore &config,
     page->setNavigationFilter([this](const QString &url, bool isMainFrame) {
         return WebBrowser1BeforeNavigate2(url, isMainFrame);
     });
-    page->catchApplicationLinks();
     // The outcome of each load by its own address: a load that a newer one
     // cut short is no failure of the newer one.
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
@@ -118,8 +118,12 @@ void PlayerRoom::startJustin(const QString &name, const QString &line, bool shar
                 ui_.window->windowTitle(), state_.ShareText};
     ui_.WebBrowser1->setUrl(QUrl(pending_.url));
     emit justinChannelStarted(name);
-    // The load itself finishes later; a failure puts caption and share
-    // text back (WebBrowser1NavigateComplete2).
+    // Whichever way it was started (list, link, search), a Justin.tv channel
+    // has a chat.
+    ui_.Button4->setEnabled(true);
+    ui_.ShowChat1->setEnabled(true);
+    // The load itself finishes later; a failure takes the caption back and
+    // puts the share text back (WebBrowser1NavigateComplete2).
     ui_.window->setWindowTitle(
         QLatin1String(kTitle) + QStringLiteral(" - ") + Translate(QStringLiteral("Watching")) +
         QStringLiteral(" \"") + line + QStringLiteral("\" ") +
@@ -135,12 +139,7 @@ void PlayerRoom::chlistDblClick() {
     const int row = ui_.chlist->currentRow();
     if (row < 0 || row >= state_.JustinChannels.size())
         return;
-    try {
-        PlayJustinChannel(state_.JustinChannels.at(row).Name());
-    } catch (const VexoError &) {
-    }
-    ui_.Button4->setEnabled(true);
-    ui_.ShowChat1->setEnabled(true);
+    PlayJustinChannel(state_.JustinChannels.at(row).Name());
 }
 
 void PlayerRoom::PlayClick() {
@@ -177,29 +176,63 @@ void PlayerRoom::load_panelTimer() {
 }
 
 void PlayerRoom::WebBrowser1NavigateComplete2(const QString &url, bool loaded) {
+    // What failed, as the user knows it: the channel's line, or the page's
+    // address without its query.
+    QString failed = QUrl(url).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+    bool channel = IsVeetleViewPage(url, addresses_);
     if (!pending_.url.isEmpty() && QUrl(url) == QUrl(pending_.url)) {
         if (!loaded) {
             WriteLog(QStringLiteral("Err - Failed to load channel:") + pending_.line);
-            ui_.window->setWindowTitle(pending_.caption);
             state_.ShareText = pending_.shareText;
+            failed = pending_.line;
+            channel = true;
         }
         pending_ = {};
     }
-    // The cover goes whether or not the page loaded: the user then sees the
-    // page or the browser's error page, never a cover that stays.
+    if (!loaded) {
+        // The view has left the page before, so the caption must not name
+        // it; and the engine's error page, with its Reload button, is
+        // replaced by a word of our own.
+        ui_.window->setWindowTitle(QLatin1String(kTitle));
+        showFailure(channel, failed);
+        return;
+    }
     ui_.load_panel->stop();
     ui_.load_panel->setInterval(6000);
-    if (url.contains(PlayerAddresses::blankPage(addresses_)) ||
-        url.contains(addresses_.ServiceDomain() + QStringLiteral("/vexo_preview")))
+    if (UrlMatch::startsWithAddress(url, PlayerAddresses::blankPage(addresses_)) ||
+        IsTopChannelsPage(url, addresses_))
         ui_.load_panel->setInterval(500);
     ui_.load_panel->start();
 
-    if (loaded)
-        ui_.WebBrowser1->page()->runJavaScript(QLatin1String(kStylePage),
-                                               QWebEngineScript::ApplicationWorld);
-    if (url.contains(AddressTable::hostOf(addresses_.VeetleSiteBase()) +
-                     QStringLiteral("/index.php/channel/view#")))
+    ui_.WebBrowser1->page()->runJavaScript(QLatin1String(kStylePage),
+                                           QWebEngineScript::ApplicationWorld);
+    if (IsVeetleViewPage(url, addresses_))
         ui_.timer_veetle->start();
+}
+
+void PlayerRoom::showFailure(bool channel, const QString &what) {
+    auto *page = qobject_cast<VexoWebPage *>(ui_.WebBrowser1->page());
+    if (!page)
+        return;
+    // Our page has no address of its own: its load is the newest one.
+    lastNavigation_.clear();
+    ui_.timer_veetle->stop();
+    const QString heading = channel ? Translate(QStringLiteral("This channel could not be loaded."))
+                                    : Translate(QStringLiteral("This page could not be loaded."));
+    page->showOwnPage(
+        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
+                       "html,body{margin:0;height:100%;background:#000;color:#ddd;"
+                       "font:14px sans-serif;overflow:hidden}"
+                       "div{position:absolute;top:40%;left:0;right:0;padding:0 24px;"
+                       "text-align:center}h1{font-size:18px;color:#fff}"
+                       "p{overflow-wrap:anywhere}</style></head><body><div><h1>") +
+        heading.toHtmlEscaped() + QStringLiteral("</h1><p>") + what.toHtmlEscaped() +
+        QStringLiteral("</p><p>") +
+        Translate(QStringLiteral("Press Play or choose another channel to try again."))
+            .toHtmlEscaped() +
+        QStringLiteral("</p></div></body></html>"));
+    // Nothing is loading any more: the message shows at once.
+    load_panelTimer();
 }
 
 bool PlayerRoom::WebBrowser1DragOver() {

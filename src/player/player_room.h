@@ -86,6 +86,8 @@ protected:
 
 private:
     void followJustinLink(const QString &name);
+    // A page of our own in place of the engine's error page.
+    void showFailure(bool channel, const QString &what);
     void startJustin(const QString &name, const QString &line, bool share);
     // The text a caption names for `name`: its list line when that line is
     // selected, else the name itself.

@@ -2,13 +2,23 @@
 
 #include "core/errors.h"
 #include "core/util_stuff.h"
+#include "shell/language.h"
 
+#include <QAuthenticator>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QWebChannel>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -28,14 +38,58 @@ public:
     }
 };
 
+// Runs in the pages' own world, in every frame, before any script of theirs:
+// a page that opens a window gets none. The address goes to the script
+// below through an event, as the two worlds share only the document.
+const char kWindowScript[] = R"JS(
+(function () {
+    var refuse = function (url) {
+        try {
+            document.dispatchEvent(new CustomEvent('vexo-window-refused',
+                {detail: url === undefined ? '' : String(url)}));
+        } catch (e) {}
+        return null;
+    };
+    try {
+        Object.defineProperty(window, 'open',
+            {value: refuse, writable: false, configurable: false});
+    } catch (e) {}
+})();
+)JS";
+
 // Runs in its own script world: the pages' scripts never see the channel.
 // A click on a link of our schemes is taken over in the capture phase, so
-// the raw href goes to the filter and the browser never navigates.
+// the raw href goes to the filter and the browser never navigates; so are
+// links the engine would drop without telling anyone, and links that would
+// open a new window.
 const char kLinkScript[] = R"JS(
 (function () {
     var bridge = null, waiting = [];
     var ours = /^(vexo|veet|pagev|page):\/\//;
+    var dropped = /^(javascript|file|data|view-source):/i;
+    var veetleCommand = 'javascript:VEETLE.Bootstrap.';
     if (typeof qt === 'undefined' || !qt.webChannelTransport) return;
+    var send = function (method, text) {
+        if (bridge) bridge[method](text); else waiting.push([method, text]);
+    };
+    var absolute = function (href) {
+        try { return new URL(href, document.baseURI).href; } catch (e) { return href; }
+    };
+    var opensWindow = function (link) {
+        var target = link.getAttribute('target');
+        if (target === null) {
+            var base = document.querySelector('base[target]');
+            target = base ? base.getAttribute('target') : '';
+        }
+        target = target.trim().toLowerCase();
+        if (target === '' || target === '_self' || target === '_top' || target === '_parent')
+            return false;
+        if (target === '_blank') return true;
+        var frames = document.getElementsByTagName('iframe');
+        for (var i = 0; i < frames.length; ++i)
+            if ((frames[i].getAttribute('name') || '').toLowerCase() === target) return false;
+        return true;
+    };
     document.addEventListener('click', function (e) {
         if (e.button !== 0) return;
         var node = e.target;
@@ -43,45 +97,120 @@ const char kLinkScript[] = R"JS(
             node = node.parentElement;
         if (!node) return;
         var href = node.getAttribute('href').trim();
-        if (!ours.test(href)) return;
-        e.preventDefault();
-        e.stopPropagation();
-        if (bridge) bridge.follow(href); else waiting.push(href);
+        if (ours.test(href)) {
+            e.preventDefault();
+            e.stopPropagation();
+            send('follow', href);
+        } else if (dropped.test(href.replace(/[\t\n\r]/g, ''))) {
+            if (href.indexOf(veetleCommand) === 0) return;
+            e.preventDefault();
+            send('refuse', href);
+        } else if (opensWindow(node)) {
+            e.preventDefault();
+            send('refuseWindow', absolute(href));
+        }
+    }, true);
+    document.addEventListener('vexo-window-refused', function (e) {
+        send('refuseWindow', absolute(typeof e.detail === 'string' ? e.detail : ''));
     }, true);
     new QWebChannel(qt.webChannelTransport, function (channel) {
         bridge = channel.objects.vexoLinks;
-        while (waiting.length) bridge.follow(waiting.shift());
+        while (waiting.length) {
+            var call = waiting.shift();
+            bridge[call[0]](call[1]);
+        }
     });
 })();
 )JS";
 
+bool hasControlCharacter(const QString &text) {
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    return false;
+}
+
+VexoWebPage::SaveChooser &saveChooser() {
+    static VexoWebPage::SaveChooser chooser = [](QWidget *parent, const QString &suggested) {
+        return QFileDialog::getSaveFileName(parent, Translate(QStringLiteral("Save File")),
+                                            suggested);
+    };
+    return chooser;
+}
+
+// What a browser does with a download: ask where to keep it, in the user's
+// download folder, and say what became of it.
+void offerDownload(QWebEngineDownloadRequest *download) {
+    const QString url = download->url().toString(QUrl::FullyEncoded);
+    QWidget *parent = nullptr;
+    if (QWebEngineView *view = QWebEngineView::forPage(download->page()))
+        parent = view->window();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const QString chosen =
+        saveChooser()(parent, QDir(folder).filePath(download->suggestedFileName()));
+    if (chosen.isEmpty()) {
+        WriteLog(QStringLiteral("Inf - Download refused: ") + url);
+        download->cancel();
+        return;
+    }
+    const QFileInfo target(chosen);
+    download->setDownloadDirectory(target.absolutePath());
+    download->setDownloadFileName(target.fileName());
+    WriteLog(QStringLiteral("Inf - Downloading ") + url + QStringLiteral(" to ") +
+             target.absoluteFilePath());
+    QObject::connect(download, &QWebEngineDownloadRequest::isFinishedChanged, download,
+                     [download, path = target.absoluteFilePath()] {
+                         if (download->state() == QWebEngineDownloadRequest::DownloadCompleted)
+                             WriteLog(QStringLiteral("Inf - Download finished: ") + path);
+                         else
+                             WriteLog(QStringLiteral("Err - Download failed: ") + path +
+                                      QStringLiteral(": ") + download->interruptReasonString());
+                     });
+    download->accept();
+}
+
 } // namespace
 
-// The object the link script talks to.
+// The object the link script talks to. Only what a link or a page's own
+// request could do comes this way: a page gets no more from the bridge than
+// from a click.
 class LinkBridge : public QObject {
     Q_OBJECT
 public:
     explicit LinkBridge(VexoWebPage *page) : QObject(page), page_(page) {}
-    // Only a link of our schemes comes this way, and only as a link could
-    // be written: a page gets no more from the bridge than from a click.
+
+    // A link of our schemes: what the filter lets through is then opened for
+    // real, as the click would have; what it cancels it has dealt with.
     Q_INVOKABLE void follow(const QString &href) {
         bool ours = false;
         for (const char *name : kSchemes)
             ours = ours || href.startsWith(QLatin1String(name) + QLatin1String("://"));
-        for (const QChar c : href)
-            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-                return;
-        // What the filter lets through is then opened for real, as the click
-        // would have; what it cancels it has dealt with.
-        if (ours && page_->filter(href, true)) {
+        if (!ours || hasControlCharacter(href))
+            return;
+        if (page_->filter(href, true)) {
             page_->approved_ = QUrl(href);
             page_->setUrl(page_->approved_);
         }
     }
+    // A link the engine would drop: the filter hears of it, nothing opens.
+    Q_INVOKABLE void refuse(const QString &href) {
+        static const QRegularExpression dropped(
+            QStringLiteral("^(javascript|file|data|view-source):"),
+            QRegularExpression::CaseInsensitiveOption);
+        QString bare = href;
+        bare.remove(QRegularExpression(QStringLiteral("[\\t\\n\\r]")));
+        if (dropped.match(bare).hasMatch() && !hasControlCharacter(bare))
+            page_->filter(bare, true);
+    }
+    Q_INVOKABLE void refuseWindow(const QString &url) { page_->refuseWindow(url); }
 
 private:
     VexoWebPage *page_;
 };
+
+void VexoWebPage::setSaveChooser(SaveChooser chooser) {
+    saveChooser() = std::move(chooser);
+}
 
 void RegisterApplicationSchemes() {
     for (const char *name : kSchemes) {
@@ -111,6 +240,61 @@ void PrepareWebEngine() {
 VexoWebPage::VexoWebPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent) {
     connect(this, &QWebEnginePage::loadFinished, this, &VexoWebPage::collectLeftDocuments);
+    installGuards();
+}
+
+void VexoWebPage::installGuards() {
+    // Without a user's click the engine gives a page no window at all; with
+    // one, the window script answers first.
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    connect(this, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest &request) {
+                refuseWindow(request.requestedUrl().toString(QUrl::FullyEncoded));
+            });
+    // Left unanswered, the engine asks again and again (one page that said
+    // 401 drew 32 requests); an empty answer cancels at once.
+    connect(this, &QWebEnginePage::authenticationRequired, this,
+            [](const QUrl &, QAuthenticator *credentials) { *credentials = QAuthenticator(); });
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+            [](const QUrl &, QAuthenticator *credentials, const QString &) {
+                *credentials = QAuthenticator();
+            });
+    // Left unanswered, a page waits for ever for its camera or position.
+    connect(this, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl &origin, Feature feature) {
+                setFeaturePermission(origin, feature, PermissionDeniedByUser);
+            });
+
+    QWebEngineScript windows;
+    windows.setName(QStringLiteral("vexo-windows"));
+    windows.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    windows.setWorldId(QWebEngineScript::MainWorld);
+    windows.setRunsOnSubFrames(true);
+    windows.setSourceCode(QLatin1String(kWindowScript));
+    scripts().insert(windows);
+
+    auto *channel = new QWebChannel(this);
+    channel->registerObject(QStringLiteral("vexoLinks"), new LinkBridge(this));
+    setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    QFile api(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    api.open(QIODevice::ReadOnly);
+    QWebEngineScript links;
+    links.setName(QStringLiteral("vexo-links"));
+    links.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    links.setWorldId(QWebEngineScript::ApplicationWorld);
+    // The web channel reaches the main frame only; links in frames go the
+    // ordinary way.
+    links.setRunsOnSubFrames(false);
+    links.setSourceCode(QString::fromUtf8(api.readAll()) + QLatin1String(kLinkScript));
+    scripts().insert(links);
+}
+
+void VexoWebPage::refuseWindow(const QString &url) {
+    const QString address = QUrl(url).toString(QUrl::FullyEncoded);
+    if (hasControlCharacter(address))
+        return;
+    WriteLog(QStringLiteral("true ") + address);
+    emit windowRefused(address);
 }
 
 void VexoWebPage::collectLeftDocuments() {
@@ -132,6 +316,7 @@ QWebEngineProfile *VexoWebPage::sharedProfile() {
         for (const char *name : kSchemes)
             if (QWebEngineUrlScheme::schemeByName(name).name() == name)
                 p->installUrlSchemeHandler(name, handler);
+        QObject::connect(p, &QWebEngineProfile::downloadRequested, p, offerDownload);
         return p;
     }();
     return profile;
@@ -144,23 +329,6 @@ QWebEngineView *VexoWebPage::createView(const QString &name, QWidget *parent) {
     // What the page would show on a right click is "handled": nothing.
     view->setContextMenuPolicy(Qt::PreventContextMenu);
     return view;
-}
-
-void VexoWebPage::catchApplicationLinks() {
-    auto *channel = new QWebChannel(this);
-    channel->registerObject(QStringLiteral("vexoLinks"), new LinkBridge(this));
-    setWebChannel(channel, QWebEngineScript::ApplicationWorld);
-    QFile api(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    api.open(QIODevice::ReadOnly);
-    QWebEngineScript script;
-    script.setName(QStringLiteral("vexo-links"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    // The web channel reaches the main frame only; links in frames go the
-    // ordinary way.
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(QString::fromUtf8(api.readAll()) + QLatin1String(kLinkScript));
-    scripts().insert(script);
 }
 
 bool VexoWebPage::filter(const QString &url, bool isMainFrame) {
@@ -177,7 +345,19 @@ bool VexoWebPage::filter(const QString &url, bool isMainFrame) {
     return allowed;
 }
 
-bool VexoWebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) {
+void VexoWebPage::showOwnPage(const QString &html) {
+    ownPageComing_ = true;
+    setHtml(html);
+}
+
+bool VexoWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) {
+    // Our own page arrives as a data address that no page could have asked
+    // for: typed, in the main frame, right after showOwnPage.
+    if (ownPageComing_ && isMainFrame && type == NavigationTypeTyped &&
+        url.scheme() == QLatin1String("data")) {
+        ownPageComing_ = false;
+        return true;
+    }
     // A link the filter already saw (through the link script) passes once.
     if (isMainFrame && !approved_.isEmpty() && url == approved_) {
         approved_.clear();

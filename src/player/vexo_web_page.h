@@ -8,12 +8,24 @@
 
 class QWebEngineProfile;
 class QWebEngineView;
+class QWidget;
 
 // The page class behind every web view of the player. "Silent" mode keeps
 // script dialogs (alerts, confirms, prompts) from popping up over the video,
 // as the player and ad views need; the troubleshooting page turns it off.
 // A view's navigation filter sees every navigation, of the page and of its
 // frames, before it happens.
+//
+// Links to the application's own schemes reach the filter exactly as the
+// page wrote them: a script in the pages catches the click and hands the raw
+// text over a web channel, before the browser (and QUrl) rewrite it
+// ("vexo://Mixed_Case" lower-cased, "pagev://3" as an address, ...). The same
+// script hands over the links the engine would drop without a word
+// (javascript:, data:, view-source:), so that the filter can log them, and
+// the new windows a page asks for, which are logged and never opened.
+// Beyond that a page gets what an ordinary browser tab would: a request for
+// credentials is cancelled without a prompt, a device or notification
+// permission is refused at once, and a download is offered to the user.
 class VexoWebPage : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -27,11 +39,15 @@ public:
     bool isSilent() const { return silent_; }
     void setNavigationFilter(NavigationFilter filter) { filter_ = std::move(filter); }
 
-    // Links to the application's own schemes reach the filter exactly as the
-    // page wrote them: a script in the pages catches the click and hands the
-    // raw text over a web channel, before the browser (and QUrl) rewrite it
-    // ("vexo://Mixed_Case" lower-cased, "pagev://3" as an address, ...).
-    void catchApplicationLinks();
+    // Shows a page the program wrote itself: it has no address for the
+    // filter to judge.
+    void showOwnPage(const QString &html);
+
+    // Where a download the user agreed to goes: the path they chose, or an
+    // empty text to refuse it. A save dialog opened in the user's download
+    // folder, unless a test puts something else in.
+    using SaveChooser = std::function<QString(QWidget *parent, const QString &suggestedPath)>;
+    static void setSaveChooser(SaveChooser chooser);
 
     // One in-memory profile for the whole run: nothing of the pages' state is
     // written to disk, and tests never share state through a profile folder.
@@ -48,6 +64,8 @@ public:
 signals:
     // Every navigation the filter let through or cancelled, as it saw it.
     void navigationFiltered(const QString &url, bool allowed);
+    // A new window the page asked for: logged, never opened.
+    void windowRefused(const QString &url);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -61,6 +79,8 @@ protected:
 private:
     friend class LinkBridge;
     bool filter(const QString &url, bool isMainFrame);
+    void installGuards();
+    void refuseWindow(const QString &url);
 
     void collectLeftDocuments();
 
@@ -69,6 +89,7 @@ private:
     std::shared_ptr<int> collections_ = std::make_shared<int>(0);
     NavigationFilter filter_;
     QUrl approved_;
+    bool ownPageComing_ = false;
 };
 
 // The application's URL schemes ("vexo", "veet", "page", "pagev") must be

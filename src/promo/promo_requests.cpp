@@ -2,6 +2,7 @@
 
 #include "core/addresses.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace Promo {
@@ -94,6 +95,13 @@ QString ShareAddress(ShareSite site, const AddressTable &a, const QString &share
                home + QStringLiteral("&title=") + enc(shareText);
     }
     return {};
+}
+
+bool AdStripFollows(const QString &url) {
+    static const QRegularExpression refused(
+        QStringLiteral("^\\s*(vexo|veet|pagev|page|javascript|file|data|view-source):"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !refused.match(url).hasMatch();
 }
 
 } // namespace Promo

@@ -43,6 +43,11 @@ QString PreviewAddress(const QString &serviceBase, bool veetle, int type,
 // the wide form from a cover 741 pixels wide, the Veetle forms for Veetle.
 QString AdPageFor(const QString &adPageUrl, bool veetle, int coverWidth);
 
+// Whether the advertisement strip follows a link: it keeps to web pages.
+// A link of the application's schemes, or one the engine would never open
+// (javascript:, file:, data:, view-source:), leaves the strip as it is.
+bool AdStripFollows(const QString &url);
+
 enum class ShareSite { Facebook, Twitter, Digg, StumbleUpon };
 // The share page of `site` for `shareText` (percent-encoded); the product's
 // home address goes in unchanged.

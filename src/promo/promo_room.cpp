@@ -46,6 +46,13 @@ PromoRoom::PromoRoom(PromoControls ui, MainState &state, ConfigStore &config,
                 if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
                     AdBrowserNavigateComplete2(info.url().toString(QUrl::FullyEncoded));
             });
+    if (auto *page = qobject_cast<VexoWebPage *>(ui_.AdBrowser->page()))
+        page->setNavigationFilter([](const QString &url, bool) {
+            if (Promo::AdStripFollows(url))
+                return true;
+            WriteLog(QStringLiteral("true ") + url);
+            return false;
+        });
     ui_.JvImage5->installEventFilter(this);
 }
 

@@ -250,20 +250,24 @@ TEST(PlayerView, PlayingFromTheListRequestsTheEmbedPageAtTheViewsSize) {
     EXPECT_EQ(w.state().CurrentChannel, "elsewhere");
 }
 
-TEST(PlayerView, AFailedPlaybackKeepsCaptionAndShareTextAndTheCoverStillGoes) {
+TEST(PlayerView, AFailedPlaybackNamesNoChannelAndShowsAPageOfOurOwn) {
     MainWindowFixture f; // every address on a closed port
-    f.writeConfig("    <LogFile>TRUE</LogFile>\r\n");
+    f.writeConfig("    <LogFile>TRUE</LogFile>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n");
     ResetLogForNewRun();
     TVexo_Main &w = f.createAndShow();
-    w.player().setCoin([] { return false; });
+    w.Timer_play->stop();
+    w.timer_veetle_load->stop();
     JustinChannel c;
     c.setName("down");
     c.setTitle("Service down");
     w.state().JustinChannels.append(c);
     w.chlist->addItem(c.Title());
     w.chlist->setCurrentRow(0);
+    // A Veetle channel plays; a preview link asks for a Justin.tv channel
+    // whose page cannot be had.
+    w.setWindowTitle("Tamsel Vexo Player - Watching \"Zeta 02\" from Veetle");
     const QString share = w.state().ShareText;
-    w.chlistDblClick();
+    w.WebBrowser1BeforeNavigate2("vexo://down/");
     // The filter put the cover up for the service page.
     ASSERT_TRUE(testenv::waitUntil([&] { return !w.Panel6->isHidden(); }, 10000));
     ASSERT_TRUE(testenv::waitUntil(
@@ -272,12 +276,24 @@ TEST(PlayerView, AFailedPlaybackKeepsCaptionAndShareTextAndTheCoverStillGoes) {
                 .contains("Err - Failed to load channel:Service down");
         },
         20000));
-    SetLogEnabled(false);
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
     EXPECT_EQ(w.state().ShareText, share);
     EXPECT_EQ(w.state().CurrentChannel, "down");
-    EXPECT_TRUE(w.load_panel->isActive());
-    EXPECT_TRUE(testenv::waitUntil([&] { return w.Panel6->isHidden(); }, 10000));
+    // In the player area: what failed and what to do, in our words, at
+    // once; not the engine's error page with its Reload button.
+    EXPECT_TRUE(w.Panel6->isHidden());
+    QString text;
+    EXPECT_TRUE(testenv::waitUntil([&] {
+        text = testenv::evaluate(w.WebBrowser1->page(), "document.body.innerText").toString();
+        return text.contains("This channel could not be loaded.");
+    })) << text;
+    EXPECT_TRUE(text.contains("Service down")) << text;
+    EXPECT_TRUE(text.contains("Press Play or choose another channel to try again.")) << text;
+    EXPECT_EQ(
+        testenv::evaluate(w.WebBrowser1->page(), "document.querySelectorAll('button').length"),
+        QVariant(0));
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
+    SetLogEnabled(false);
 }
 
 TEST(PlayerView, CoverTimerAndTheVeetleCleanUp) {
