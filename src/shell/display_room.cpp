@@ -160,13 +160,20 @@ bool DisplayRoom::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
         // Text typed into a page (the chat) is the page's, not the window's,
-        // also when the page lets the key travel on to the view's parents.
+        // also when the page lets the key travel on: the engine then sends a
+        // copy of it to the view's parent, from inside its own work, where a
+        // key that opens a dialog would hold up every page until the dialog
+        // closed. The focus is still in the page then.
+        // A key that a view did not take travels on to its parents as the
+        // same event.
         if (widget && insideWebView(widget)) {
             pageKey_ = event;
             pageWidget_ = widget;
         }
-        const bool fromPage = event == pageKey_ && pageWidget_ && widget &&
-                              (widget == pageWidget_ || widget->isAncestorOf(pageWidget_));
+        const bool travelling = event == pageKey_ && pageWidget_ && widget &&
+                                (widget == pageWidget_ || widget->isAncestorOf(pageWidget_));
+        const QWidget *focus = QApplication::focusWidget();
+        const bool fromPage = travelling || (focus && insideWebView(focus));
         if (widget && widget->window() == ui_.window && !fromPage) {
             auto *key = static_cast<QKeyEvent *>(event);
             if (FormKeyDown(key))

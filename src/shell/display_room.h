@@ -83,7 +83,7 @@ private:
     MainState &state_;
     ConfigStore &config_;
     std::function<bool()> mover_;
-    // The key event a page received last (only compared, never used).
+    // The key event a view received last (only compared, never used).
     const QEvent *pageKey_ = nullptr;
     QPointer<QWidget> pageWidget_;
 };

@@ -7,6 +7,9 @@
 #include "shell/display_room.h"
 #include "veetle/channel_list_view.h"
 
+#include "loopback_http_server.h"
+#include "web_eval.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -143,6 +146,62 @@ TEST(DisplayRoom, WindowKeysWhereverTheFocusIs) {
     EXPECT_TRUE(w.state().FavoritesMode);
     t.key(Qt::Key_F, Qt::NoModifier, w.WebBrowser2);
     EXPECT_TRUE(w.state().FavoritesMode);
+}
+
+TEST(DisplayRoom, AKeyThePageLetsTravelOnStaysThePages) {
+    // A real page in the chat view that takes the focus but no keys: the
+    // engine hands each key back to the view's parent.
+    loopback::Server site;
+    site.reply(loopback::simple(200, "OK",
+                                "<html><body><p id='p'>chat</p><script>window.keys = 0;"
+                                "document.addEventListener('keydown', function () { ++keys; });"
+                                "</script></body></html>",
+                                {{"Content-Type", "text/html"}}));
+    MainWindowFixture f;
+    f.addresses.set("JustinSiteBase", site.url(""));
+    TVexo_Main &w = f.createAndShow();
+    w.Timer_play->stop();
+    w.timer_veetle_load->stop();
+    int searches = 0;
+    w.favorites().setDialogObserver([&](QDialog *d) {
+        ++searches;
+        QTimer::singleShot(0, d, [d] { d->close(); });
+    });
+    w.state().CurrentChannel = "somechannel";
+    w.ShowChat1Click();
+    ASSERT_TRUE(testenv::waitUntil([&] {
+        return w.WebBrowser2->url().path() == "/chat/embed" && !w.WebBrowser2->page()->isLoading();
+    }));
+    // Keys that come back from the page reach the chat panel.
+    int returned = 0;
+    struct Counter : QObject {
+        int &n;
+        explicit Counter(int &count) : n(count) {}
+        bool eventFilter(QObject *, QEvent *e) override {
+            n += e->type() == QEvent::KeyPress;
+            return false;
+        }
+    } counter(returned);
+    w.Chat_panel->installEventFilter(&counter);
+    const bool list = !w.Panel3->isHidden();
+    ASSERT_TRUE(testenv::waitUntil([&] {
+        w.WebBrowser2->setFocus();
+        QWidget *renderer = w.WebBrowser2->focusProxy();
+        for (int k : {int(Qt::Key_S), int(Qt::Key_F)}) {
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(QChar(k).toLower()));
+            QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QString(QChar(k).toLower()));
+            QCoreApplication::sendEvent(renderer, &press);
+            QCoreApplication::sendEvent(renderer, &release);
+        }
+        QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QCoreApplication::sendEvent(renderer, &ctrlA);
+        return testenv::waitUntil([&] { return returned >= 3; }, 1000);
+    }));
+    EXPECT_GE(testenv::evaluate(w.WebBrowser2->page(), "keys").toInt(), 2);
+    EXPECT_EQ(searches, 0);
+    EXPECT_FALSE(w.state().FavoritesMode);
+    EXPECT_EQ(!w.Panel3->isHidden(), list);
+    w.Chat_panel->removeEventFilter(&counter);
 }
 
 TEST(DisplayRoom, AlwaysOnTopTheDragAndTheSettingsMenu) {

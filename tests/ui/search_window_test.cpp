@@ -407,3 +407,47 @@ TEST(SearchWindow, ASecondSearchWhileOneIsOnItsWayIsIgnored) {
     EXPECT_EQ(t.column(1), (QStringList{"alpha", "bravo", "charlie"}));
     EXPECT_TRUE(t.s->searchbutton->isEnabled());
 }
+
+TEST(SearchWindow, AResultPlaysAtOnceWhileTheWindowStaysOpen) {
+    loopback::Server api;
+    loopback::Server service;
+    api.reply(loopback::simple(200, "OK", searchReply(kThree)));
+    service.reply(loopback::simple(200, "OK", "<html><body>embed</body></html>",
+                                   {{"Content-Type", "text/html"}}));
+    MainWindowFixture f;
+    f.addresses.set("JustinApiBase", api.url(""));
+    f.addresses.set("ServiceBase", service.url(""));
+    f.addresses.set("ServiceDomain", AddressTable::hostOf(service.url("")));
+    TVexo_Main &w = f.createAndShow();
+    w.Timer_play->stop();
+    w.timer_veetle_load->stop();
+    // A Veetle channel played last: its chat cannot be shown.
+    w.Button4->setEnabled(false);
+    w.ShowChat1->setEnabled(false);
+    auto embedRequested = [&] {
+        for (const loopback::Request &r : service.requests())
+            if (r.requestLine.contains("/tv_vexo.php?") && r.requestLine.contains("name=charlie"))
+                return true;
+        return false;
+    };
+    bool playedWhileOpen = false;
+    bool chatWhileOpen = false;
+    w.favorites().setDialogObserver([&](QDialog *dialog) {
+        auto *s = qobject_cast<Tsearch_form *>(dialog);
+        ASSERT_NE(s, nullptr);
+        QTimer::singleShot(0, s, [&, s] {
+            s->Edit1->setText("x");
+            s->searchbuttonClick();
+            s->searchgrid->setCurrentCell(2, 0);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(s->searchgrid, &enter);
+            playedWhileOpen = testenv::waitUntil(embedRequested, 20000) && s->isVisible();
+            chatWhileOpen = w.Button4->isEnabled() && w.ShowChat1->isEnabled();
+            s->close();
+        });
+    });
+    w.Search1->trigger();
+    EXPECT_TRUE(playedWhileOpen);
+    EXPECT_TRUE(chatWhileOpen);
+    EXPECT_EQ(w.state().CurrentChannel, "charlie");
+}
