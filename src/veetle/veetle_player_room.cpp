@@ -46,6 +46,25 @@ void VeetlePlayerRoom::chlist_veetleDblClick() {
     like_.offer(config_, ui_.JvImage5);
     if (ui_.chlist_veetle->currentRow() < 0 || state_.VeetleChannels.isEmpty())
         return;
+    play(QString());
+}
+
+void VeetlePlayerRoom::followLink(const QString &channelId) {
+    for (int i = 0; i < state_.VeetleChannels.size(); ++i) {
+        if (state_.VeetleChannels.at(i).channelId == channelId) {
+            ui_.chlist_veetle->setCurrentRow(i);
+            chlist_veetleDblClick();
+            return;
+        }
+    }
+    // Not in the list: the link's own channel still plays, by its view page
+    // (no record, so no stream host to ask), and is named by its id.
+    ui_.JvLabel5->setText(Translate(QStringLiteral("Loading channel")));
+    like_.offer(config_, ui_.JvImage5);
+    play(channelId);
+}
+
+void VeetlePlayerRoom::play(const QString &linkedId) {
     try {
         if (auto *page = qobject_cast<VexoWebPage *>(ui_.WebBrowser1->page()))
             page->setSilent(true);
@@ -62,18 +81,25 @@ void VeetlePlayerRoom::chlist_veetleDblClick() {
         if (generation != playbacks_)
             return;
 
-        // Read again after the wait: the selection may have moved meanwhile.
-        // A record that cannot be read leaves CurrentChannel as it was.
-        const int row = ui_.chlist_veetle->currentRow();
         VeetleChannel channel;
-        if (row >= 0 && row < state_.VeetleChannels.size()) {
-            channel = state_.VeetleChannels.at(row);
-            state_.CurrentChannel = channel.channelId;
+        QString line;
+        if (linkedId.isEmpty()) {
+            // Read again after the wait: the selection may have moved
+            // meanwhile. A record that cannot be read leaves CurrentChannel
+            // as it was.
+            const int row = ui_.chlist_veetle->currentRow();
+            if (row >= 0 && row < state_.VeetleChannels.size()) {
+                channel = state_.VeetleChannels.at(row);
+                state_.CurrentChannel = channel.channelId;
+            }
+            line = ui_.chlist_veetle->lineText(row);
+        } else {
+            state_.CurrentChannel = linkedId;
+            line = linkedId;
         }
-        const QString line = ui_.chlist_veetle->lineText(row);
 
         QString target;
-        if (ui_.veetle_hd_checkbox->isChecked()) {
+        if (!linkedId.isEmpty() || ui_.veetle_hd_checkbox->isChecked()) {
             target = VeetlePlayback::viewPage(addresses_, state_.CurrentChannel);
         } else {
             http_.setNoCacheHeaders();
@@ -107,17 +133,6 @@ void VeetlePlayerRoom::chlist_veetleDblClick() {
     // Veetle channels have no chat.
     ui_.Button4->setEnabled(false);
     ui_.ShowChat1->setEnabled(false);
-}
-
-void VeetlePlayerRoom::followLink(const QString &channelId) {
-    for (int i = 0; i < state_.VeetleChannels.size(); ++i) {
-        if (state_.VeetleChannels.at(i).channelId == channelId) {
-            ui_.chlist_veetle->setCurrentRow(i);
-            chlist_veetleDblClick();
-            return;
-        }
-    }
-    // Not in the list: without its record there is nothing to play.
 }
 
 void VeetlePlayerRoom::run(const QString &script) {

@@ -46,7 +46,8 @@ public:
                      QObject *parent = nullptr);
 
     void chlist_veetleDblClick();
-    // A "veet://" link: plays the channel when it is in the list.
+    // A "veet://" link: plays the link's channel, from its line of the list
+    // when it has one.
     void followLink(const QString &channelId);
     void timer_veetleTimer();
     void display_panelResize();
@@ -57,6 +58,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Plays the selected line, or the channel `linkedId` when one is given.
+    void play(const QString &linkedId);
     void run(const QString &script);
     // Runs a script and waits (keeping the window alive) for its value.
     QVariant evaluate(const QString &script);

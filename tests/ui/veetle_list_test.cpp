@@ -316,16 +316,30 @@ TEST(VeetlePlayback, WithoutHdTheStreamLocationDecidesThePage) {
     }
 }
 
-TEST(VeetlePlayback, AVeetLinkPlaysItsChannelOnlyWhenListed) {
+TEST(VeetlePlayback, AVeetLinkPlaysTheChannelItNames) {
     VeetleFixture v;
     TVexo_Main &w = v.w();
     v.load(11);
     w.WebBrowser1BeforeNavigate2("veet://DD/");
     ASSERT_TRUE(testenv::waitUntil([&] { return w.state().CurrentChannel == "DD"; }));
     EXPECT_EQ(w.chlist_veetle->lineText(w.chlist_veetle->currentRow()), "Music one");
+
+    // A channel the list does not hold plays by its view page, even without
+    // HD (there is no record to ask a stream location for), and the caption
+    // names it by its id; the list's selection stays where it was.
+    w.state().StartingUp = true; // no reload for the box
+    w.veetle_hd_checkbox->setChecked(false);
+    w.state().StartingUp = false;
+    const int row = w.chlist_veetle->currentRow();
     w.WebBrowser1BeforeNavigate2("veet://NOTLISTED");
-    testenv::waitUntil([] { return false; }, 200);
-    EXPECT_EQ(w.state().CurrentChannel, "DD");
+    ASSERT_TRUE(testenv::waitUntil([&] { return w.state().CurrentChannel == "NOTLISTED"; }));
+    EXPECT_TRUE(testenv::waitUntil([&] {
+        return w.WebBrowser1->url().toString() == v.site.url("/index.php/channel/view#NOTLISTED");
+    })) << w.WebBrowser1->url().toString();
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"NOTLISTED\" from Veetle");
+    EXPECT_EQ(w.chlist_veetle->currentRow(), row);
+    for (const auto &r : v.site.requests())
+        EXPECT_FALSE(r.requestLine.contains("ajaxStreamLocation"));
 }
 
 TEST(VeetlePlayback, TheViewPageIsCleanedDownToItsPlayerAndRefitted) {
