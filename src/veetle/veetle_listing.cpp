@@ -4,59 +4,223 @@
 
 #include <simdjson.h>
 
-#include <cmath>
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-using simdjson::dom::element;
-using simdjson::dom::element_type;
+namespace od = simdjson::ondemand;
+using simdjson::error_code;
 
 QString fromUtf8(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-// A member's value as text: a string as it is, true/false as words, a number
-// in decimal; missing or anything else is empty.
-QString textForm(const element &value) {
-    switch (value.type()) {
-    case element_type::STRING:
-        return fromUtf8(value.get_string().value_unsafe());
-    case element_type::BOOL:
-        return value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
-    case element_type::INT64:
-        return QString::number(value.get_int64().value_unsafe());
-    case element_type::UINT64:
-        return QString::number(value.get_uint64().value_unsafe());
-    case element_type::DOUBLE:
-        return QString::number(value.get_double().value_unsafe(), 'g', 17);
-    default:
+// A number as the document writes it: the token without the blanks after it,
+// when it follows JSON's grammar; empty otherwise. Its value is read from
+// these characters, never from a binary floating-point form, so that no way
+// of writing a number (1e19 or 10000000000000000000, 2.0 or 2) changes it, and
+// no size makes it unreadable.
+std::string_view numberToken(od::value &value) {
+    std::string_view t = value.raw_json_token();
+    while (!t.empty() &&
+           (t.back() == ' ' || t.back() == '\t' || t.back() == '\r' || t.back() == '\n'))
+        t.remove_suffix(1);
+    size_t i = 0;
+    auto digits = [&] {
+        const size_t from = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+            ++i;
+        return i - from;
+    };
+    if (i < t.size() && t[i] == '-')
+        ++i;
+    const size_t whole = digits();
+    if (whole == 0 || (whole > 1 && t[i - whole] == '0'))
         return {};
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        if (digits() == 0)
+            return {};
     }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return {};
+    }
+    return i == t.size() ? t : std::string_view();
 }
 
-// A number keeps its low 32 bits; anything that is not a number reads 0.
-qint32 intForm(const element &value) {
-    switch (value.type()) {
-    case element_type::INT64:
-        return qint32(quint32(quint64(value.get_int64().value_unsafe())));
-    case element_type::UINT64:
-        return qint32(quint32(value.get_uint64().value_unsafe()));
-    case element_type::DOUBLE: {
-        const double d = value.get_double().value_unsafe();
-        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
-            return 0;
-        return qint32(quint32(quint64(qint64(d))));
+// The low 32 bits of a number token's integer part (its value cut toward
+// zero), in two's complement: what a 32-bit field keeps of any number.
+qint32 low32Bits(std::string_view token) {
+    const bool negative = !token.empty() && token.front() == '-';
+    if (negative)
+        token.remove_prefix(1);
+    std::string digits;
+    qint64 exponent = 0;
+    size_t i = 0;
+    while (i < token.size() && token[i] >= '0' && token[i] <= '9')
+        digits += token[i++];
+    const qint64 whole = qint64(digits.size());
+    if (i < token.size() && token[i] == '.')
+        for (++i; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i)
+            digits += token[i];
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        const bool down = i < token.size() && token[i] == '-';
+        if (i < token.size() && (token[i] == '+' || token[i] == '-'))
+            ++i;
+        for (; i < token.size(); ++i) // beyond any length a document can have
+            exponent = std::min<qint64>(exponent * 10 + (token[i] - '0'), qint64(1) << 40);
+        if (down)
+            exponent = -exponent;
+    }
+    // The digits before the decimal point, once the exponent has moved it.
+    const qint64 point = whole + exponent;
+    quint32 value = 0;
+    for (qint64 k = 0; k < point && k < qint64(digits.size()); ++k)
+        value = value * 10u + quint32(digits[size_t(k)] - '0');
+    // Ten to the 32nd is a multiple of two to the 32nd: further zeros leave
+    // nothing of the low bits.
+    for (qint64 zeros = point - qint64(digits.size()); zeros > 0 && value != 0; --zeros)
+        value = zeros >= 32 ? 0 : value * 10u;
+    return qint32(negative ? 0u - value : value);
+}
+
+// On-demand reading checks only what it reads: every value is read to the
+// end, so that an entry is taken only when all of it is JSON.
+error_code readWhole(od::value value) {
+    od::json_type type;
+    if (error_code e = value.type().get(type))
+        return e;
+    switch (type) {
+    case od::json_type::array: {
+        od::array items;
+        if (error_code e = value.get_array().get(items))
+            return e;
+        for (auto item : items) {
+            od::value v;
+            if (error_code e = std::move(item).get(v))
+                return e;
+            if (error_code e = readWhole(v))
+                return e;
+        }
+        return simdjson::SUCCESS;
+    }
+    case od::json_type::object: {
+        od::object members;
+        if (error_code e = value.get_object().get(members))
+            return e;
+        for (auto member : members) {
+            od::field f;
+            std::string_view key;
+            if (error_code e = std::move(member).get(f))
+                return e;
+            if (error_code e = f.unescaped_key().get(key))
+                return e;
+            if (error_code e = readWhole(f.value()))
+                return e;
+        }
+        return simdjson::SUCCESS;
+    }
+    case od::json_type::string: {
+        std::string_view text;
+        return value.get_string().get(text);
+    }
+    case od::json_type::number:
+        return numberToken(value).empty() ? simdjson::NUMBER_ERROR : simdjson::SUCCESS;
+    case od::json_type::boolean: {
+        bool b;
+        return value.get_bool().get(b);
+    }
+    case od::json_type::null: {
+        bool null;
+        if (error_code e = value.is_null().get(null))
+            return e;
+        return null ? simdjson::SUCCESS : simdjson::N_ATOM_ERROR;
+    }
+    }
+    return simdjson::INCORRECT_TYPE;
+}
+
+// A member's value as the fields need it, pointing into the document or the
+// parser's string buffer until the next document is read.
+struct Member {
+    enum class Kind { Missing, Text, Number, True, False, Other } kind = Kind::Missing;
+    // A string's characters, a number's token (as written, or the digits of
+    // an integer the document reader has read, kept in `digits`).
+    std::string_view written;
+    std::array<char, 24> digits{};
+    int ownDigits = -1; // how many of `digits` hold the number, or -1
+
+    std::string_view text() const {
+        return ownDigits >= 0 ? std::string_view(digits.data(), size_t(ownDigits)) : written;
+    }
+    template <typename Integer> void setInteger(Integer value) {
+        kind = Kind::Number;
+        ownDigits = int(std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr -
+                        digits.data());
+    }
+    // As text: a string as it is, true/false as words, a number as written;
+    // missing or anything else is empty.
+    QString textForm() const {
+        switch (kind) {
+        case Kind::Text:
+            return fromUtf8(text());
+        case Kind::Number:
+            // The document reader reads "-0" as the integer 0; so does this.
+            return text() == "-0" ? QStringLiteral("0") : fromUtf8(text());
+        case Kind::True:
+            return QStringLiteral("true");
+        case Kind::False:
+            return QStringLiteral("false");
+        default:
+            return {};
+        }
+    }
+    bool textIs(std::string_view word) const {
+        return (kind == Kind::Text && text() == word) ||
+               (kind == Kind::Number && (text() == "-0" ? "0" : text()) == word) ||
+               (kind == Kind::True && word == "true") || (kind == Kind::False && word == "false");
+    }
+    // A number keeps its low 32 bits; anything that is not a number reads 0.
+    qint32 intForm() const { return kind == Kind::Number ? low32Bits(text()) : 0; }
+};
+
+error_code readMember(od::value value, Member &out) {
+    od::json_type type;
+    if (error_code e = value.type().get(type))
+        return e;
+    switch (type) {
+    case od::json_type::string:
+        out.kind = Member::Kind::Text;
+        return value.get_string().get(out.written);
+    case od::json_type::number:
+        out.kind = Member::Kind::Number;
+        out.written = numberToken(value);
+        return out.written.empty() ? simdjson::NUMBER_ERROR : simdjson::SUCCESS;
+    case od::json_type::boolean: {
+        bool b = false;
+        if (error_code e = value.get_bool().get(b))
+            return e;
+        out.kind = b ? Member::Kind::True : Member::Kind::False;
+        return simdjson::SUCCESS;
     }
     default:
-        return 0;
+        out.kind = Member::Kind::Other;
+        return readWhole(value);
     }
 }
 
-enum class Field {
-    None,
+enum Field {
     IsPublic,
     Host,
     ChannelId,
@@ -74,105 +238,172 @@ enum class Field {
     BroadcastStartedTime,
     FlashEnabled,
     Logo,
+    FieldCount,
+    None = FieldCount,
 };
 
 Field fieldOf(std::string_view key) {
     static const std::pair<std::string_view, Field> kFields[] = {
-        {"isPublic", Field::IsPublic},
-        {"Host", Field::Host},
-        {"channelId", Field::ChannelId},
-        {"categoryId", Field::CategoryId},
-        {"title", Field::Title},
-        {"description", Field::Description},
-        {"signalQuality", Field::SignalQuality},
-        {"creationTime", Field::CreationTime},
-        {"numberOfViews", Field::NumberOfViews},
-        {"startTime", Field::StartTime},
-        {"homeChannelHost", Field::HomeChannelHost},
-        {"chost", Field::Chost},
-        {"bitrate", Field::Bitrate},
-        {"popularityIndex", Field::PopularityIndex},
-        {"broadcastStartedTime", Field::BroadcastStartedTime},
-        {"flashEnabled", Field::FlashEnabled},
-        {"logo", Field::Logo},
+        {"isPublic", IsPublic},
+        {"Host", Host},
+        {"channelId", ChannelId},
+        {"categoryId", CategoryId},
+        {"title", Title},
+        {"description", Description},
+        {"signalQuality", SignalQuality},
+        {"creationTime", CreationTime},
+        {"numberOfViews", NumberOfViews},
+        {"startTime", StartTime},
+        {"homeChannelHost", HomeChannelHost},
+        {"chost", Chost},
+        {"bitrate", Bitrate},
+        {"popularityIndex", PopularityIndex},
+        {"broadcastStartedTime", BroadcastStartedTime},
+        {"flashEnabled", FlashEnabled},
+        {"logo", Logo},
     };
     for (const auto &f : kFields)
         if (f.first == key)
             return f.second;
-    return Field::None;
+    return None;
 }
 
+// The members of one entry the record takes; for "logo", its "sm".
+using Members = std::array<Member, FieldCount>;
+
 // One pass over the entry's members (the first of a repeated name counts,
-// as a lookup by name would find it).
-void fill(const simdjson::dom::object &entry, VeetleChannel &c, QString &flash) {
-    quint32 seen = 0;
-    for (const simdjson::dom::key_value_pair member : entry) {
-        const Field field = fieldOf(member.key);
-        const quint32 bit = 1u << int(field);
-        if (field == Field::None || (seen & bit))
+// as a lookup by name would find it). False when the entry is not wholly
+// JSON, or not an object.
+error_code readEntry(od::value item, Members &members, bool &isObject) {
+    od::json_type type;
+    if (error_code e = item.type().get(type))
+        return e;
+    isObject = type == od::json_type::object;
+    if (!isObject)
+        return readWhole(item);
+    od::object entry;
+    if (error_code e = item.get_object().get(entry))
+        return e;
+    std::array<bool, FieldCount> seen{};
+    for (auto result : entry) {
+        od::field member;
+        std::string_view key;
+        if (error_code e = std::move(result).get(member))
+            return e;
+        if (error_code e = member.unescaped_key().get(key))
+            return e;
+        const Field field = fieldOf(key);
+        if (field == None || seen[field]) {
+            if (error_code e = readWhole(member.value()))
+                return e;
             continue;
-        seen |= bit;
-        const element &v = member.value;
-        switch (field) {
-        case Field::None:
-            break;
-        case Field::IsPublic:
-            c.isPublic = textForm(v) == QLatin1String("true");
-            break;
-        case Field::Host:
-            c.Host = CutCharacters(textForm(v), VeetleChannel::HostCapacity);
-            break;
-        case Field::ChannelId:
-            c.channelId = CutCharacters(textForm(v), VeetleChannel::ChannelIdCapacity);
-            break;
-        case Field::CategoryId:
-            c.categoryId = textForm(v); // cut once the filter has seen it whole
-            break;
-        case Field::Title:
-            c.title = CutCharacters(textForm(v), VeetleChannel::TitleCapacity);
-            break;
-        case Field::Description:
-            c.description = CutCharacters(textForm(v), VeetleChannel::DescriptionCapacity);
-            break;
-        case Field::SignalQuality:
-            c.signalQuality = intForm(v);
-            break;
-        case Field::CreationTime:
-            c.creationTime = intForm(v);
-            break;
-        case Field::NumberOfViews:
-            c.numberOfViews = intForm(v);
-            break;
-        case Field::StartTime:
-            c.startTime = intForm(v);
-            break;
-        case Field::HomeChannelHost:
-            c.homeChannelHost = CutCharacters(textForm(v), VeetleChannel::HostCapacity);
-            break;
-        case Field::Chost:
-            c.chost = CutCharacters(textForm(v), VeetleChannel::HostCapacity);
-            break;
-        case Field::Bitrate:
-            c.bitrate = intForm(v);
-            break;
-        case Field::PopularityIndex:
-            c.popularityIndex = intForm(v);
-            break;
-        case Field::BroadcastStartedTime:
-            c.broadcastStartedTime = intForm(v);
-            break;
-        case Field::FlashEnabled:
-            flash = textForm(v);
-            c.flashEnabled = flash == QLatin1String("true");
-            break;
-        case Field::Logo: {
-            element small;
-            if (v.at_key("sm").get(small) == simdjson::SUCCESS)
-                c.logo = CutCharacters(textForm(small), VeetleChannel::LogoCapacity);
-            break;
         }
+        seen[field] = true;
+        if (field != Logo) {
+            if (error_code e = readMember(member.value(), members[field]))
+                return e;
+            continue;
+        }
+        od::value logo = member.value();
+        od::json_type logoType;
+        if (error_code e = logo.type().get(logoType))
+            return e;
+        if (logoType != od::json_type::object) {
+            if (error_code e = readWhole(logo))
+                return e;
+            continue;
+        }
+        od::object parts;
+        if (error_code e = logo.get_object().get(parts))
+            return e;
+        bool small = false;
+        for (auto part : parts) {
+            od::field f;
+            std::string_view name;
+            if (error_code e = std::move(part).get(f))
+                return e;
+            if (error_code e = f.unescaped_key().get(name))
+                return e;
+            error_code e = !small && name == "sm" ? readMember(f.value(), members[Logo])
+                                                  : readWhole(f.value());
+            if (e)
+                return e;
+            small = small || name == "sm";
         }
     }
+    return simdjson::SUCCESS;
+}
+
+// The same from the document reader, which checks all of an entry at once
+// and reads most of them faster. A number it has read in floating point has
+// lost how it was written: false then, and the entry is read on demand.
+bool readEntry(const simdjson::dom::element &item, Members &members, bool &isObject) {
+    using simdjson::dom::element_type;
+    auto take = [](const simdjson::dom::element &value, Member &out) {
+        switch (value.type()) {
+        case element_type::STRING:
+            out.kind = Member::Kind::Text;
+            out.written = value.get_string().value_unsafe();
+            return true;
+        case element_type::INT64:
+            out.setInteger(value.get_int64().value_unsafe());
+            return true;
+        case element_type::UINT64:
+            out.setInteger(value.get_uint64().value_unsafe());
+            return true;
+        case element_type::DOUBLE:
+            return false;
+        case element_type::BOOL:
+            out.kind = value.get_bool().value_unsafe() ? Member::Kind::True : Member::Kind::False;
+            return true;
+        default:
+            out.kind = Member::Kind::Other;
+            return true;
+        }
+    };
+    simdjson::dom::object entry;
+    isObject = item.get_object().get(entry) == simdjson::SUCCESS;
+    if (!isObject)
+        return true;
+    std::array<bool, FieldCount> seen{};
+    for (const simdjson::dom::key_value_pair member : entry) {
+        const Field field = fieldOf(member.key);
+        if (field == None || seen[field])
+            continue;
+        seen[field] = true;
+        if (field != Logo) {
+            if (!take(member.value, members[field]))
+                return false;
+            continue;
+        }
+        simdjson::dom::element small;
+        if (member.value.at_key("sm").get(small) == simdjson::SUCCESS &&
+            !take(small, members[Logo]))
+            return false;
+    }
+    return true;
+}
+
+VeetleChannel channelOf(const Members &m) {
+    VeetleChannel c;
+    c.isPublic = m[IsPublic].textIs("true");
+    c.Host = CutCharacters(m[Host].textForm(), VeetleChannel::HostCapacity);
+    c.channelId = CutCharacters(m[ChannelId].textForm(), VeetleChannel::ChannelIdCapacity);
+    c.categoryId = CutCharacters(m[CategoryId].textForm(), VeetleChannel::CategoryIdCapacity);
+    c.title = CutCharacters(m[Title].textForm(), VeetleChannel::TitleCapacity);
+    c.description = CutCharacters(m[Description].textForm(), VeetleChannel::DescriptionCapacity);
+    c.signalQuality = m[SignalQuality].intForm();
+    c.creationTime = m[CreationTime].intForm();
+    c.numberOfViews = m[NumberOfViews].intForm();
+    c.startTime = m[StartTime].intForm();
+    c.homeChannelHost = CutCharacters(m[HomeChannelHost].textForm(), VeetleChannel::HostCapacity);
+    c.chost = CutCharacters(m[Chost].textForm(), VeetleChannel::HostCapacity);
+    c.bitrate = m[Bitrate].intForm();
+    c.popularityIndex = m[PopularityIndex].intForm();
+    c.broadcastStartedTime = m[BroadcastStartedTime].intForm();
+    c.flashEnabled = m[FlashEnabled].textIs("true");
+    c.logo = CutCharacters(m[Logo].textForm(), VeetleChannel::LogoCapacity);
+    return c;
 }
 
 } // namespace
@@ -237,31 +468,6 @@ qsizetype ListingArrayEnd(const QByteArray &document, qsizetype *start) {
     return scanArray(document, start, nullptr);
 }
 
-namespace {
-
-// Reads one entry, if it passes the filters.
-void take(const element &item, const VeetleFilter &filter, VeetleChannels &accepted) {
-    simdjson::dom::object entry;
-    if (item.get_object().get(entry) != simdjson::SUCCESS)
-        return; // an entry that is not an object is skipped alone
-    // The two filters first: a category load decodes only what it keeps.
-    element value;
-    if (!filter.hd && !(entry.at_key("flashEnabled").get(value) == simdjson::SUCCESS &&
-                        textForm(value) == QLatin1String("true")))
-        return;
-    if (!filter.categoryCode.isEmpty() &&
-        !(entry.at_key("categoryId").get(value) == simdjson::SUCCESS &&
-          textForm(value) == filter.categoryCode))
-        return;
-    VeetleChannel channel;
-    QString flash;
-    fill(entry, channel, flash);
-    channel.categoryId = CutCharacters(channel.categoryId, VeetleChannel::CategoryIdCapacity);
-    accepted.append(std::move(channel));
-}
-
-} // namespace
-
 bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter,
                         VeetleChannels &out) {
     return ParseVeetleListing(document, filter, out, kSliceBytes);
@@ -275,58 +481,100 @@ bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter, 
     if (end < 0)
         return false;
 
-    // Kept for the next load (the UI thread's only): its buffers are sized
-    // for one slice, and every category or HD change parses the held
-    // listing again.
+    // Kept for the next load (the UI thread's only): their buffers are sized
+    // for one slice, and every category or HD change reads the held listing
+    // again.
     static simdjson::dom::parser parser;
+    static od::parser exact;
     static std::vector<char> slice;
-    auto parse = [](qsizetype from, qsizetype to, const char *text, element &root) {
-        // "[" + the elements + "]", with the padding simdjson reads past the end.
-        slice.assign(size_t(to - from) + 2 + simdjson::SIMDJSON_PADDING, '\0');
-        slice[0] = '[';
-        std::memcpy(slice.data() + 1, text + from, size_t(to - from));
-        slice[size_t(to - from) + 1] = ']';
-        return parser.parse(slice.data(), size_t(to - from) + 2, false).get(root) ==
-               simdjson::SUCCESS;
+    static std::vector<char> single;
+    const QByteArray code = filter.categoryCode.toUtf8();
+    const std::string_view categoryCode(code.constData(), size_t(code.size()));
+    VeetleChannels accepted;
+    auto keep = [&](const Members &members) {
+        if (!filter.hd && !members[FlashEnabled].textIs("true"))
+            return;
+        if (!categoryCode.empty() && !members[CategoryId].textIs(categoryCode))
+            return;
+        accepted.append(channelOf(members));
+    };
+    // "[" + the elements from..to + "]", with the padding simdjson reads past
+    // the end; returns its length.
+    const char *text = document.constData();
+    auto wrap = [&](std::vector<char> &into, qsizetype from, qsizetype to) {
+        const size_t length = size_t(to - from) + 2;
+        into.assign(length + simdjson::SIMDJSON_PADDING, '\0');
+        into[0] = '[';
+        std::memcpy(into.data() + 1, text + from, size_t(to - from));
+        into[length - 1] = ']';
+        return length;
+    };
+    // One element read on demand; skipped when any of it is not JSON.
+    auto readExactly = [&](qsizetype from, qsizetype to) {
+        const size_t length = wrap(single, from, to);
+        od::document doc;
+        od::array items;
+        if (exact.iterate(single.data(), length, single.size()).get(doc) ||
+            doc.get_array().get(items))
+            return;
+        for (auto result : items) {
+            od::value item;
+            Members members;
+            bool isObject = false;
+            if (std::move(result).get(item) || readEntry(item, members, isObject))
+                return;
+            if (isObject)
+                keep(members);
+        }
+    };
+    // Elements first..last read by the document reader; false when some of
+    // it is not JSON to that reader (a broken entry, or a number beyond 64
+    // bits), and nothing was taken.
+    auto readSlice = [&](const std::vector<qsizetype> &bounds, size_t first, size_t last) {
+        const size_t length = wrap(slice, bounds[first] + 1, bounds[last]);
+        simdjson::dom::element root;
+        simdjson::dom::array items;
+        if (parser.parse(slice.data(), length, false).get(root) != simdjson::SUCCESS ||
+            root.get_array().get(items) != simdjson::SUCCESS)
+            return false;
+        size_t k = first;
+        for (simdjson::dom::element item : items) {
+            Members members;
+            bool isObject = false;
+            if (!readEntry(item, members, isObject))
+                readExactly(bounds[k] + 1, bounds[k + 1]);
+            else if (isObject)
+                keep(members);
+            ++k;
+        }
+        return true;
     };
 
-    VeetleChannels accepted;
     // Element k lies between bounds[k] and bounds[k + 1] (exclusive).
     std::vector<qsizetype> bounds;
     bounds.reserve(separators.size() + 2);
     bounds.push_back(start);
     bounds.insert(bounds.end(), separators.begin(), separators.end());
     bounds.push_back(end - 1);
-    const char *text = document.constData();
     size_t first = 0;
     while (first + 1 < bounds.size()) {
         size_t last = first + 1;
         while (last + 1 < bounds.size() && bounds[last + 1] - bounds[first] <= sliceBytes)
             ++last;
-        element root;
-        simdjson::dom::array entries;
-        if (parse(bounds[first] + 1, bounds[last], text, root) &&
-            root.get_array().get(entries) == simdjson::SUCCESS) {
-            for (element item : entries)
-                take(item, filter, accepted);
-        } else {
-            // Something in this slice is not readable JSON (a number beyond
-            // 64 bits, a broken entry): each entry on its own, the bad ones
-            // skipped.
-            for (size_t k = first; k < last; ++k) {
-                element single;
-                simdjson::dom::array one;
-                if (parse(bounds[k] + 1, bounds[k + 1], text, single) &&
-                    single.get_array().get(one) == simdjson::SUCCESS)
-                    for (element item : one)
-                        take(item, filter, accepted);
-            }
+        if (!readSlice(bounds, first, last)) {
+            // Something in this slice is not JSON to the document reader:
+            // each element on its own, read on demand where it must be.
+            for (size_t k = first; k < last; ++k)
+                if (!readSlice(bounds, k, k + 1))
+                    readExactly(bounds[k] + 1, bounds[k + 1]);
         }
         first = last;
     }
     // One huge entry must not keep a huge parser for the rest of the run.
     if (parser.capacity() > size_t(4 * kSliceBytes))
         parser = simdjson::dom::parser();
+    if (exact.capacity() > size_t(4 * kSliceBytes))
+        exact = od::parser();
     if (out.isEmpty())
         out = std::move(accepted);
     else

@@ -129,10 +129,19 @@ TEST(VeetleListing, TheReaderTakesTheFirstValueAndIgnoresTheScriptAfterIt) {
         // Entries that are not readable JSON are skipped alone.
         {"a broken entry among good ones",
          "[{\"channelId\":\"a\"},{\"channelId\":},{\"channelId\":\"c\"}]", true, 2},
+        // A number of any size is a number: its entry stays.
         {"a number beyond 64 bits",
          "[{\"channelId\":\"a\",\"bitrate\":123456789012345678901234567890},"
          "{\"channelId\":\"b\"}]",
-         true, 1},
+         true, 2},
+        {"a number beyond any double", "[{\"channelId\":\"a\",\"popularityIndex\":1e400}]", true,
+         1},
+        {"a broken number", "[{\"channelId\":\"a\",\"bitrate\":01},{\"channelId\":\"b\"}]", true,
+         1},
+        {"a broken number in a member nobody reads",
+         "[{\"channelId\":\"a\",\"x\":[1.e5]},{\"channelId\":\"b\"}]", true, 1},
+        {"a broken word in a member nobody reads",
+         "[{\"channelId\":\"a\",\"x\":{\"y\":nul}},{\"channelId\":\"b\"}]", true, 1},
         {"invalid UTF-8 in one entry", "[{\"title\":\"\xff\xfe\"},{\"channelId\":\"b\"}]", true, 1},
     };
     for (const auto &c : cases) {
@@ -276,4 +285,47 @@ TEST(VeetleListing, TheFirstOfARepeatedMemberCounts) {
     ASSERT_EQ(out.size(), 1);
     EXPECT_EQ(out[0].title, "first");
     EXPECT_EQ(out[0].bitrate, 1);
+}
+
+TEST(VeetleListing, ANumberKeepsTheLowBitsOfItsValueHoweverItIsWritten) {
+    // Expected values computed with exact integers: the value cut toward
+    // zero, then its low 32 bits in two's complement.
+    const struct {
+        const char *number;
+        qint32 value;
+    } cases[] = {
+        {"123456789012345678901234567890", 1312754386},
+        {"10000000000000000000", -1981284352},
+        {"1e19", -1981284352},
+        {"1E+19", -1981284352},
+        {"100000000000000000000e-1", -1981284352},
+        {"1e400", 0},
+        {"9223372036854775808", 0},
+        {"-9223372036854775809", -1},
+        {"12345678901234567891", -350287149},
+        {"1.2345678901234567891e19", -350287149},
+        {"12884901895", 7},
+        {"12884901895.999", 7},
+        {"-9.99e18", -438763520},
+        {"800.9", 800},
+        {"-5.5", -5},
+        {"3.99999999999999999999", 3},
+        {"1e-400", 0},
+        {"0.5e1", 5},
+        {"-0", 0},
+        {"2147483648", qint32(0x80000000)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        VeetleChannels out;
+        ASSERT_TRUE(ParseVeetleListing(QByteArray("[{\"bitrate\":") + c.number +
+                                           ",\"title\":" + c.number + "}]",
+                                       {{}, true}, out));
+        ASSERT_EQ(out.size(), 1);
+        EXPECT_EQ(out[0].bitrate, c.value);
+        // As text, a number is the characters the document wrote (an
+        // integer zero has no sign).
+        EXPECT_EQ(out[0].title,
+                  c.number == std::string("-0") ? "0" : QString::fromLatin1(c.number));
+    }
 }
