@@ -2,10 +2,10 @@
 
 #include "core/errors.h"
 #include "core/util_stuff.h"
+#include "core/whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -128,14 +128,8 @@ bool IniDocument::save(const QString &path) const {
         WriteLog(QStringLiteral("Err - Unable to write to ") + path);
         return false;
     }
-    QSaveFile file(path);
-    // A folder we may not create files in can still hold a writable file:
-    // then it is rewritten in place rather than not at all.
-    file.setDirectWriteFallback(true);
-    const QByteArray bytes = toBytes();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
+    QString why;
+    if (!SaveWholeFile(path, toBytes(), &why)) {
         WriteLog(QStringLiteral("Err - Unable to write to ") + path + QStringLiteral(": ") + why);
         return false;
     }

@@ -1,11 +1,11 @@
 #include "core/config_store.h"
 
 #include "core/util_stuff.h"
+#include "core/whole_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 namespace {
@@ -258,7 +258,7 @@ QByteArray ConfigStore::serialize() const {
     return out;
 }
 
-bool ConfigStore::Flush() {
+bool ConfigStore::Flush(QString *writeFailure) {
     if (isReadOnly() || unreadable_) {
         // Once: the store flushes again as it goes.
         if (!refusalLogged_)
@@ -280,16 +280,13 @@ bool ConfigStore::Flush() {
         WriteLog(QStringLiteral("Err - Configuration file was not well-formed; kept as ") +
                  QFileInfo(aside).fileName() + QStringLiteral(", starting on defaults."));
     }
-    QSaveFile file(path_);
-    // A shared install may forbid new files in the folder while the file
-    // itself stays writable: then it is rewritten in place.
-    file.setDirectWriteFallback(true);
-    const QByteArray bytes = serialize();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        WriteLog(QStringLiteral("Err - Unable to write to ") + QDir::toNativeSeparators(path_) +
-                 QStringLiteral(": ") + why);
+    QString why;
+    if (!SaveWholeFile(path_, serialize(), &why)) {
+        const QString failure = QStringLiteral("Unable to write to ") +
+                                QDir::toNativeSeparators(path_) + QStringLiteral(": ") + why;
+        WriteLog(QStringLiteral("Err - ") + failure);
+        if (writeFailure)
+            *writeFailure = failure;
         return false;
     }
     return true;

@@ -29,7 +29,10 @@ public:
 
     // Writes the whole document; creates the folder when missing. Returns
     // false when nothing could be written (read-only file, disk refusal).
-    bool Flush();
+    // `writeFailure` gets what went wrong when a write was tried and failed
+    // (a full disk), the one failure a user who asked to save must hear of;
+    // a file left alone on purpose (read-only) is none.
+    bool Flush(QString *writeFailure = nullptr);
 
     QString path() const { return path_; }
     bool isReadOnly() const;

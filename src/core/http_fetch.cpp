@@ -2,6 +2,7 @@
 
 #include "core/http_wire.h"
 #include "core/util_stuff.h"
+#include "core/whole_file.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
@@ -11,7 +12,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QTimer>
@@ -504,13 +504,8 @@ FetchResult FetchUrl(VexoHttpClient &client, const QString &url, const FetchToFi
         return result;
     // Written beside the target and renamed over it, so a failed fetch or a
     // failed write never leaves a partial file behind.
-    QSaveFile out(file.path);
-    // A folder we may not create files in can still hold a writable file.
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly) || out.write(response.body) != response.body.size() ||
-        !out.commit()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
+    QString why;
+    if (!SaveWholeFile(file.path, response.body, &why)) {
         result.ok = false;
         result.errorText = QStringLiteral("Cannot write %1: %2").arg(file.path, why);
     }

@@ -2,6 +2,7 @@
 #include "core/config_keys.h"
 #include "core/config_store.h"
 
+#include "full_disk.h"
 #include "loopback_http_server.h"
 #include "stream_list_fixture.h"
 #include "test_env.h"
@@ -138,7 +139,7 @@ TEST_F(PlayerProcessTest, SecondInstanceLeavesTheFirstAloneAndTerminationKeepsSe
     second.process().start();
     ASSERT_TRUE(second.process().waitForFinished(30000));
     EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.process().exitCode(), 0);
+    EXPECT_EQ(second.process().exitCode(), 0) << second.process().readAll().toStdString();
     EXPECT_EQ(first.process().state(), QProcess::Running);
     // The second process wrote nothing: the log still holds one run.
     EXPECT_EQ(log().count("--- Tamsel Vexo Player - version 4.30 ---"), 1);
@@ -205,6 +206,63 @@ TEST_F(PlayerProcessTest, TerminationEndsAHiddenStartAndKeepsItsSettings) {
     EXPECT_FALSE(log().contains("no notification area"));
 }
 
+TEST_F(PlayerProcessTest, ClosingOnAFullDiskKeepsEveryFileAsItWasAndSaysWhy) {
+    testenv::FullDisk disk;
+    if (!disk.real())
+        GTEST_SKIP() << "mounting a small file system takes root";
+    // The player's home and its user configuration folder (the window
+    // placement) on the small disk, with what an earlier run left there.
+    const QByteArray settings =
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Configuration>\r\n"
+        "  <Settings>\r\n    <LogFile>TRUE</LogFile>\r\n    <Size>FALSE</Size>\r\n"
+        "    <ChatWidth>260</ChatWidth>\r\n    <ChannelListWidth>230</ChannelListWidth>\r\n"
+        "  </Settings>\r\n</Configuration>\r\n";
+    disk.write("home/VexoPlayer.xml", settings);
+    disk.write("home/Addresses.ini", testenv::closedAddressesIni());
+    const QString registry = "config/Tamsel Vexo Player/registry.ini";
+    PlayerProcess first(disk.file("home"), runtime_.path());
+    first.setEnv("XDG_CONFIG_HOME", disk.file("config"));
+    first.process().start();
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return disk.read("home/VexoPlayer.log").contains("Inf - Display Mode Set."); },
+        60000))
+        << first.process().readAll().toStdString();
+    ::kill(pid_t(first.process().processId()), SIGTERM);
+    ASSERT_TRUE(first.process().waitForFinished(30000));
+    const QByteArray placement = disk.read(registry);
+    ASSERT_FALSE(placement.isEmpty())
+        << disk.entries("config/Tamsel Vexo Player").join(' ').toStdString();
+    const QByteArray saved = disk.read("home/VexoPlayer.xml");
+
+    // Again, and the disk fills up while it runs (the first run's log out of
+    // the way, so that the wait is for this one).
+    QFile::remove(disk.file("home/VexoPlayer.log"));
+    PlayerProcess second(disk.file("home"), runtime_.path());
+    second.setEnv("XDG_CONFIG_HOME", disk.file("config"));
+    second.process().start();
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return disk.read("home/VexoPlayer.log").contains("Inf - Display Mode Set."); },
+        60000))
+        << second.process().readAll().toStdString();
+    disk.fill();
+    ::kill(pid_t(second.process().processId()), SIGTERM);
+    ASSERT_TRUE(second.process().waitForFinished(30000));
+    EXPECT_EQ(second.process().exitCode(), 0) << second.process().readAll().toStdString();
+
+    EXPECT_EQ(disk.read("home/VexoPlayer.xml"), saved);
+    EXPECT_EQ(disk.read(registry), placement);
+    QStringList home = disk.entries("home");
+    home.sort();
+    EXPECT_EQ(home, (QStringList{"Addresses.ini", "VexoPlayer.log", "VexoPlayer.xml"}));
+    EXPECT_EQ(disk.entries("config/Tamsel Vexo Player"), QStringList{"registry.ini"});
+    const QByteArray log = disk.read("home/VexoPlayer.log");
+    for (const QString &file : {disk.file("home/VexoPlayer.xml"), disk.file(registry)})
+        EXPECT_TRUE(log.contains("Err - Unable to write to " + file.toUtf8() +
+                                 ": No space left on device\r\n"))
+            << file.toStdString() << "\n"
+            << log.toStdString();
+}
+
 TEST_F(PlayerProcessTest, ASilentStartWithoutANotificationAreaShowsTheWindow) {
     PlayerProcess silent(home_.path(), runtime_.path(), {"/SILENT"});
     silent.setEnv("VEXO_TRAY_AVAILABLE", "0");
@@ -238,7 +296,7 @@ TEST_F(PlayerProcessTest, ALockThatCannotBeMadeIsNoRunningInstance) {
         second.setEnv("TMPDIR", temp.path());
         second.process().start();
         ASSERT_TRUE(second.process().waitForFinished(30000));
-        EXPECT_EQ(second.process().exitCode(), 0);
+        EXPECT_EQ(second.process().exitCode(), 0) << second.process().readAll().toStdString();
         EXPECT_EQ(first.process().state(), QProcess::Running);
         ::kill(pid_t(first.process().processId()), SIGTERM);
         ASSERT_TRUE(first.process().waitForFinished(30000));
