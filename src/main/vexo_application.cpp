@@ -32,3 +32,7 @@ VexoApplication::ErrorPresenter VexoApplication::setErrorPresenter(ErrorPresente
     presenter() = std::move(p);
     return previous;
 }
+
+void VexoApplication::presentError(const QString &message) {
+    presenter()(message);
+}

@@ -19,4 +19,6 @@ public:
     // (tests replace it). Returns the previous one.
     using ErrorPresenter = std::function<void(const QString &message)>;
     static ErrorPresenter setErrorPresenter(ErrorPresenter presenter);
+    // Shows `message` the way an escaped error is shown.
+    static void presentError(const QString &message);
 };

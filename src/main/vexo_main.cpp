@@ -1,5 +1,7 @@
 #include "main/vexo_main.h"
+
 #include "core/version.h"
+#include "main/vexo_application.h"
 
 #include "core/config_keys.h"
 #include "core/config_store.h"
@@ -472,6 +474,13 @@ void TVexo_Main::MenuItem19Click() {
     dialog.exec();
     // Always on top follows the menu's check mark once the dialog is gone.
     applyTopMost(AlwaysonTop1->isChecked());
+    // What the user just chose goes to disk now, while they are here to hear
+    // that it could not (a full disk), not silently at the end of the run.
+    QString failure;
+    if (!config_.Flush(&failure) && !failure.isEmpty())
+        VexoApplication::presentError(
+            Translate(QStringLiteral("The settings could not be saved.")) + QLatin1Char('\n') +
+            failure);
 }
 
 void TVexo_Main::SkinRestyle() {

@@ -3,8 +3,11 @@
 #include "main_window_fixture.h"
 
 #include "core/config_keys.h"
+#include "main/vexo_application.h"
 #include "shell/settings_dialog.h"
 #include "shell/skin_engine.h"
+
+#include "full_disk.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -107,4 +110,43 @@ TEST(SettingsDialog, EachSettingTakesEffectAndIsStoredAtOnce) {
     });
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     SkinEngine::instance().SetActive(false);
+}
+
+TEST(SettingsDialog, WhatTheUserChoseIsSavedWhenItClosesOrTheyAreTold) {
+    testenv::FullDisk disk;
+    ASSERT_TRUE(disk.valid());
+    MainWindowFixture f;
+    TVexo_Main &w = f.createAndShow();
+    w.Timer_play->stop();
+    w.timer_veetle_load->stop();
+    QStringList shown;
+    const auto previous = VexoApplication::setErrorPresenter([&](const QString &m) { shown << m; });
+    // Saved as the dialog closes, not only when the window does.
+    withDialog(w, [](Tsettings_form &s) { pick(s.ComboBox3, 3); });
+    EXPECT_EQ(
+        ConfigStore(f.home.file("VexoPlayer.xml")).ReadInteger(ConfigKeys::ChannelLoadMode2, 1), 3);
+    EXPECT_TRUE(shown.isEmpty());
+
+    // On a full disk the file stays as it was and the user hears why.
+    f.closeAndRelease();
+    const QByteArray settings = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+                                "<Configuration>\r\n  <Settings>\r\n    <ChannelLoadMode2>1"
+                                "</ChannelLoadMode2>\r\n  </Settings>\r\n</Configuration>\r\n";
+    disk.write("VexoPlayer.xml", settings);
+    f.config = std::make_unique<ConfigStore>(disk.file("VexoPlayer.xml"));
+    f.window = std::make_unique<TVexo_Main>(*f.config, f.addresses);
+    TVexo_Main &again = *f.window;
+    again.show();
+    again.Timer_play->stop();
+    again.timer_veetle_load->stop();
+    disk.fill();
+    withDialog(again, [](Tsettings_form &s) { pick(s.ComboBox3, 4); });
+    VexoApplication::setErrorPresenter(previous);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith("The settings could not be saved.\nUnable to write to " +
+                                         disk.file("VexoPlayer.xml")))
+        << shown.first();
+    EXPECT_TRUE(shown.first().endsWith(": No space left on device")) << shown.first();
+    EXPECT_EQ(disk.read("VexoPlayer.xml"), settings);
+    f.closeAndRelease();
 }
