@@ -30,7 +30,8 @@ bool ChatPanel::WebBrowser2BeforeNavigate2(const QString &url) const {
 
 void ChatPanel::channelStarted(const QString &channel) {
     if (!ui_.Chat_panel->isHidden())
-        ui_.WebBrowser2->setUrl(QUrl(PlayerAddresses::chatPage(addresses_, channel)));
+        VexoWebPage::loadAfresh(ui_.WebBrowser2,
+                                QUrl(PlayerAddresses::chatPage(addresses_, channel)));
 }
 
 void ChatPanel::ShowChat1Click() {
@@ -39,12 +40,13 @@ void ChatPanel::ShowChat1Click() {
         const bool nowVisible = ui_.Chat_panel->isHidden();
         ui_.Chat_panel->setVisible(nowVisible);
         if (nowVisible && !state_.CurrentChannel.isEmpty()) {
-            ui_.WebBrowser2->setUrl(
-                QUrl(PlayerAddresses::chatPage(addresses_, state_.CurrentChannel)));
+            VexoWebPage::loadAfresh(ui_.WebBrowser2, QUrl(PlayerAddresses::chatPage(
+                                                         addresses_, state_.CurrentChannel)));
             ui_.WebBrowser2->setFocus();
         }
         if (!nowVisible)
-            ui_.WebBrowser2->setUrl(QUrl(PlayerAddresses::emptyChatPage(addresses_)));
+            VexoWebPage::loadAfresh(ui_.WebBrowser2,
+                                    QUrl(PlayerAddresses::emptyChatPage(addresses_)));
         if (!w->isMaximized()) {
             const int delta = ui_.Chat_panel->width();
             w->resize(w->width() + (nowVisible ? delta : -delta), w->height());

@@ -116,7 +116,7 @@ void PlayerRoom::startJustin(const QString &name, const QString &line, bool shar
     ui_.Label4->repaint();
     pending_ = {PlayerAddresses::embedPage(addresses_, width, height, name), line,
                 ui_.window->windowTitle(), state_.ShareText};
-    ui_.WebBrowser1->setUrl(QUrl(pending_.url));
+    VexoWebPage::loadAfresh(ui_.WebBrowser1, QUrl(pending_.url));
     emit justinChannelStarted(name);
     // Whichever way it was started (list, link, search), a Justin.tv channel
     // has a chat.
@@ -151,7 +151,7 @@ void PlayerRoom::PlayClick() {
 
 void PlayerRoom::StopClick() {
     pending_ = {};
-    ui_.WebBrowser1->setUrl(QUrl(PlayerAddresses::blankPage(addresses_)));
+    VexoWebPage::loadAfresh(ui_.WebBrowser1, QUrl(PlayerAddresses::blankPage(addresses_)));
     ui_.window->setWindowTitle(QLatin1String(kTitle));
     // The blank page's load arms the same; should its report be overtaken by
     // a late one of the page just left, the cover still goes.
@@ -296,7 +296,7 @@ bool PlayerRoom::WebBrowser1BeforeNavigate2(const QString &url, bool isMainFrame
         break;
     case NavDecision::Command::AdClick:
         QTimer::singleShot(0, this, [this, url] {
-            ui_.AdBrowser->setUrl(QUrl(QStringLiteral("about:blank")));
+            VexoWebPage::loadAfresh(ui_.AdBrowser, QUrl(QStringLiteral("about:blank")));
             ui_.AdBrowser->setUrl(QUrl(url));
         });
         break;

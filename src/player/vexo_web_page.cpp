@@ -123,6 +123,32 @@ const char kLinkScript[] = R"JS(
 })();
 )JS";
 
+// What a page being left holds that weighs: the pictures of its canvases,
+// its media, its frames, its document. Let go of at once, from the program's
+// own script world, so that only small remains wait for the next purge.
+const char kReleaseScript[] = R"JS(
+(function () {
+    try {
+        var canvases = document.querySelectorAll('canvas');
+        for (var i = 0; i < canvases.length; ++i) {
+            canvases[i].width = 0;
+            canvases[i].height = 0;
+        }
+        var media = document.querySelectorAll('video, audio');
+        for (var j = 0; j < media.length; ++j) {
+            media[j].pause();
+            media[j].removeAttribute('src');
+            media[j].load();
+        }
+        var frames = document.querySelectorAll('iframe, frame, object, embed');
+        for (var k = 0; k < frames.length; ++k)
+            frames[k].remove();
+        if (document.documentElement)
+            document.documentElement.remove();
+    } catch (e) {}
+})();
+)JS";
+
 bool hasControlCharacter(const QString &text) {
     for (const QChar c : text)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
@@ -229,18 +255,12 @@ bool IsApplicationScheme(const QString &scheme) {
 
 void PrepareWebEngine() {
     RegisterApplicationSchemes();
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--js-flags")) {
-        flags += flags.isEmpty() ? "" : " ";
-        flags += "--js-flags=--expose-gc";
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    }
 }
 
 VexoWebPage::VexoWebPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent) {
-    connect(this, &QWebEnginePage::loadFinished, this, &VexoWebPage::collectLeftDocuments);
     installGuards();
+    connect(this, &QWebEnginePage::loadFinished, this, &VexoWebPage::purgeRenderer);
 }
 
 void VexoWebPage::installGuards() {
@@ -297,17 +317,6 @@ void VexoWebPage::refuseWindow(const QString &url) {
     emit windowRefused(address);
 }
 
-void VexoWebPage::collectLeftDocuments() {
-    // In the application's own script world: a page that defines a "gc" of
-    // its own neither sees this call nor replaces it. Where the engine was
-    // started without the hook, this does nothing.
-    runJavaScript(QStringLiteral("typeof gc === 'function' ? (gc(), true) : false"),
-                  QWebEngineScript::ApplicationWorld, [count = collections_](const QVariant &done) {
-                      if (done.toBool())
-                          ++*count;
-                  });
-}
-
 QWebEngineProfile *VexoWebPage::sharedProfile() {
     // Parented to the application so it outlives every page that uses it.
     static QWebEngineProfile *profile = [] {
@@ -343,6 +352,29 @@ bool VexoWebPage::filter(const QString &url, bool isMainFrame) {
     }
     emit navigationFiltered(url, allowed);
     return allowed;
+}
+
+void VexoWebPage::loadAfresh(const QUrl &url) {
+    runJavaScript(QLatin1String(kReleaseScript), QWebEngineScript::ApplicationWorld);
+    setUrl(url);
+}
+
+void VexoWebPage::purgeRenderer() {
+    if (lifecycleState() != LifecycleState::Active)
+        return;
+    // Only a page that is not shown may be frozen, for the moment it takes.
+    const bool visible = isVisible();
+    setVisible(false);
+    setLifecycleState(LifecycleState::Frozen);
+    setLifecycleState(LifecycleState::Active);
+    setVisible(visible);
+}
+
+void VexoWebPage::loadAfresh(QWebEngineView *view, const QUrl &url) {
+    if (auto *page = qobject_cast<VexoWebPage *>(view->page()))
+        page->loadAfresh(url);
+    else
+        view->setUrl(url);
 }
 
 void VexoWebPage::showOwnPage(const QString &html) {

@@ -4,7 +4,6 @@
 #include <QWebEnginePage>
 
 #include <functional>
-#include <memory>
 
 class QWebEngineProfile;
 class QWebEngineView;
@@ -43,6 +42,12 @@ public:
     // filter to judge.
     void showOwnPage(const QString &html);
 
+    // Leaves the page shown for `url`, letting go at once of what it held
+    // that weighs (see purgeRenderer for the rest).
+    void loadAfresh(const QUrl &url);
+    // The same for the page of `view`, which may be of another class.
+    static void loadAfresh(QWebEngineView *view, const QUrl &url);
+
     // Where a download the user agreed to goes: the path they chose, or an
     // empty text to refuse it. A save dialog opened in the user's download
     // folder, unless a test puts something else in.
@@ -56,10 +61,6 @@ public:
     // A view named `name` with a VexoWebPage installed; pages never show a
     // context menu.
     static QWebEngineView *createView(const QString &name, QWidget *parent);
-
-    // How many times a finished load was followed by a full collection of
-    // the page's renderer (see PrepareWebEngine).
-    int collections() const { return *collections_; }
 
 signals:
     // Every navigation the filter let through or cancelled, as it saw it.
@@ -81,12 +82,15 @@ private:
     bool filter(const QString &url, bool isMainFrame);
     void installGuards();
     void refuseWindow(const QString &url);
-
-    void collectLeftDocuments();
+    // After every load. A renderer collects the documents a page left only
+    // when its script engine gets round to it, which a page that animates a
+    // picture never lets it do: a player that zapped between channels grew
+    // by megabytes per channel. Put away for a moment, as a hidden tab would
+    // be, the renderer purges what nothing holds any more. No page can ask
+    // for this, nor call the engine's collection itself.
+    void purgeRenderer();
 
     bool silent_ = false;
-    // Shared with pending script callbacks, which may outlive the page.
-    std::shared_ptr<int> collections_ = std::make_shared<int>(0);
     NavigationFilter filter_;
     QUrl approved_;
     bool ownPageComing_ = false;
@@ -99,10 +103,5 @@ void RegisterApplicationSchemes();
 bool IsApplicationScheme(const QString &scheme);
 
 // Everything the web engine must know before the application object exists,
-// called first thing in main (and in the tests' main): the schemes above, and
-// the engine's garbage-collection hook, which lets a page have the documents
-// it left collected at once. Without it, a player that zaps between channels
-// keeps every left channel page (canvas, video buffers) until the engine
-// happens to collect, and grows by megabytes per channel. Flags the user set
-// for the engine's scripts are left alone.
+// called first thing in main (and in the tests' main): the schemes above.
 void PrepareWebEngine();

@@ -100,7 +100,8 @@ void PromoRoom::ShowJustinTopChannels() {
         for (int i = 0; i < type; ++i)
             channels.append({state_.JustinChannels.at(i).Name(), QString(),
                              state_.JustinChannels.at(i).Title()});
-        ui_.WebBrowser1->setUrl(QUrl(Promo::PreviewAddress(addresses_.ServiceBase(), false, type,
+        VexoWebPage::loadAfresh(ui_.WebBrowser1,
+                                QUrl(Promo::PreviewAddress(addresses_.ServiceBase(), false, type,
                                                            channels, state_.PreviewCategory)));
     }
 }
@@ -119,7 +120,8 @@ void PromoRoom::ShowVeetleTopChannels() {
             const VeetleChannel &c = state_.VeetleChannels.at(i);
             channels.append({c.channelId, c.logo, c.title});
         }
-        ui_.WebBrowser1->setUrl(QUrl(Promo::PreviewAddress(addresses_.ServiceBase(), true, type,
+        VexoWebPage::loadAfresh(ui_.WebBrowser1,
+                                QUrl(Promo::PreviewAddress(addresses_.ServiceBase(), true, type,
                                                            channels, state_.PreviewCategory)));
     }
 }
@@ -143,7 +145,8 @@ void PromoRoom::openTopPage(bool veetle, int page) {
                              state_.JustinChannels.at(i).Title()});
         }
     }
-    ui_.WebBrowser1->setUrl(QUrl(Promo::PreviewAddress(addresses_.ServiceBase(), veetle, 9,
+    VexoWebPage::loadAfresh(ui_.WebBrowser1,
+                            QUrl(Promo::PreviewAddress(addresses_.ServiceBase(), veetle, 9,
                                                        channels, state_.PreviewCategory, plan)));
 }
 
@@ -159,7 +162,7 @@ void PromoRoom::OpenVeetleTopPage(int page) {
 
 void PromoRoom::ReloadAdPanel(bool veetle) {
     ui_.AdPanel->hide();
-    ui_.AdBrowser->setUrl(QUrl(QStringLiteral("about:blank")));
+    VexoWebPage::loadAfresh(ui_.AdBrowser, QUrl(QStringLiteral("about:blank")));
     ui_.AdBrowser->setUrl(
         QUrl(Promo::AdPageFor(addresses_.AdPageUrl(), veetle, ui_.Panel6->width())));
 }
@@ -208,7 +211,8 @@ void PromoRoom::JvImage5Click() {
 void PromoRoom::Button6Click() {
     if (auto *page = qobject_cast<VexoWebPage *>(ui_.WebBrowser1->page()))
         page->setSilent(false);
-    ui_.WebBrowser1->setUrl(QUrl(addresses_.ServiceBase() + QStringLiteral("/vexo_trouble.html")));
+    VexoWebPage::loadAfresh(ui_.WebBrowser1,
+                            QUrl(addresses_.ServiceBase() + QStringLiteral("/vexo_trouble.html")));
     ui_.window->setWindowTitle(QStringLiteral("Tamsel Vexo Player - Troubleshooting"));
 }
 

@@ -76,7 +76,7 @@ void VeetlePlayerRoom::play(const QString &linkedId) {
         // Waits and the stream request below let other handlers run; a
         // newer playback started meanwhile wins, and this one stops.
         const quint64 generation = ++playbacks_;
-        ui_.WebBrowser1->setUrl(QUrl(QStringLiteral("about:blank")));
+        VexoWebPage::loadAfresh(ui_.WebBrowser1, QUrl(QStringLiteral("about:blank")));
         WaitWithMessages(80);
         if (generation != playbacks_)
             return;

@@ -195,9 +195,10 @@ TEST(DisplayRoom, AKeyThePageLetsTravelOnStaysThePages) {
         }
         QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
         QCoreApplication::sendEvent(renderer, &ctrlA);
-        return testenv::waitUntil([&] { return returned >= 3; }, 1000);
+        // Until the page itself has seen them, and handed them back.
+        return testenv::waitUntil([&] { return returned >= 3; }, 1000) &&
+               testenv::evaluate(w.WebBrowser2->page(), "keys").toInt() >= 2;
     }));
-    EXPECT_GE(testenv::evaluate(w.WebBrowser2->page(), "keys").toInt(), 2);
     EXPECT_EQ(searches, 0);
     EXPECT_FALSE(w.state().FavoritesMode);
     EXPECT_EQ(!w.Panel3->isHidden(), list);

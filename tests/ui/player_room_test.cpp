@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include <csignal>
+
 namespace {
 
 // A window whose service pages come from an in-process server.
@@ -343,30 +345,44 @@ TEST(PlayerView, PagesShowNoContextMenuAndDraggingMovesOnlyANormalWindow) {
     EXPECT_FALSE(w.WebBrowser1DragOver());
 }
 
-TEST(PlayerView, EachFinishedLoadHasTheLeftPagesCollectedOutOfThePagesReach) {
-    // A page with a "gc" of its own: it must neither be called nor stand in
-    // for the engine's.
+TEST(PlayerView, APageLeftLetsGoOfWhatItHeldAndNoPageCanCallTheCollection) {
     loopback::Server service;
+    // Each page: whether the engine's collection is within its reach, the
+    // size its canvas had when the page was left, and the freezes it saw.
     service.setHandler([](const loopback::Request &) {
-        return loopback::simple(200, "OK",
-                                "<html><head><script>window.gc = function () {"
-                                " document.title = 'page gc'; };</script></head>"
-                                "<body>channel</body></html>",
-                                {{"Content-Type", "text/html"}});
+        return loopback::simple(
+            200, "OK",
+            "<html><body><canvas id='c' width='640' height='480'></canvas><script>"
+            "var canvas = document.getElementById('c');"
+            "window.reach = typeof gc;"
+            "window.before = localStorage.getItem('left');"
+            "window.freezes = 0;"
+            "document.addEventListener('freeze', function () { ++freezes; });"
+            "window.addEventListener('pagehide', function () {"
+            "  localStorage.setItem('left', canvas.width + 'x' + canvas.height); });"
+            "</script></body></html>",
+            {{"Content-Type", "text/html"}});
     });
     std::unique_ptr<QWebEngineView> view(VexoWebPage::createView("probe", nullptr));
+    view->resize(320, 240);
+    view->show();
     auto *page = static_cast<VexoWebPage *>(view->page());
-    int finished = 0;
-    QObject::connect(page, &QWebEnginePage::loadFinished, [&](bool) { ++finished; });
-    for (const char *path : {"/one.html", "/two.html", "/one.html"}) {
+    QStringList finished;
+    QObject::connect(page, &QWebEnginePage::loadFinished,
+                     [&](bool ok) { finished << (ok ? page->url().path() : "failed"); });
+    for (const char *path : {"/one.html", "/two.html"}) {
         SCOPED_TRACE(path);
-        const int wanted = finished + 1;
-        view->setUrl(QUrl(service.url(path)));
-        ASSERT_TRUE(testenv::waitUntil([&] { return finished == wanted; }, 20000));
-        EXPECT_TRUE(testenv::waitUntil([&] { return page->collections() == wanted; }, 10000))
-            << page->collections();
-        EXPECT_EQ(testenv::evaluate(page, "document.title").toString(), "");
+        finished.clear();
+        page->loadAfresh(QUrl(service.url(path)));
+        ASSERT_TRUE(testenv::waitUntil([&] { return !finished.isEmpty(); }, 20000));
+        EXPECT_EQ(finished, QStringList{path});
+        EXPECT_EQ(testenv::evaluate(page, "reach").toString(), "undefined");
+        // The renderer was put away for a moment after the load.
+        EXPECT_TRUE(testenv::waitUntil(
+            [&] { return testenv::evaluate(page, "freezes").toInt() >= 1; }, 10000));
     }
+    // The page before had its picture let go as it was left.
+    EXPECT_EQ(testenv::evaluate(page, "before").toString(), "0x0");
 }
 
 TEST(PlayerView, PlayOnTheVeetleTabAsksTheVeetleListAndStopKeepsTheChannel) {
