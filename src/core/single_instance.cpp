@@ -9,7 +9,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-SingleInstance::SingleInstance(const QString &name) {
+SingleInstance::SingleInstance(const QString &name, const QString &home) : home_(home) {
     // The runtime folder is the user's own. The temp folder is shared by all
     // users, so there the lock carries the user id: one player per user, as
     // a session-wide lock would allow.
@@ -28,6 +28,22 @@ SingleInstance::Outcome SingleInstance::acquire() {
     if (fd_ >= 0)
         return Outcome::Acquired;
     problems_.clear();
+    if (!home_.isEmpty() && homeFd_ < 0) {
+        // The folder itself: no file of ours in it, and a read-only folder
+        // locks as well as any.
+        const int fd =
+            ::open(QFile::encodeName(home_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            homeFd_ = fd;
+        } else {
+            const int why = errno;
+            if (fd >= 0)
+                ::close(fd);
+            if (why == EWOULDBLOCK)
+                return Outcome::HeldElsewhere;
+            problems_ << home_ + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(why));
+        }
+    }
     for (const QString &path : candidates_) {
         const QByteArray native = QFile::encodeName(path);
         const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -38,8 +54,10 @@ SingleInstance::Outcome SingleInstance::acquire() {
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int why = errno;
             ::close(fd);
-            if (why == EWOULDBLOCK)
+            if (why == EWOULDBLOCK) {
+                release();
                 return Outcome::HeldElsewhere;
+            }
             problems_ << path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(why));
             continue;
         }
@@ -51,10 +69,12 @@ SingleInstance::Outcome SingleInstance::acquire() {
 }
 
 void SingleInstance::release() {
-    if (fd_ < 0)
-        return;
-    ::flock(fd_, LOCK_UN);
-    ::close(fd_);
-    fd_ = -1;
+    for (int *fd : {&fd_, &homeFd_}) {
+        if (*fd < 0)
+            continue;
+        ::flock(*fd, LOCK_UN);
+        ::close(*fd);
+        *fd = -1;
+    }
     held_.clear();
 }

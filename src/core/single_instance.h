@@ -4,8 +4,14 @@
 #include <QStringList>
 
 // The single-instance rule: one lock file per name in the runtime folder,
-// held with flock for the life of the process. The kernel drops the lock when
-// the process ends, however it ends, so a crash never blocks the next start.
+// held with flock for the life of the process, and a lock on the program's
+// home folder itself. The kernel drops both when the process ends, however it
+// ends, so a crash never blocks the next start.
+//
+// The runtime folder depends on the environment a player was started with
+// (without XDG_RUNTIME_DIR the lock lands in the temp folder); the home
+// folder's own lock does not, so two players never share one home, whatever
+// their environments.
 class SingleInstance {
 public:
     enum class Outcome {
@@ -14,14 +20,17 @@ public:
         Unavailable,   // no lock file could be made anywhere
     };
 
-    explicit SingleInstance(const QString &name);
+    // `home`: the folder whose files the process writes; empty for none.
+    explicit SingleInstance(const QString &name, const QString &home = {});
     ~SingleInstance();
     SingleInstance(const SingleInstance &) = delete;
     SingleInstance &operator=(const SingleInstance &) = delete;
 
-    // Tries the runtime folder first, then the temp folder's per-user lock.
-    // Only a lock that another process holds means "already running"; a
-    // folder we cannot write to is passed over.
+    // Locks the home folder, then tries the runtime folder, then the temp
+    // folder's per-user lock. Only a lock that another process holds means
+    // "already running"; a place we cannot lock is passed over (Unavailable
+    // when no lock file could be made, the home folder's lock held all the
+    // same).
     Outcome acquire();
     void release();
     // The lock file held, or the one tried first when none is held.
@@ -33,5 +42,7 @@ private:
     QStringList candidates_;
     QString held_;
     QStringList problems_;
+    QString home_;
     int fd_ = -1;
+    int homeFd_ = -1;
 };

@@ -68,7 +68,7 @@ int RunPlayer(int argc, char **argv) {
     if (!QDir().mkpath(layout.home))
         std::fprintf(stderr, "vexo-player: cannot create the folder %s\n", qPrintable(layout.home));
 
-    SingleInstance instance(QStringLiteral("Tamsel_Vexo_Player"));
+    SingleInstance instance(QStringLiteral("Tamsel_Vexo_Player"), layout.home);
     const SingleInstance::Outcome lock = instance.acquire();
     if (lock == SingleInstance::Outcome::HeldElsewhere)
         return 0; // another player runs: leave it alone, say nothing

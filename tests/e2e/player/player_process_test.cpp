@@ -156,6 +156,29 @@ TEST_F(PlayerProcessTest, SecondInstanceLeavesTheFirstAloneAndTerminationKeepsSe
     EXPECT_TRUE(saved.ReadBoolean(ConfigKeys::LogFile, false));
 }
 
+TEST_F(PlayerProcessTest, ASecondPlayerOnTheSameHomeFindsTheFirstWhateverItsEnvironment) {
+    QTemporaryDir temp;
+    PlayerProcess first(home_.path(), runtime_.path());
+    first.process().start();
+    ASSERT_TRUE(waitForStartup(first.process())) << first.process().readAll().toStdString();
+    // Started without a runtime folder, its session lock lands in another
+    // place; the home folder is the same.
+    PlayerProcess second(home_.path(), runtime_.path());
+    QProcessEnvironment env = second.process().processEnvironment();
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", temp.path());
+    second.process().setProcessEnvironment(env);
+    second.process().start();
+    ASSERT_TRUE(second.process().waitForFinished(30000));
+    EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process().exitCode(), 0) << second.process().readAll().toStdString();
+    EXPECT_EQ(first.process().state(), QProcess::Running);
+    EXPECT_EQ(log().count("--- Tamsel Vexo Player - version 4.30 ---"), 1);
+    ::kill(pid_t(first.process().processId()), SIGTERM);
+    ASSERT_TRUE(first.process().waitForFinished(30000));
+    EXPECT_EQ(first.process().exitCode(), 0);
+}
+
 TEST_F(PlayerProcessTest, InterruptClosesCleanlyAndReleasesTheLock) {
     // A closed terminal (SIGHUP) ends the player as politely as SIGINT.
     for (const int sig : {SIGINT, SIGHUP}) {
