@@ -1,5 +1,7 @@
 #include "favorites/search_reply.h"
 
+#include "core/xml_text.h"
+
 #include <QDomDocument>
 #include <QDomNodeList>
 #include <QUrl>
@@ -31,9 +33,9 @@ QString SearchLanguageName(const QString &code) {
 
 namespace {
 
-// The text of an element: the value of its first child node.
+// The text of an element, as the stream list reads it: every text below it.
 QString textOf(const QDomNode &element) {
-    return element.firstChild().nodeValue();
+    return element.toElement().text();
 }
 
 } // namespace
@@ -42,9 +44,12 @@ SearchReply ParseSearchReply(const QByteArray &xml,
                              const std::function<QString(const QString &)> &translate) {
     SearchReply reply;
     QDomDocument doc;
-    // A well-formed page of another kind (a network's sign-in page) is no
-    // answer; taken as one it would read as "nothing found".
-    if (!doc.setContent(xml) || doc.documentElement().tagName() != QLatin1String("streams"))
+    // Bytes that are not in the document's own encoding make it no answer;
+    // nor does a well-formed page of another kind (a network's sign-in
+    // page), which taken as one would read as "nothing found".
+    const std::optional<QString> text = DecodeXmlDocument(xml);
+    if (!text || !doc.setContent(*text) ||
+        doc.documentElement().tagName() != QLatin1String("streams"))
         return reply;
     reply.log << QStringLiteral("XML 2") << QStringLiteral("1Load streams...");
     const QDomNodeList status = doc.elementsByTagName(QStringLiteral("status"));
@@ -68,15 +73,17 @@ SearchReply ParseSearchReply(const QByteArray &xml,
     for (int i = 0; i < n; ++i) {
         if (2 * i >= embed.size() || textOf(embed.item(2 * i)).toUpper() != QLatin1String("TRUE"))
             continue;
-        if (!status.item(i).hasChildNodes())
-            continue;
-        // Without its "login" the channel can't be played: it is skipped.
+        // Without its "login" the channel can't be played: it is skipped;
+        // and, as in the list, so is a status with nothing to show.
         if (i >= login.size())
+            continue;
+        const QString statusText = textOf(status.item(i));
+        const QString title = TrimReplyText(statusText);
+        if (title.isEmpty())
             continue;
         JustinChannel c;
         c.setName(textOf(login.item(i)));
-        const QString statusText = textOf(status.item(i));
-        c.setTitle(statusText.trimmed());
+        c.setTitle(title);
         const QString categoryText =
             i < category.size() ? textOf(category.item(i)) : QStringLiteral("General");
         c.setCategory(categoryText);

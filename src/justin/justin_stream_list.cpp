@@ -2,6 +2,7 @@
 
 #include "core/http_fetch.h"
 #include "core/util_stuff.h"
+#include "core/xml_text.h"
 #include "justin/justin_query.h"
 
 #include <QRegularExpression>
@@ -22,22 +23,6 @@
 
 namespace {
 
-bool isTrimmed(QChar c) {
-    return c.unicode() <= 0x20 || c.unicode() == 0x7F;
-}
-
-// White space and control characters (DEL among them) at both ends go,
-// everything inside stays.
-QString trimControls(const QString &s) {
-    int begin = 0;
-    int end = int(s.size());
-    while (begin < end && isTrimmed(s.at(begin)))
-        ++begin;
-    while (end > begin && isTrimmed(s.at(end - 1)))
-        --end;
-    return s.mid(begin, end - begin);
-}
-
 QString withoutScheme(const QString &address) {
     const qsizetype sep = address.indexOf(QStringLiteral("://"));
     return sep < 0 ? address : address.mid(sep + 3);
@@ -53,18 +38,24 @@ struct ElementTexts {
 
 ElementTexts readWithStreamReader(const QByteArray &bytes) {
     ElementTexts out;
+    // Bytes that are not in the document's own encoding make it no page.
+    const std::optional<QString> text = DecodeXmlDocument(bytes);
+    if (!text)
+        return out;
     // Elements of interest still open, with the depth they opened at.
     std::vector<std::pair<std::vector<QString> *, std::size_t>> open;
     std::vector<int> depthOfOpen;
     int depth = 0;
 
-    QXmlStreamReader xml(bytes);
+    QXmlStreamReader xml(*text);
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
             ++depth;
             std::vector<QString> *list = nullptr;
-            const QStringView name = xml.name();
+            // Elements by their qualified names, as a look-up by tag name
+            // finds them: "x:status" is no status.
+            const QStringView name = xml.qualifiedName();
             // A well-formed page of another kind (a network's sign-in page)
             // is no list; taken as one it would empty the list.
             if (depth == 1 && name != QLatin1String("streams"))
@@ -377,7 +368,7 @@ StreamListPage pageFromTexts(const ElementTexts &texts, const QString &siteBase)
             continue;
         // A status with nothing to show would make a blank line that still
         // plays a channel.
-        const QString title = trimControls(texts.status[i]);
+        const QString title = TrimReplyText(texts.status[i]);
         if (title.isEmpty())
             continue;
         JustinChannel channel;

@@ -134,10 +134,10 @@ TEST(SearchReplyParse, OddRepliesTable) {
                  "<status>orphan</status></stream>"),
          true,
          {"a|A|Gaming|[German]"}},
-        {"a status with a child element is listed by its first child's value",
+        {"a status with a child element is read by all the text below it",
          streams(channel("a", "<status><b>bold</b></status>", "true", "de")),
          true,
-         {"a||Gaming|[German]"}},
+         {"a|bold|Gaming|[German]"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
