@@ -12,11 +12,16 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <sys/socket.h>
+#include <utility>
+
 namespace vexosvc {
 
 namespace {
 
-constexpr qint64 SliceBytes = 256 * 1024;
+// The most a socket holds of what a client sent before we take it; the
+// rest waits in the kernel, where it slows down only that client.
+constexpr qint64 ReadChunkBytes = 16 * 1024;
 
 // The player writes query values as RFC 3986 percent-encoding, where "+" is
 // a plus sign, not the blank of HTML form encoding: only %XX is decoded.
@@ -367,7 +372,9 @@ ParsedRequestHead parseRequestHead(const QByteArray &head, const HttpLimits &lim
 
 class HttpConnection : public QObject {
 public:
-    HttpConnection(HttpServer *server, QTcpSocket *socket);
+    // A refusing connection only reads a request head, to answer it with a
+    // 503 instead of resetting a client whose request is still unread.
+    HttpConnection(HttpServer *server, QTcpSocket *socket, bool refusing);
     ~HttpConnection() override;
 
     void writeStreamBytes(const QByteArray &bytes);
@@ -377,6 +384,7 @@ private:
     enum class State { Head, DiscardBody, Writing, Streaming, Closing };
 
     void onReadyRead();
+    void onBytesWritten();
     void processBuffer();
     bool parseHead(int headEnd, int terminatorLength);
     void fail(int status, const QByteArray &extraHeaders = {});
@@ -386,19 +394,27 @@ private:
     void finishResponse();
     void armIdle();
     void onTimeout();
-    void sendHead(int status, const QByteArray &contentType, const HeaderList &headers,
-                  qint64 contentLength, bool keepAlive);
+    void drop();
+    void cutOff();
+    void send(const char *data, qint64 size);
+    void send(const QByteArray &bytes) { send(bytes.constData(), bytes.size()); }
+    void sendBody(const char *data, qint64 size);
+    static QByteArray responseHead(int status, const QByteArray &contentType,
+                                   const HeaderList &headers, qint64 contentLength, bool keepAlive);
 
     HttpServer *server_;
     QTcpSocket *socket_;
+    const bool refusing_;
     QTimer timer_;
+    QTimer writeTimer_;
     bool timerIsHead_ = false;
     State state_ = State::Head;
     QByteArray buffer_;
     HttpRequest request_;
     bool keepAlive_ = false;
     qint64 discardRemaining_ = 0;
-    // Body being written.
+    // Response being written; the head waits for the body's first slice.
+    QByteArray head_;
     QByteArray body_;
     qint64 bodyPos_ = 0;
     QFile *file_ = nullptr;
@@ -415,28 +431,44 @@ private:
     HttpConnection *connection_;
 };
 
-HttpConnection::HttpConnection(HttpServer *server, QTcpSocket *socket)
-    : QObject(server), server_(server), socket_(socket) {
-    ++server_->connections_;
+HttpConnection::HttpConnection(HttpServer *server, QTcpSocket *socket, bool refusing)
+    : QObject(server), server_(server), socket_(socket), refusing_(refusing) {
+    ++(refusing_ ? server_->refusals_ : server_->connections_);
     socket_->setParent(this);
+    // Qt would otherwise read all a client sends into memory, whether or not
+    // we are ready for it; left in the kernel, it holds back only the sender.
+    socket_->setReadBufferSize(ReadChunkBytes);
+    // The kernel would grow its own send buffer to megabytes for a peer that
+    // does not read; this keeps it to what a loopback reader needs.
+    if (server_->limits.socketSendBuffer > 0)
+        socket_->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption,
+                                 int(server_->limits.socketSendBuffer));
     timer_.setSingleShot(true);
+    writeTimer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { onTimeout(); });
-    connect(socket_, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
-    connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
-        if (state_ == State::Writing)
-            pump();
+    connect(&writeTimer_, &QTimer::timeout, this, [this] {
+        if (socket_->bytesToWrite() > 0)
+            cutOff();
     });
+    connect(socket_, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
+    connect(socket_, &QTcpSocket::bytesWritten, this, [this] { onBytesWritten(); });
     connect(socket_, &QTcpSocket::disconnected, this, [this] {
         state_ = State::Closing;
         deleteLater();
     });
-    armIdle();
+    if (refusing_) {
+        // Turned away either way; only how long it may take to say what it wanted is bounded.
+        timerIsHead_ = true;
+        timer_.start(server_->limits.headTimeoutMs);
+    } else {
+        armIdle();
+    }
     if (socket_->bytesAvailable() > 0)
         onReadyRead();
 }
 
 HttpConnection::~HttpConnection() {
-    --server_->connections_;
+    --(refusing_ ? server_->refusals_ : server_->connections_);
     delete file_;
 }
 
@@ -453,30 +485,67 @@ void HttpConnection::onTimeout() {
         return;
     }
     // An idle persistent connection simply ends.
+    drop();
+}
+
+void HttpConnection::drop() {
+    state_ = State::Closing;
+    timer_.stop();
+    writeTimer_.stop();
     socket_->abort();
     deleteLater();
 }
 
+// A plain close would leave the kernel trying to deliver what it still holds
+// to a peer that takes nothing, long after we let go; a reset frees it now.
+void HttpConnection::cutOff() {
+    const qintptr fd = socket_->socketDescriptor();
+    if (fd >= 0) {
+        const linger now{1, 0};
+        ::setsockopt(int(fd), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    }
+    drop();
+}
+
+void HttpConnection::send(const char *data, qint64 size) {
+    socket_->write(data, size);
+    // Started by the first byte queued, restarted by each the peer takes.
+    if (!writeTimer_.isActive() && socket_->bytesToWrite() > 0)
+        writeTimer_.start(server_->limits.writeTimeoutMs);
+}
+
+void HttpConnection::onBytesWritten() {
+    if (socket_->bytesToWrite() > 0)
+        writeTimer_.start(server_->limits.writeTimeoutMs);
+    else
+        writeTimer_.stop();
+    if (state_ == State::Writing)
+        pump();
+}
+
 void HttpConnection::onReadyRead() {
-    const QByteArray incoming = socket_->readAll();
-    if (state_ == State::Closing || state_ == State::Streaming)
-        return; // nothing more is read from a connection that is ending or streaming
-    buffer_ += incoming;
-    const auto &lim = server_->limits;
-    if (state_ == State::Writing) {
-        // Pipelined requests wait for the current body; a flood does not.
-        if (buffer_.size() > lim.maxRequestLine + lim.maxHeaderBytes + lim.maxDiscardedBody) {
-            socket_->abort();
-            deleteLater();
-        }
+    switch (state_) {
+    case State::Writing:
+        // Pipelined requests stay in the socket until this response has
+        // drained; a client that sends but does not read stalls only itself.
+        return;
+    case State::Closing:
+    case State::Streaming:
+        socket_->readAll(); // nothing more is read from a connection that is ending or streaming
+        return;
+    case State::Head:
+    case State::DiscardBody:
+        processBuffer();
         return;
     }
-    processBuffer();
 }
 
 void HttpConnection::processBuffer() {
     const auto &lim = server_->limits;
     while (state_ == State::Head || state_ == State::DiscardBody) {
+        // Exactly what is there: readAll() would hand over a buffer of the
+        // socket's chunk size for a few bytes of pipelined requests.
+        buffer_ += socket_->read(socket_->bytesAvailable());
         if (state_ == State::DiscardBody) {
             const qint64 take = qMin<qint64>(discardRemaining_, buffer_.size());
             buffer_.remove(0, int(take));
@@ -514,7 +583,7 @@ bool HttpConnection::parseHead(int headEnd, int terminatorLength) {
     ParsedRequestHead parsed = parseRequestHead(head, server_->limits);
     request_ = std::move(parsed.request);
     request_.peer = socket_->peerAddress();
-    if (parsed.status != 0) {
+    if (parsed.status != 0 || refusing_) {
         fail(parsed.status, parsed.extraHeaders);
         return false;
     }
@@ -532,8 +601,9 @@ bool HttpConnection::parseHead(int headEnd, int terminatorLength) {
     return true;
 }
 
-void HttpConnection::sendHead(int status, const QByteArray &contentType, const HeaderList &headers,
-                              qint64 contentLength, bool keepAlive) {
+QByteArray HttpConnection::responseHead(int status, const QByteArray &contentType,
+                                        const HeaderList &headers, qint64 contentLength,
+                                        bool keepAlive) {
     QByteArray head;
     head.reserve(512);
     head += "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
@@ -548,7 +618,7 @@ void HttpConnection::sendHead(int status, const QByteArray &contentType, const H
         head += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
     head += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     head += "\r\n";
-    socket_->write(head);
+    return head;
 }
 
 // A refused request still deserves a log line that says what it was.
@@ -567,16 +637,22 @@ void HttpConnection::notePartialRequestLine() {
 
 void HttpConnection::fail(int status, const QByteArray &extraHeaders) {
     timer_.stop();
+    // A full service says so, whatever else was wrong with the request.
+    if (refusing_)
+        status = 503;
     HttpResponse r = HttpResponse::error(status);
     HeaderList headers;
-    for (const QByteArray &line : extraHeaders.split('\n')) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0)
-            headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
+    if (!refusing_) {
+        for (const QByteArray &line : extraHeaders.split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0)
+                headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
+        }
     }
-    sendHead(status, r.contentType, headers, r.body.size(), false);
+    QByteArray out = responseHead(status, r.contentType, headers, r.body.size(), false);
     if (request_.method != "HEAD")
-        socket_->write(r.body);
+        out += r.body;
+    send(out);
     if (server_->logger_)
         server_->logger_(request_, status);
     state_ = State::Closing;
@@ -593,7 +669,7 @@ void HttpConnection::respond() {
 
     if (r.stream) {
         addHeader(headers, "Cache-Control", "no-store");
-        sendHead(status, r.contentType, headers, -1, false);
+        send(responseHead(status, r.contentType, headers, -1, false));
         if (server_->logger_)
             server_->logger_(request_, status);
         keepAlive_ = false;
@@ -638,7 +714,8 @@ void HttpConnection::respond() {
                 file->seek(from);
                 file_ = file;
                 fileRemaining_ = total == 0 ? 0 : to - from + 1;
-                sendHead(status, mimeForFile(r.filePath), headers, fileRemaining_, keepAlive_);
+                head_ = responseHead(status, mimeForFile(r.filePath), headers, fileRemaining_,
+                                     keepAlive_);
                 if (server_->logger_)
                     server_->logger_(request_, status);
                 if (head)
@@ -661,35 +738,53 @@ void HttpConnection::respond() {
             addHeader(headers, "Content-Encoding", "gzip");
         }
     }
-    sendHead(status, r.contentType, headers, body.size(), keepAlive_);
+    head_ = responseHead(status, r.contentType, headers, body.size(), keepAlive_);
     if (server_->logger_)
         server_->logger_(request_, status);
+    // Shares the handler's bytes (the listing is one buffer for every
+    // client); only the slices in the socket are copies.
     body_ = head ? QByteArray() : body;
     bodyPos_ = 0;
     pump();
 }
 
 void HttpConnection::pump() {
-    while (socket_->bytesToWrite() < SliceBytes) {
+    const qint64 bound = server_->limits.maxQueuedBytes;
+    // Topped up only once half has gone, so that slices stay large.
+    while (socket_->bytesToWrite() <= bound / 2) {
+        const qint64 room = qMax<qint64>(1, bound - socket_->bytesToWrite());
         if (bodyPos_ < body_.size()) {
-            const qint64 n = qMin<qint64>(SliceBytes, body_.size() - bodyPos_);
-            socket_->write(body_.constData() + bodyPos_, n);
+            const qint64 n = qMin<qint64>(room, body_.size() - bodyPos_);
+            sendBody(body_.constData() + bodyPos_, n);
             bodyPos_ += n;
         } else if (file_ && fileRemaining_ > 0) {
-            const QByteArray slice = file_->read(qMin(SliceBytes, fileRemaining_));
+            const QByteArray slice = file_->read(qMin(room, fileRemaining_));
             if (slice.isEmpty()) {
                 // The file shrank under us: the promised length can no longer be met.
-                socket_->abort();
-                deleteLater();
+                cutOff();
                 return;
             }
-            socket_->write(slice);
+            sendBody(slice.constData(), slice.size());
             fileRemaining_ -= slice.size();
+        } else if (!head_.isEmpty()) {
+            send(std::exchange(head_, QByteArray()));
         } else {
+            // The whole response is queued and the peer is keeping up: only
+            // now may a pipelined request be read.
             finishResponse();
             return;
         }
     }
+}
+
+// One buffer for the head and the first slice, not a socket chunk for each.
+void HttpConnection::sendBody(const char *data, qint64 size) {
+    if (head_.isEmpty()) {
+        send(data, size);
+        return;
+    }
+    head_.append(data, size);
+    send(std::exchange(head_, QByteArray()));
 }
 
 void HttpConnection::finishResponse() {
@@ -705,7 +800,8 @@ void HttpConnection::finishResponse() {
     }
     state_ = State::Head;
     armIdle();
-    if (!buffer_.isEmpty())
+    // What arrived meanwhile was left in the socket, which signals it only once.
+    if (!buffer_.isEmpty() || socket_->bytesAvailable() > 0)
         QTimer::singleShot(0, this, [this] {
             if (state_ == State::Head)
                 processBuffer();
@@ -717,12 +813,10 @@ void HttpConnection::writeStreamBytes(const QByteArray &bytes) {
         return;
     // A reader that stopped reading must not make us buffer without end.
     if (socket_->bytesToWrite() > server_->limits.maxQueuedStreamBytes) {
-        state_ = State::Closing;
-        socket_->abort();
-        deleteLater();
+        cutOff();
         return;
     }
-    socket_->write(bytes);
+    send(bytes);
 }
 
 void HttpConnection::finishStream() {
@@ -767,14 +861,15 @@ void HttpServer::close() {
 
 void HttpServer::onNewConnection() {
     while (QTcpSocket *socket = server_->nextPendingConnection()) {
-        if (connections_ >= limits.maxConnections) {
-            socket->write("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
-                          "Connection: close\r\n\r\n");
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            socket->disconnectFromHost();
-            continue;
+        if (connections_ < limits.maxConnections) {
+            new HttpConnection(this, socket, false);
+        } else if (refusals_ < limits.maxRefusals) {
+            new HttpConnection(this, socket, true);
+        } else {
+            // Past both limits even a 503 costs more than we give a flood.
+            socket->abort();
+            delete socket;
         }
-        new HttpConnection(this, socket);
     }
 }
 

@@ -82,9 +82,21 @@ struct HttpLimits {
     int maxHeaderCount = 100;
     int headTimeoutMs = 15000;
     int idleTimeoutMs = 30000;
+    // A peer that takes none of what is queued for it in this long is cut off,
+    // whatever the connection is doing.
+    int writeTimeoutMs = 10000;
     int maxConnections = 512;
+    // Connections beyond maxConnections that still get a proper 503 once their
+    // request head is in; past this many at once, new ones are closed unanswered.
+    int maxRefusals = 64;
     qint64 maxDiscardedBody = 1 << 20;
-    qint64 maxQueuedStreamBytes = 1 << 20;
+    // What one connection may have queued in its socket. The next slice of a
+    // body, and the next pipelined request, wait until the peer has taken half.
+    qint64 maxQueuedBytes = 32 * 1024;
+    // The kernel's send buffer of each connection; 0 leaves it to the kernel.
+    qint64 socketSendBuffer = 128 * 1024;
+    // An endless body is not paced by us; a reader this far behind is dropped.
+    qint64 maxQueuedStreamBytes = 256 * 1024;
 };
 
 // Reading a request's head is kept apart from the socket so that it can be
@@ -135,6 +147,7 @@ private:
     RequestHandler handler_;
     RequestLogger logger_;
     int connections_ = 0;
+    int refusals_ = 0;
 };
 
 } // namespace vexosvc

@@ -6,7 +6,10 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 
+#include <algorithm>
+
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +21,35 @@ void onSignal(int) {
     const char byte = 1;
     // Only async-signal-safe work here; the event loop does the rest.
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+// Each served connection may hold a socket and a media file, each refusal a
+// socket, in every role at once. Out of descriptors, Qt's accept loop spins on
+// the listening socket at full CPU and turns nobody away, so the soft limit is
+// raised to cover them, or the connection limits shrink to fit what there is.
+// Returns the per-role connection limit when it had to shrink, else 0.
+int fitDescriptors(vexosvc::HttpLimits *limits) {
+    constexpr rlim_t Reserve = 256; // listening sockets, log, catalogue, Qt's own
+    const auto needed = [limits] {
+        return rlim_t(vexosvc::RoleCount) *
+                   rlim_t(2 * qint64(limits->maxConnections) + limits->maxRefusals) +
+               Reserve;
+    };
+    rlimit rl{};
+    if (::getrlimit(RLIMIT_NOFILE, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY ||
+        rl.rlim_cur >= needed())
+        return 0;
+    rlimit raised = rl;
+    raised.rlim_cur = rl.rlim_max == RLIM_INFINITY ? needed() : std::min(needed(), rl.rlim_max);
+    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+        rl = raised;
+    if (rl.rlim_cur >= needed())
+        return 0;
+    const qint64 perRole =
+        rl.rlim_cur > Reserve ? qint64(rl.rlim_cur - Reserve) / vexosvc::RoleCount : 0;
+    limits->maxRefusals = int(std::min<qint64>(limits->maxRefusals, perRole / 10));
+    limits->maxConnections = int(std::max<qint64>(1, (perRole - limits->maxRefusals) / 2));
+    return limits->maxConnections;
 }
 
 } // namespace
@@ -54,6 +86,9 @@ int main(int argc, char **argv) {
     // A client that hangs up mid-write must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
 
+    if (const int fitted = fitDescriptors(&options.limits))
+        QTextStream(stderr) << "vexo-service: too few file descriptors; each role serves " << fitted
+                            << " connections at once" << Qt::endl;
     vexosvc::ServiceApp service;
     QString error;
     if (!service.start(options, &error)) {

@@ -77,8 +77,22 @@ int parseOptions(const QStringList &arguments, ServiceOptions *options, QString 
         QStringLiteral("Milliseconds between simulated chat messages (default %1).")
             .arg(VEXO_CHAT_INTERVAL_MS),
         QStringLiteral("MS"));
+    const HttpLimits defaults;
+    const QCommandLineOption maxConnections(
+        QStringLiteral("max-connections"),
+        QStringLiteral("Connections each role serves at once (default %1); the next %2 get a "
+                       "503 once their request is in, further ones are closed.")
+            .arg(defaults.maxConnections)
+            .arg(defaults.maxRefusals),
+        QStringLiteral("N"));
+    const QCommandLineOption writeTimeout(
+        QStringLiteral("write-timeout"),
+        QStringLiteral("Close a connection whose client has taken none of its answer for MS "
+                       "milliseconds (default %1).")
+            .arg(defaults.writeTimeoutMs),
+        QStringLiteral("MS"));
     parser.addOptions({help, bind, port, addresses, log, catalogue, media, justinCount, veetleCount,
-                       chatInterval});
+                       chatInterval, maxConnections, writeTimeout});
 
     *toStdout = false;
     if (!parser.parse(arguments)) {
@@ -126,7 +140,9 @@ int parseOptions(const QStringList &arguments, ServiceOptions *options, QString 
         int min, max;
     } numbers[] = {{justinCount, &options->sizes.justin, 0, 1000000},
                    {veetleCount, &options->sizes.veetle, 0, 1000000},
-                   {chatInterval, &options->chatIntervalMs, 10, 3600000}};
+                   {chatInterval, &options->chatIntervalMs, 10, 3600000},
+                   {maxConnections, &options->limits.maxConnections, 1, 100000},
+                   {writeTimeout, &options->limits.writeTimeoutMs, 10, 3600000}};
     for (const auto &n : numbers) {
         if (parser.isSet(n.option) && !readInt(parser.value(n.option), n.min, n.max, n.target)) {
             *message = QStringLiteral("--%1: expected %2 to %3, got %4")
@@ -176,6 +192,7 @@ bool ServiceApp::bindAll(const ServiceOptions &options, QString *error) {
                     log_.write(role, r, status);
             },
             this);
+        server->limits = options.limits;
         servers_.push_back(server);
     }
     std::array<quint16, RoleCount> ports{};

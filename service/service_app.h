@@ -24,6 +24,8 @@ struct ServiceOptions {
     QString mediaDir;
     CatalogueSizes sizes;
     int chatIntervalMs = VEXO_CHAT_INTERVAL_MS;
+    // Every role's server gets these.
+    HttpLimits limits;
 };
 
 // Reads the command line. Returns -1 to go on, or the exit code to leave with

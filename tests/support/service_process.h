@@ -34,6 +34,8 @@ public:
     QStringList logLines() const;
     QString folder() const { return dir_.path(); }
     QByteArray output() const { return output_; }
+    // For what /proc tells about the running service (memory, descriptors).
+    qint64 pid() const { return process_ ? process_->processId() : 0; }
     // Port of a base address setting (e.g. "ServiceBase").
     quint16 port(const QString &name) const;
 

@@ -218,9 +218,9 @@ TEST(ServiceCommandLineTest, ExplicitFirstPortPutsRoleIOnPortPlusI) {
 TEST(ServiceCommandLineTest, HelpBadOptionsAndABusyPortEndTheProcessWithAReason) {
     const ServiceRun help = runService({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char *option :
-         {"--bind", "--port", "--write-addresses", "--log", "--catalogue", "--media",
-          "--justin-channels", "--veetle-channels", "--chat-interval", "--help"})
+    for (const char *option : {"--bind", "--port", "--write-addresses", "--log", "--catalogue",
+                               "--media", "--justin-channels", "--veetle-channels",
+                               "--chat-interval", "--max-connections", "--write-timeout", "--help"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
 
     struct Case {
@@ -242,6 +242,8 @@ TEST(ServiceCommandLineTest, HelpBadOptionsAndABusyPortEndTheProcessWithAReason)
         {{QStringLiteral("--port"), QStringLiteral("abc")}, 2, "--port"},
         {{QStringLiteral("--bind"), QStringLiteral("not-an-address")}, 2, "--bind"},
         {{QStringLiteral("--veetle-channels"), QStringLiteral("-1")}, 2, "--veetle-channels"},
+        {{QStringLiteral("--max-connections"), QStringLiteral("0")}, 2, "--max-connections"},
+        {{QStringLiteral("--write-timeout"), QStringLiteral("soon")}, 2, "--write-timeout"},
         {{QStringLiteral("--port"), QString::number(busy.serverPort()),
           QStringLiteral("--write-addresses"), ini},
          1,
