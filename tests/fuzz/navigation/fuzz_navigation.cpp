@@ -25,7 +25,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         Command::None,           Command::None,       Command::None,       Command::None,
         Command::None,           Command::PlayJustin, Command::PlayVeetle, Command::OpenJustinPage,
         Command::OpenVeetlePage, Command::AdClick,    Command::None};
-    FUZZ_CHECK(d.command == kCommandOfRule[d.rule]);
+    // A link that names no channel, or one with a control character in it,
+    // runs nothing.
+    bool names = d.rule == 9 || d.rule == 10;
+    if (names) {
+        names = !d.argument.isEmpty();
+        for (const QChar c : d.argument)
+            names = names && c.category() != QChar::Other_Control;
+    }
+    FUZZ_CHECK(d.command ==
+               ((d.rule == 9 || d.rule == 10) && !names ? Command::None : kCommandOfRule[d.rule]));
+    // A command only where the address starts with its scheme; the service's
+    // own pages only on the service's host.
+    static const char *const kSchemeOfRule[4] = {"vexo://", "veet://", "page://", "pagev://"};
+    if (d.rule >= 9 && d.rule <= 12)
+        FUZZ_CHECK(url.startsWith(QLatin1String(kSchemeOfRule[d.rule - 9])));
+    if (d.rule == 8)
+        FUZZ_CHECK_EQ(QUrl(url, QUrl::StrictMode).host(), QUrl(addresses.ServiceBase()).host());
     if (d.rule >= 9 && d.rule <= 12)
         FUZZ_CHECK_EQ(d.argument, SchemeArgument(url));
     else
