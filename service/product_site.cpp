@@ -109,9 +109,10 @@ HttpResponse previewPage(const ServiceContext &, const HttpRequest &request, boo
 }
 
 HttpResponse justinEmbed(const ServiceContext &ctx, const HttpRequest &request) {
+    // The player asks with its view's size at the start of playback; the
+    // picture follows the view from then on (a resized window, a hidden
+    // list, full screen), so it takes the whole view whatever was asked.
     TestCard card;
-    card.height = sizeValue(request, QStringLiteral("h"), 360);
-    card.width = sizeValue(request, QStringLiteral("w"), 640);
     card.service = QStringLiteral("Justin.tv");
     const QString name = request.queryValue(QStringLiteral("name"));
     card.name = name.isEmpty() ? QStringLiteral("No channel") : name;

@@ -202,7 +202,7 @@ TEST_F(PagesTest, HostileValuesAreShownAsTextNeverAsMarkupOrScript) {
     }
 }
 
-TEST_F(PagesTest, EmbedPageSizesTheCardAndNamesTheChannel) {
+TEST_F(PagesTest, EmbedPageFillsItsViewAndNamesTheChannel) {
     const HttpResult list =
         httpGet(at(QStringLiteral("JustinApiBase"),
                    QStringLiteral("/api/stream/list.xml?category=gaming&limit=1")));
@@ -216,11 +216,13 @@ TEST_F(PagesTest, EmbedPageSizesTheCardAndNamesTheChannel) {
         QString css;
     };
     const QList<Case> cases = {
+        // Asked with the player's size at the start of playback, the card
+        // then follows its view, whatever was asked.
         {QStringLiteral("h=480&w=640&name=") + login,
-         QStringLiteral("width: 640px; height: 480px")},
+         QStringLiteral("width: 100vw; height: 100vh")},
         {QStringLiteral("h=600&w=400&name=") + login,
-         QStringLiteral("width: 400px; height: 600px")},
-        {QStringLiteral("h=abc&w=-5&name=") + login, QStringLiteral("width: 640px; height: 360px")},
+         QStringLiteral("width: 100vw; height: 100vh")},
+        {QStringLiteral("h=abc&w=-5&name=") + login, QStringLiteral("width: 100vw; height: 100vh")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.query.toStdString());

@@ -156,13 +156,14 @@ TEST_F(ServiceWebTest, VeetleViewPageHasEveryCleanUpElementAndLeavesItsSplashOnT
         QStringLiteral("Number(document.getElementById('card').getAttribute('data-frames')) >= 3")))
         << "the test card runs";
 
-    // After the player's clean-up sizes the plugin, the card fills it.
+    // After the player's clean-up sizes the plugin, the card fills it and
+    // runs on under the player's controls, 55 pixels, to the player's foot.
     page.eval(QStringLiteral("document.getElementById('player').style.width='100%';"
                              "document.getElementById('plugin').style.width='500px';"
                              "document.getElementById('plugin').style.height='300px';"));
     EXPECT_TRUE(
         page.waitFor(QStringLiteral("document.getElementById('card').clientWidth === 500 && "
-                                    "document.getElementById('card').clientHeight === 300")));
+                                    "document.getElementById('card').clientHeight === 355")));
 }
 
 TEST_F(ServiceWebTest, PreviewPageShowsHostileTitlesAsTextAndRunsNothing) {
@@ -195,15 +196,16 @@ TEST_F(ServiceWebTest, PreviewPageShowsHostileTitlesAsTextAndRunsNothing) {
               QStringLiteral("undefined"));
 }
 
-TEST_F(ServiceWebTest, EmbedTestCardIsSizedToItsPageAndAnimates) {
+TEST_F(ServiceWebTest, EmbedTestCardFillsItsViewAndAnimates) {
     WebPage page;
     ASSERT_TRUE(page.load(
         at(QStringLiteral("ServiceBase"), QStringLiteral("/tv_vexo.php?h=240&w=320&name=")) +
         enc(QStringLiteral("</script><script>window.__pwned=1</script>"))));
+    // The card fills its view, whatever size the request named.
     EXPECT_EQ(page.eval(QStringLiteral("document.getElementById('card').clientWidth")).toInt(),
-              320);
+              page.eval(QStringLiteral("innerWidth")).toInt());
     EXPECT_EQ(page.eval(QStringLiteral("document.getElementById('card').clientHeight")).toInt(),
-              240);
+              page.eval(QStringLiteral("innerHeight")).toInt());
     ASSERT_TRUE(page.waitFor(QStringLiteral(
         "Number(document.getElementById('card').getAttribute('data-frames')) >= 5")));
     EXPECT_EQ(page.eval(QStringLiteral("typeof window.__pwned")).toString(),
