@@ -16,6 +16,7 @@
 #include "shell/app_icon.h"
 #include "shell/display_room.h"
 #include "shell/edge_splitter.h"
+#include "shell/full_screen.h"
 #include "shell/language.h"
 #include "shell/language_window.h"
 #include "shell/layout_room.h"
@@ -98,6 +99,9 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
     promo_ = new PromoRoom({this, WebBrowser1, Panel6, AdPanel, AdBrowser, AdPanelTimer, JvLabel5,
                             JvImage5, chlist, chlist_veetle, PageControl1, TabSheet2},
                            state_, config_, addresses_, this);
+    fullScreen_ = new PictureFullScreen(
+        {this, WebBrowser1, {Panel3, JvxSplitter1, Chat_panel, JvxSplitter2, Panel2}}, this);
+    connect(FullScreen1, &QAction::triggered, fullScreen_, &PictureFullScreen::toggle);
     favorites_ =
         new FavoritesRoom({chlist, Label3, ComboBox1, Panel8, Wait_Panel, PopupMenu4,
                            ListadePrograme1, MenuItem39, RemovefromFavorites1, Editchannel1},

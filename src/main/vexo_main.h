@@ -18,6 +18,7 @@ class QDialog;
 
 class ChatPanel;
 class DisplayRoom;
+class PictureFullScreen;
 class TrayRoom;
 class FavoritesRoom;
 class ConfigStore;
@@ -139,6 +140,7 @@ public:
     // Sees the settings dialog before it is shown (tests drive it from here).
     std::function<void(QDialog *)> settingsDialogObserver;
     DisplayRoom &display() { return *display_; }
+    PictureFullScreen &fullScreen() { return *fullScreen_; }
 
     // ---- skins; and the minimise event the tray takes over
     void SkinRestyle();
@@ -184,6 +186,7 @@ private:
     MainState state_;
     LayoutRoom *layout_ = nullptr;
     DisplayRoom *display_ = nullptr;
+    PictureFullScreen *fullScreen_ = nullptr;
     TrayRoom *tray_ = nullptr;
     JustinListRoom *justin_ = nullptr;
     ChatPanel *chat_ = nullptr;

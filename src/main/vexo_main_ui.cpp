@@ -415,6 +415,7 @@ void VexoMainUi::buildMenus() {
     N640x4801 = action(Size1, "N640x4801", "640x480", QKeySequence("Ctrl+3"));
     N384x1 = action(Size1, "N384x1", "384x288", QKeySequence("Ctrl+2"));
     N320x2401 = action(Size1, "N320x2401", "320x240", QKeySequence("Ctrl+1"));
+    FullScreen1 = action(PopupMenu1, "FullScreen1", "Full Screen", QKeySequence("F11"));
     separator(PopupMenu1, "N4");
     Addnewchannel2 = action(PopupMenu1, "Addnewchannel2", "Add New Channel");
     Search1 = action(PopupMenu1, "Search1", "Search", QKeySequence("S"));

@@ -123,6 +123,7 @@ struct VexoMainUi {
     QAction *N640x4801 = nullptr;
     QAction *N384x1 = nullptr;
     QAction *N320x2401 = nullptr;
+    QAction *FullScreen1 = nullptr;
     QAction *Addnewchannel2 = nullptr;
     QAction *Search1 = nullptr;
     QAction *UltimulCanal1 = nullptr;

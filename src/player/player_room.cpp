@@ -237,7 +237,7 @@ void PlayerRoom::showFailure(bool channel, const QString &what) {
 
 bool PlayerRoom::WebBrowser1DragOver() {
     QWidget *w = ui_.window;
-    if (w->isMaximized())
+    if (w->isMaximized() || w->isFullScreen())
         return false;
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();

@@ -138,7 +138,7 @@ bool DisplayRoom::FormKeyDown(QKeyEvent *event) {
 
 bool DisplayRoom::display_panelMouseDown() {
     QWidget *w = ui_.window;
-    if (w->isMaximized() || !w->windowHandle())
+    if (w->isMaximized() || w->isFullScreen() || !w->windowHandle())
         return false;
     return mover_();
 }
