@@ -20,7 +20,7 @@ if [ ! -f "$BUILD/build.ninja" ]; then
         "${launcher[@]}" >/dev/null
 fi
 cmake --build "$BUILD" -j "$(nproc)" --target bench_parsers bench_veetle bench_player bench_core \
-    bench_justin vexo-service >/dev/null
+    bench_justin bench_resize vexo-service >/dev/null
 
 BIN="$BUILD/bin"
 OUT="$(mktemp -d)"
@@ -35,6 +35,8 @@ echo "Veetle listing..." >&2
 "$BIN/bench_veetle" --runs 5 >"$OUT/veetle.txt"
 echo "start-up and memory ($RUNS cold starts of each)..." >&2
 "$BIN/bench_player" --runs "$RUNS" >"$OUT/player.txt"
+echo "resizing while a channel plays..." >&2
+"$BIN/bench_resize" --runs 5 >"$OUT/resize.txt"
 echo "micro-benchmarks..." >&2
 "$BIN/bench_core" --benchmark_min_time=0.2 >"$OUT/core.txt" 2>/dev/null
 "$BIN/bench_justin" --benchmark_min_time=0.5 >"$OUT/justin.txt" 2>/dev/null
@@ -46,7 +48,7 @@ echo "Machine: ${cpu:-unknown CPU}, $(nproc) cores, ${mem} GiB, $(. /etc/os-rele
 echo
 echo "| Benchmark | Ours | Reference (same run, same input) | Ratio | Target / note |"
 echo "|---|---|---|---|---|"
-cat "$OUT"/parsers.txt "$OUT"/veetle.txt "$OUT"/player.txt | grep '^ROW' |
+cat "$OUT"/parsers.txt "$OUT"/veetle.txt "$OUT"/player.txt "$OUT"/resize.txt | grep '^ROW' |
     awk -F'\t' '{ printf "| %s | %s | %s | %s | %s |\n", $2, $3, $4, $5, $6 }'
 echo
 echo "Ratio: reference time over ours for speed (higher is better); ours over the reference for"
