@@ -9,13 +9,16 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -25,10 +28,9 @@ namespace {
 const char kTitle[] = "Tamsel Vexo Player - ";
 } // namespace
 
-template <typename T> T *TVexo_AddChannel::make(const QString &name, int x, int y, int w, int h) {
-    auto *widget = new T(this);
+template <typename T> T *TVexo_AddChannel::make(const QString &name, QWidget *parent) {
+    auto *widget = new T(parent ? parent : this);
     widget->setObjectName(name);
-    widget->setGeometry(x, y, w, h);
     components_.append(widget);
     return widget;
 }
@@ -46,48 +48,72 @@ TVexo_AddChannel::TVexo_AddChannel(TKorvel_IniCtrl &favorites, const MainState &
     // A fixed single-line border with only the close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(494, 169);
     setWindowTitle(QLatin1String(kTitle) + QStringLiteral("Add new channel"));
 
-    Bevel1 = make<QFrame>(QStringLiteral("Bevel1"), 8, 8, 478, 120);
+    // The rows take the room their captions need in the language shown (at
+    // least the classic 494 by 169), the example address whole.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+    Bevel1 = make<QFrame>(QStringLiteral("Bevel1"));
     Bevel1->setFrameShape(QFrame::Box);
     Bevel1->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(Bevel1);
+    auto *grid = new QGridLayout(Bevel1);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(8);
+    grid->setColumnStretch(1, 1);
 
-    Label2 = make<QLabel>(QStringLiteral("Label2"), 16, 18, 150, 16);
+    Label2 = make<QLabel>(QStringLiteral("Label2"), Bevel1);
     Label2->setText(QStringLiteral("Channel ID :"));
-    Edit1 = make<QLineEdit>(QStringLiteral("Edit1"), 170, 15, 305, 21);
+    Edit1 = make<QLineEdit>(QStringLiteral("Edit1"), Bevel1);
     Edit1->setMaxLength(110);
 
-    Label6 = make<QLabel>(QStringLiteral("Label6"), 16, 44, 150, 16);
+    Label6 = make<QLabel>(QStringLiteral("Label6"), Bevel1);
     Label6->setText(QStringLiteral("Description :"));
-    Edit2 = make<QLineEdit>(QStringLiteral("Edit2"), 170, 41, 305, 21);
+    Edit2 = make<QLineEdit>(QStringLiteral("Edit2"), Bevel1);
     Edit2->setMaxLength(250);
 
-    Label5 = make<QLabel>(QStringLiteral("Label5"), 16, 70, 150, 16);
+    Label5 = make<QLabel>(QStringLiteral("Label5"), Bevel1);
     Label5->setText(QStringLiteral("Category :"));
-    ComboBox2 = make<QComboBox>(QStringLiteral("ComboBox2"), 170, 67, 305, 21);
+    ComboBox2 = make<QComboBox>(QStringLiteral("ComboBox2"), Bevel1);
     ComboBox2->setEditable(true);
     ComboBox2->setInsertPolicy(QComboBox::NoInsert);
     ComboBox2->lineEdit()->setMaxLength(60);
     ComboBox2->addItems(FavoriteCategoryItems());
     ComboBox2->setCurrentIndex(0);
 
-    Label3 = make<QLabel>(QStringLiteral("Label3"), 16, 92, 150, 30);
+    Label3 = make<QLabel>(QStringLiteral("Label3"), Bevel1);
     Label3->setText(QStringLiteral("Justin.tv Channel URL :\n") + example_);
-    Edit3 = make<QLineEdit>(QStringLiteral("Edit3"), 170, 97, 305, 21);
+    Edit3 = make<QLineEdit>(QStringLiteral("Edit3"), Bevel1);
     Edit3->setMaxLength(250);
     Edit3->setToolTip(QStringLiteral("The URL should have the folowing format: ") + justinSiteBase +
                       QStringLiteral("/channel_name"));
+    int row = 0;
+    for (const auto &[label, field] : {std::pair<QLabel *, QWidget *>{Label2, Edit1},
+                                       {Label6, Edit2},
+                                       {Label5, ComboBox2},
+                                       {Label3, Edit3}}) {
+        label->setBuddy(field);
+        field->setMinimumWidth(305);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row++, 1, Qt::AlignVCenter);
+    }
 
-    OKBut = make<QPushButton>(QStringLiteral("OKBut"), 290, 136, 105, 25);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    OKBut = make<QPushButton>(QStringLiteral("OKBut"));
     OKBut->setText(QStringLiteral("Add channel"));
-    SpeedButton2 = make<QPushButton>(QStringLiteral("SpeedButton2"), 290, 136, 105, 25);
+    SpeedButton2 = make<QPushButton>(QStringLiteral("SpeedButton2"));
     SpeedButton2->setText(QStringLiteral("Save changes"));
     SpeedButton2->hide();
-    SpeedButton1 = make<QPushButton>(QStringLiteral("SpeedButton1"), 400, 136, 86, 25);
+    SpeedButton1 = make<QPushButton>(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("Cancel"));
-    for (QPushButton *b : {OKBut, SpeedButton2, SpeedButton1})
+    for (QPushButton *b : {OKBut, SpeedButton2, SpeedButton1}) {
         b->setAutoDefault(false);
+        b->setMinimumWidth(86);
+        buttons->addWidget(b);
+    }
+    outer->addLayout(buttons);
 
     connect(OKBut, &QPushButton::clicked, this, &TVexo_AddChannel::OKButClick);
     connect(SpeedButton2, &QPushButton::clicked, this, &TVexo_AddChannel::SpeedButton2Click);
@@ -136,6 +162,10 @@ void TVexo_AddChannel::FormShow() {
     // stays under it.
     if (!Label3->text().contains(QLatin1Char('\n')))
         Label3->setText(Label3->text() + QLatin1Char('\n') + example_);
+    // The category's text field is announced by its label too.
+    QString category = Label5->text();
+    ComboBox2->lineEdit()->setAccessibleName(category.remove(QLatin1Char(':')).trimmed());
+    setFixedSize(sizeHint().expandedTo(QSize(494, 169)));
 }
 
 void TVexo_AddChannel::OKButClick() {

@@ -66,7 +66,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    template <typename T> T *make(const QString &name, int x, int y, int w, int h);
+    template <typename T> T *make(const QString &name, QWidget *parent = nullptr);
 
     TKorvel_IniCtrl &favorites_;
     const MainState &state_;

@@ -180,5 +180,6 @@ void FavoritesRoom::Editchannel1Click() {
 void FavoritesRoom::Search1Click() {
     auto *dialog = new Tsearch_form(favorites_, state_, addresses_, ui_.chlist->window());
     connect(dialog, &Tsearch_form::playRequested, this, &FavoritesRoom::searchResultPlayRequested);
+    connect(dialog, &Tsearch_form::favoriteAdded, this, &FavoritesRoom::justinPageWanted);
     showModal(dialog);
 }

@@ -65,6 +65,8 @@ signals:
     void viewSwitched();
     // The search window asks to play a result (channel name, its title).
     void searchResultPlayRequested(const QString &name, const QString &title);
+    // The user added a favorite where the list showing them cannot be seen.
+    void justinPageWanted();
 
 private:
     FavoritesControls ui_;

@@ -28,6 +28,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kColumns = 5;
@@ -65,6 +67,7 @@ Tsearch_form::Tsearch_form(TKorvel_IniCtrl &favorites, const MainState &state,
     keep(Label1, QStringLiteral("Label1"));
     Edit1 = new QLineEdit(this);
     keep(Edit1, QStringLiteral("Edit1"));
+    Label1->setBuddy(Edit1);
     searchbutton = new QPushButton(QStringLiteral("Search"), this);
     keep(searchbutton, QStringLiteral("searchbutton"));
     searchbutton->setAutoDefault(false);
@@ -174,6 +177,7 @@ void Tsearch_form::FormShow() {
     searchgrid->setHorizontalHeaderLabels(
         {Translate(QStringLiteral("Channel Name")), Translate(QStringLiteral("Broadcaster")),
          Translate(QStringLiteral("Category")), Translate(QStringLiteral("Language")), QString()});
+    fitColumns();
     IdHTTP1.setNoCacheHeaders();
     IdHTTP1.setUserAgent(QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"));
     IdHTTP1.setReadTimeout(10000);
@@ -195,10 +199,29 @@ bool Tsearch_form::FormKeyPress(int key) {
 }
 
 bool Tsearch_form::searchgridKeyDown(int key) {
+    // Before any row is chosen, Down chooses the first (the grid's own Down
+    // would go from the cell it put its cursor on to the second).
+    if (key == Qt::Key_Down && searchgrid->rowCount() > 0 &&
+        !searchgrid->selectionModel()->hasSelection()) {
+        searchgrid->setCurrentCell(0, 0);
+        searchgrid->selectRow(0);
+        return true;
+    }
     if (!isEnter(key))
         return false;
     MenuItem1Click();
     return true;
+}
+
+void Tsearch_form::fitColumns() {
+    // Each column at least as wide as designed, and as its header and its
+    // cells need; only the title gives way (elided, with a tooltip).
+    for (int c = 1; c < kColumns - 1; ++c) {
+        searchgrid->resizeColumnToContents(c);
+        searchgrid->setColumnWidth(c, std::max(kColumnWidths[c], searchgrid->columnWidth(c)));
+    }
+    const int header = searchgrid->horizontalHeader()->sectionSizeHint(0);
+    searchgrid->setColumnWidth(0, std::max(kColumnWidths[0], header));
 }
 
 void Tsearch_form::resetGrid(int dataRows) {
@@ -242,8 +265,12 @@ void Tsearch_form::searchbuttonClick() {
                                              QString::number(r + 1)};
             for (int col = 0; col < kColumns; ++col)
                 searchgrid->item(r, col)->setText(cells[col]);
+            // A title longer than its column shows elided; the whole of it
+            // is a hover away.
+            searchgrid->item(r, 0)->setToolTip(c.Title());
         }
     }
+    fitColumns();
     if (SearchResults.size() > 1)
         searchgrid->setFocus();
 
@@ -369,6 +396,7 @@ void Tsearch_form::AddtoFavorites1Click() {
     try {
         favorites_.WriteString(name, QStringLiteral("Description"), cell(row, 0));
         favorites_.WriteString(name, QStringLiteral("Category"), cell(row, 2));
+        emit favoriteAdded();
     } catch (const VexoError &e) {
         // The user must know the favorite was not kept.
         message_(e.message());

@@ -66,12 +66,15 @@ public:
 signals:
     // Play this result in the main window's player view.
     void playRequested(const QString &name, const QString &title);
+    // A result went into the favorites.
+    void favoriteAdded();
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitColumns();
     // The selected row's result number when it names a result, else -1.
     int selectedResult() const;
     QString cell(int row, int column) const;

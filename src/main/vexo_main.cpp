@@ -16,6 +16,7 @@
 #include "shell/app_icon.h"
 #include "shell/display_room.h"
 #include "shell/edge_splitter.h"
+#include "shell/focus_ring.h"
 #include "shell/full_screen.h"
 #include "shell/language.h"
 #include "shell/language_window.h"
@@ -27,16 +28,21 @@
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEnginePage>
@@ -71,10 +77,10 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
     InstallTranslationSource(&Lang_ini, [this] { return state_.CurrentLanguage; });
     setupUi(this);
 
-    layout_ =
-        new LayoutRoom({this, Panel3, Chat_panel, display_panel, Panel6, Wait_Panel, Wait_Panel2,
-                        Wait_Panel3, AdPanel, JvxSplitter1, JvxSplitter2, hidelist, ShowHide1},
-                       state_, config_, this);
+    layout_ = new LayoutRoom({this, Panel3, Chat_panel, display_panel, Panel2, Panel6, Wait_Panel,
+                              Wait_Panel2, Wait_Panel3, AdPanel, JvxSplitter1, JvxSplitter2,
+                              hidelist, ShowHide1},
+                             state_, config_, this);
     display_ = new DisplayRoom({this, Panel2, Panel3, display_panel, Label1, FullMode1,
                                 CompactMode1, VFrame1, AlwaysonTop1, PopupMenu1, MenuItem21,
                                 MenuItem22, settings_button, ListadePrograme1},
@@ -106,6 +112,15 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
         new FavoritesRoom({chlist, Label3, ComboBox1, Panel8, Wait_Panel, PopupMenu4,
                            ListadePrograme1, MenuItem39, RemovefromFavorites1, Editchannel1},
                           state_, fav_inifile, addresses_, this);
+    // The ad strip is nothing to type into; the two pages that are show
+    // where the keys go.
+    AdBrowser->setFocusPolicy(Qt::NoFocus);
+    new FocusRing(WebBrowser1);
+    new FocusRing(WebBrowser2);
+    // A view takes the keys through an inner widget that it makes anew with
+    // a page now and then; the way through the window follows.
+    for (QWebEngineView *view : {WebBrowser1, WebBrowser2})
+        connect(view, &QWebEngineView::loadFinished, layout_, &LayoutRoom::orderTabChain);
     connectHandlers();
     // The design is complete: the component restores the placement.
     Korvel_AppSettings1.Loaded();
@@ -121,11 +136,16 @@ TVexo_Main::~TVexo_Main() {
 }
 
 void TVexo_Main::connectHandlers() {
-    display_panel->setContextMenuPolicy(Qt::CustomContextMenu);
-    Panel6->setContextMenuPolicy(Qt::CustomContextMenu);
-    Panel2->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Anywhere in the player area, the pictures' views and the ad strip
+    // included (the pages themselves show no menu of their own), and on the
+    // button bar: the player's menu.
     for (QWidget *w : {static_cast<QWidget *>(display_panel), static_cast<QWidget *>(Panel6),
-                       static_cast<QWidget *>(Panel2)})
+                       static_cast<QWidget *>(Panel2), static_cast<QWidget *>(WebBrowser1),
+                       static_cast<QWidget *>(AdBrowser)})
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (QWidget *w : {static_cast<QWidget *>(display_panel), static_cast<QWidget *>(Panel6),
+                       static_cast<QWidget *>(Panel2), static_cast<QWidget *>(WebBrowser1),
+                       static_cast<QWidget *>(AdBrowser)})
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint &pos) { PopupMenu1->popup(w->mapToGlobal(pos)); });
     chlist->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -160,6 +180,7 @@ void TVexo_Main::connectHandlers() {
     connect(Timer_play, &QTimer::timeout, this, &TVexo_Main::Timer_playTimer);
 
     connect(chlist, &QListWidget::itemDoubleClicked, this, &TVexo_Main::chlistDblClick);
+    chlist->installEventFilter(this);
     for (QPushButton *b : {Play})
         connect(b, &QPushButton::clicked, this, &TVexo_Main::PlayClick);
     for (QAction *a : {MenuItem1, MenuItem4v})
@@ -200,6 +221,12 @@ void TVexo_Main::connectHandlers() {
     connect(SpeedButton2, &QToolButton::clicked, this, &TVexo_Main::Panel1Click);
     Panel1->installEventFilter(this);
     Label3->installEventFilter(this);
+    // What the Justin.tv page holds comes forward with it, its tab shown from
+    // then on: asked for, the favorites and that list must be seen.
+    for (QAction *a : {MenuItem8, MenuItem6, ListadePrograme1, Addnewchannel1, Addnewchannel2,
+                       Addnewschannel1, Editchannel1})
+        connect(a, &QAction::triggered, this, &TVexo_Main::showJustinPage);
+    connect(favorites_, &FavoritesRoom::justinPageWanted, this, &TVexo_Main::showJustinPage);
     connect(MenuItem8, &QAction::triggered, this, &TVexo_Main::MenuItem8Click);
     connect(MenuItem6, &QAction::triggered, this, &TVexo_Main::MenuItem6Click);
     connect(ListadePrograme1, &QAction::triggered, this, &TVexo_Main::ListadePrograme1Click);
@@ -293,6 +320,7 @@ void TVexo_Main::FormCreate() {
     if (config_.ReadBoolean(ConfigKeys::Size, true)) {
         resize(735, 550);
         config_.WriteBoolean(ConfigKeys::Size, false);
+        firstRunSize_ = true;
     }
 
     const int skin = config_.ReadInteger(ConfigKeys::UsedSkin, 4);
@@ -379,6 +407,11 @@ void TVexo_Main::FormShow() {
         return;
     state_.FirstShowDone = true;
     state_.StartingUp = true;
+    // The first size takes the room the captions need in the language and
+    // skin chosen.
+    fitCaptionsToLanguage(firstRunSize_);
+    // Once laid out, the keys' way follows what the eye sees.
+    QTimer::singleShot(0, layout_, &LayoutRoom::orderTabChain);
 
     JvxSplitter1->hide();
     Panel3->setVisible(config_.ReadBoolean(ConfigKeys::ShowChannelList, true));
@@ -408,6 +441,7 @@ void TVexo_Main::FormShow() {
     }
     if (!Timer_play->isActive())
         Timer_play->start();
+    QTimer::singleShot(0, layout_, &LayoutRoom::focusVisibleList);
 }
 
 void TVexo_Main::Timer_playTimer() {
@@ -450,6 +484,14 @@ bool TVexo_Main::eventFilter(QObject *watched, QEvent *event) {
     // A click on the list's header bar or its title opens the view menu.
     if ((watched == Panel1 || watched == Label3) && event->type() == QEvent::MouseButtonRelease)
         Panel1Click();
+    // Enter on a line of the list plays it, as a double-click does.
+    if (watched == chlist && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && chlist->currentRow() >= 0) {
+            chlistDblClick();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -478,6 +520,8 @@ void TVexo_Main::MenuItem19Click() {
     dialog.exec();
     // Always on top follows the menu's check mark once the dialog is gone.
     applyTopMost(AlwaysonTop1->isChecked());
+    // Another language or skin may want more room for the captions.
+    fitCaptionsToLanguage(true);
     // What the user just chose goes to disk now, while they are here to hear
     // that it could not (a full disk), not silently at the end of the run.
     QString failure;
@@ -485,6 +529,38 @@ void TVexo_Main::MenuItem19Click() {
         VexoApplication::presentError(
             Translate(QStringLiteral("The settings could not be saved.")) + QLatin1Char('\n') +
             failure);
+}
+
+void TVexo_Main::fitCaptionsToLanguage(bool widenWindow) {
+    // The list panel as wide as its rows need: a caption and a drop-down
+    // showing its longest entry, on either page.
+    const int chrome = Panel5->width() > 0 ? Panel3->width() - Panel5->width() : 12;
+    int rows = 0;
+    for (QWidget *row : {Panel1, Panel4, Panel5, Panel8})
+        rows = std::max(rows, row->sizeHint().width());
+    layout_->setListMinimumWidth(rows + chrome);
+    for (int i = 0; i < PageControl1->count(); ++i)
+        PageControl1->setTabToolTip(i, PageControl1->tabText(i));
+    // The list's waiting boxes as wide as their lines.
+    for (QFrame *box : {Wait_Panel, Wait_Panel3})
+        box->setFixedSize(box->sizeHint().expandedTo(QSize(150, 56)));
+    // Every drop-down's open list shows its entries whole.
+    for (QComboBox *box : findChildren<QComboBox *>())
+        box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) +
+                                     2 * box->view()->frameWidth() +
+                                     style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    if (!widenWindow || isMaximized() || isFullScreen() || Panel2->isHidden())
+        return;
+    // The bar's captions elide in a narrower window the user chose, not in
+    // the one the player chose for them.
+    const int needed = Panel2->layout()->sizeHint().width();
+    if (width() < needed)
+        resize(needed, height());
+}
+
+void TVexo_Main::showJustinPage() {
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet1), true);
+    PageControl1->setCurrentWidget(TabSheet1);
 }
 
 void TVexo_Main::SkinRestyle() {

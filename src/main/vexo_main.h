@@ -140,6 +140,7 @@ public:
     // Sees the settings dialog before it is shown (tests drive it from here).
     std::function<void(QDialog *)> settingsDialogObserver;
     DisplayRoom &display() { return *display_; }
+    LayoutRoom &layoutRoom() { return *layout_; }
     PictureFullScreen &fullScreen() { return *fullScreen_; }
 
     // ---- skins; and the minimise event the tray takes over
@@ -178,6 +179,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The Justin.tv page, whose tab is hidden at start, brought forward.
+    void showJustinPage();
+    // Gives the captions of the language and skin shown the room they need:
+    // the list panel, its waiting boxes, the drop-downs' lists and, with
+    // `widenWindow`, the window for the bar.
+    void fitCaptionsToLanguage(bool widenWindow);
+    bool firstRunSize_ = false;
     void connectHandlers();
     void applyStartupDisplayMode(int mode);
 

@@ -2,7 +2,9 @@
 
 #include "justin/justin_query.h"
 #include "player/vexo_web_page.h"
+#include "shell/app_icon.h"
 #include "shell/edge_splitter.h"
+#include "shell/eliding_button.h"
 #include "veetle/channel_list_view.h"
 #include "veetle/veetle_tables.h"
 
@@ -194,7 +196,8 @@ void VexoMainUi::buildPlayerArea() {
         b->setFixedSize(25, 25);
         b->setAutoRaise(true);
         b->setToolTip(QLatin1String(s.hint));
-        b->setIcon(QIcon()); // pictures come with the share feature
+        b->setIcon(ShareSiteIcon(QLatin1String(s.letter)));
+        b->setIconSize(QSize(21, 21));
         b->setAccessibleName(QLatin1String(s.hint));
         b->setStyleSheet(QStringLiteral("color: white;"));
         b->setText(QString());
@@ -218,8 +221,10 @@ void VexoMainUi::buildPlayerArea() {
 void VexoMainUi::buildButtonBar() {
     Panel2 = panel(QStringLiteral("Panel2"), window_);
     Panel2->setFixedHeight(37);
+    // A narrow window (a size entry, a small screen) elides the captions
+    // rather than cutting them off; the whole caption is then the tooltip.
     auto make_button = [this](const char *name, const char *caption, bool visible) {
-        QPushButton *b = make<QPushButton>(QLatin1String(name), Panel2);
+        QPushButton *b = make<ElidingButton>(QLatin1String(name), Panel2);
         b->setText(QLatin1String(caption));
         b->setVisible(visible);
         return b;
@@ -356,6 +361,10 @@ void VexoMainUi::buildListPanel() {
     v->addWidget(chlist_veetle, 1);
     v->addWidget(Panel5);
 
+    // Both pages' tabs stay in sight in a narrow list: they shorten, and say
+    // their whole caption on hover, rather than hide one behind arrows.
+    PageControl1->setElideMode(Qt::ElideRight);
+    PageControl1->setUsesScrollButtons(false);
     PageControl1->setTabVisible(0, false);
     PageControl1->setCurrentWidget(TabSheet2);
     Wait_Panel3->raise();

@@ -204,8 +204,11 @@ void PlayerRoom::WebBrowser1NavigateComplete2(const QString &url, bool loaded) {
         ui_.load_panel->setInterval(500);
     ui_.load_panel->start();
 
-    ui_.WebBrowser1->page()->runJavaScript(QLatin1String(kStylePage),
-                                           QWebEngineScript::ApplicationWorld);
+    // The troubleshooting page is there to be read: it keeps its scroll bars.
+    if (!UrlMatch::onHostAt(url, AddressTable::hostOf(addresses_.ServiceBase()),
+                            QStringLiteral("/vexo_trouble.html")))
+        ui_.WebBrowser1->page()->runJavaScript(QLatin1String(kStylePage),
+                                               QWebEngineScript::ApplicationWorld);
     if (IsVeetleViewPage(url, addresses_))
         ui_.timer_veetle->start();
 }

@@ -38,7 +38,11 @@ QString TAboutBox::ReleaseNotes() {
 TAboutBox::TAboutBox(const AddressTable &addresses, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About ..."));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The close box goes with the title: a caption with no button at all is
+    // told to X window managers in a form many ignore, and they then draw
+    // minimise and maximise too.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(324, 324);
     setWindowIcon(VexoAppIcon());
 

@@ -1,5 +1,6 @@
 #include "shell/app_icon.h"
 
+#include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -38,7 +39,65 @@ QPixmap paintIcon(int size) {
     return pix;
 }
 
+QPixmap paintShareIcon(int size, const QString &initial, QColor top, QColor bottom) {
+    QPixmap pix(size, size);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    QLinearGradient body(0, 2, 0, 62);
+    body.setColorAt(0, top);
+    body.setColorAt(1, bottom);
+    p.setPen(Qt::NoPen);
+    p.setBrush(body);
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+    // The share arrow, leaving the tile at its top right.
+    QPen arrow(Qt::white, 5);
+    arrow.setCapStyle(Qt::RoundCap);
+    arrow.setJoinStyle(Qt::RoundJoin);
+    p.setPen(arrow);
+    p.setBrush(Qt::NoBrush);
+    QPainterPath curve;
+    curve.moveTo(18, 34);
+    curve.cubicTo(20, 20, 32, 15, 46, 15);
+    p.drawPath(curve);
+    QPainterPath head;
+    head.moveTo(39, 8);
+    head.lineTo(47, 15);
+    head.lineTo(39, 22);
+    p.drawPath(head);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(initial.size() > 1 ? 22 : 28);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(8, 30, 48, 30), Qt::AlignCenter, initial);
+    return pix;
+}
+
 } // namespace
+
+QIcon ShareSiteIcon(const QString &initial) {
+    struct Colours {
+        const char *initial;
+        QColor top, bottom;
+    };
+    static const Colours kColours[] = {
+        {"f", QColor(0x4a, 0x6e, 0xb8), QColor(0x2c, 0x46, 0x85)},
+        {"t", QColor(0x49, 0xb8, 0xee), QColor(0x1f, 0x86, 0xc2)},
+        {"d", QColor(0x3a, 0x3a, 0x3a), QColor(0x12, 0x12, 0x12)},
+        {"su", QColor(0xf2, 0x6a, 0x3c), QColor(0xc4, 0x3f, 0x16)},
+    };
+    for (const Colours &c : kColours) {
+        if (initial != QLatin1String(c.initial))
+            continue;
+        QIcon icon;
+        for (int size : {16, 20, 24, 32, 48})
+            icon.addPixmap(paintShareIcon(size, initial, c.top, c.bottom));
+        return icon;
+    }
+    return {};
+}
 
 QIcon VexoAppIcon() {
     static const QIcon icon = [] {

@@ -6,12 +6,17 @@
 #include "shell/edge_splitter.h"
 #include "shell/language.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QWidget>
+
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 constexpr int kListMinWidth = 195;
@@ -43,7 +48,64 @@ void LayoutRoom::arrangeColumns(bool listOnLeft) {
         columns->addWidget(ui_.JvxSplitter1);
         columns->addWidget(ui_.Panel3);
     }
-    ui_.JvxSplitter1->setPanel(ui_.Panel3, listOnLeft, kListMinWidth);
+    ui_.JvxSplitter1->setPanel(ui_.Panel3, listOnLeft, listMinimum_);
+    orderTabChain();
+}
+
+void LayoutRoom::orderTabChain() {
+    // The keys walk the window as the eye reads it: column by column from
+    // the left, each from its top down and a row from its left, then the
+    // bar below.
+    QList<QWidget *> regions{ui_.Chat_panel};
+    if (listOnLeft_)
+        regions << ui_.Panel3 << ui_.display_panel;
+    else
+        regions << ui_.display_panel << ui_.Panel3;
+    regions << ui_.Panel2;
+    QList<QWidget *> chain;
+    for (QWidget *region : regions) {
+        QList<QWidget *> stops;
+        for (QWidget *w : region->findChildren<QWidget *>()) {
+            // A widget that hands its focus on (a tab widget to its tab
+            // bar, a web view to its inner widget) is no stop of its own.
+            if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != ui_.window || w->focusProxy())
+                continue;
+            // A web view takes the keys through the one inner widget that
+            // is its focus proxy; nothing else inside it is a stop.
+            bool inView = false;
+            for (QWidget *up = w->parentWidget(); up && up != region; up = up->parentWidget())
+                inView = inView || (up->inherits("QWebEngineView") && up->focusProxy() != w);
+            if (!inView)
+                stops << w;
+        }
+        std::stable_sort(stops.begin(), stops.end(), [region](QWidget *a, QWidget *b) {
+            const QPoint pa = a->mapTo(region, QPoint(0, 0));
+            const QPoint pb = b->mapTo(region, QPoint(0, 0));
+            if (std::abs(pa.y() - pb.y()) > 6)
+                return pa.y() < pb.y();
+            return pa.x() < pb.x();
+        });
+        for (QWidget *w : stops)
+            if (!chain.contains(w))
+                chain << w;
+    }
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+void LayoutRoom::focusVisibleList() {
+    // Where the user (or a page) has already put the focus, it stays.
+    if (!ui_.Panel3->isVisible() || ui_.window->focusWidget())
+        return;
+    // Only the tab in front has its widgets visible; a combo box's list is
+    // a window of its own.
+    for (auto *list : ui_.Panel3->findChildren<QAbstractItemView *>()) {
+        if (list->isVisible() && !list->isWindow() && list->window() == ui_.window &&
+            list->focusPolicy() != Qt::NoFocus) {
+            list->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 bool LayoutRoom::eventFilter(QObject *watched, QEvent *event) {
@@ -58,8 +120,15 @@ bool LayoutRoom::eventFilter(QObject *watched, QEvent *event) {
     return QObject::eventFilter(watched, event);
 }
 
+void LayoutRoom::setListMinimumWidth(int width) {
+    listMinimum_ = qMax(kListMinWidth, width);
+    ui_.JvxSplitter1->setPanel(ui_.Panel3, listOnLeft_, listMinimum_);
+    if (ui_.Panel3->width() < listMinimum_)
+        setListPanelWidth(listMinimum_);
+}
+
 void LayoutRoom::setListPanelWidth(int width) {
-    ui_.Panel3->setFixedWidth(qMax(kListMinWidth, width));
+    ui_.Panel3->setFixedWidth(qMax(listMinimum_, width));
 }
 
 void LayoutRoom::setChatPanelWidth(int width) {

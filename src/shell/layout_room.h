@@ -16,6 +16,7 @@ struct LayoutControls {
     QFrame *Panel3;
     QFrame *Chat_panel;
     QFrame *display_panel;
+    QFrame *Panel2; // the button bar
     QFrame *Panel6;
     QFrame *Wait_Panel;
     QFrame *Wait_Panel2;
@@ -42,8 +43,19 @@ public:
 
     // Sizes the two edge panels, keeping their minimum widths.
     void setListPanelWidth(int width);
+    // What the list panel's captions need in the language shown; the panel
+    // is never narrower.
+    void setListMinimumWidth(int width);
+    int listMinimumWidth() const { return listMinimum_; }
     void setChatPanelWidth(int width);
     bool listOnLeft() const { return listOnLeft_; }
+
+    // Orders the keyboard's way through the window as the eye reads it (the
+    // columns change with the list's side).
+    void orderTabChain();
+    // Gives the keys to the channel list in sight, so arrows and Enter work
+    // at once after start-up instead of going to the page.
+    void focusVisibleList();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -55,4 +67,5 @@ private:
     MainState &state_;
     ConfigStore &config_;
     bool listOnLeft_ = false;
+    int listMinimum_ = 195;
 };

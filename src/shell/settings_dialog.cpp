@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -36,32 +37,42 @@ Tsettings_form::Tsettings_form(ConfigStore &config, MainState &state, QWidget *p
     setWindowTitle(QStringLiteral("Tamsel Vexo Player - Settings"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(358, 238);
+    // The rows take the room their captions and entries need in the
+    // language shown (at least the classic 358 by 238); see fitToContents.
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(10);
 
     auto keep = [this](QObject *c, const char *name) {
         c->setObjectName(QLatin1String(name));
         components_.append(c);
     };
-    auto label = [&](const char *name, const char *text, int y) {
+    int row = 0;
+    auto label = [&](const char *name, const char *text) {
         auto *l = new QLabel(QLatin1String(text), this);
         keep(l, name);
-        l->setGeometry(12, y, 150, 21);
+        grid->addWidget(l, row, 0);
         return l;
     };
-    auto combo = [&](const char *name, int y) {
+    auto combo = [&](const char *name, QLabel *buddy) {
         auto *c = new QComboBox(this);
         keep(c, name);
-        c->setGeometry(166, y, 180, 22);
+        // Wide enough for the longest entry, the open list too.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setMinimumWidth(180);
+        buddy->setBuddy(c);
+        grid->addWidget(c, row++, 1);
         return c;
     };
-    Label1 = label("Label1", "Interface Language :", 14);
-    lang_combo = combo("lang_combo", 14);
-    Label2 = label("Label2", "Interface Skin :", 48);
-    ComboBox1 = combo("ComboBox1", 48);
+    Label1 = label("Label1", "Interface Language :");
+    lang_combo = combo("lang_combo", Label1);
+    Label2 = label("Label2", "Interface Skin :");
+    ComboBox1 = combo("ComboBox1", Label2);
     ComboBox1->addItem(QStringLiteral("No Skin"));
     ComboBox1->addItems(SkinEngine::SkinNames());
-    Label3 = label("Label3", "Channels list load mode:", 82);
-    ComboBox3 = combo("ComboBox3", 82);
+    Label3 = label("Label3", "Channels list load mode:");
+    ComboBox3 = combo("ComboBox3", Label3);
     ComboBox3->addItems({QStringLiteral("Fastest, load first 50 channels"),
                          QStringLiteral("Fast, load first 100 channels"),
                          QStringLiteral("Normal, load first 200 channels"),
@@ -69,16 +80,18 @@ Tsettings_form::Tsettings_form(ConfigStore &config, MainState &state, QWidget *p
                          QStringLiteral("Slowest, load all channels")});
     ComboBox3->setToolTip(QStringLiteral(
         "The channel list load speed is affected by the number of channels that are loaded."));
-    Label4 = label("Label4", "Display Channels List : ", 116);
-    ComboBox2 = combo("ComboBox2", 116);
+    Label4 = label("Label4", "Display Channels List : ");
+    ComboBox2 = combo("ComboBox2", Label4);
     ComboBox2->addItems({QStringLiteral("On the right side"), QStringLiteral("On the left side")});
     CheckBox1 = new QCheckBox(QStringLiteral("Tamsel Vexo Player window always on top"), this);
     keep(CheckBox1, "CheckBox1");
     CheckBox1->setLayoutDirection(Qt::RightToLeft); // the text left of the box
-    CheckBox1->setGeometry(12, 152, 334, 22);
+    grid->addWidget(CheckBox1, row++, 0, 1, 2, Qt::AlignLeft);
+    grid->setRowStretch(row++, 1);
     OKBut = new QPushButton(QStringLiteral("Close"), this);
     keep(OKBut, "OKBut");
-    OKBut->setGeometry(258, 200, 88, 26);
+    OKBut->setMinimumWidth(88);
+    grid->addWidget(OKBut, row, 1, Qt::AlignRight);
 
     // Only the user's choices count, not the dialog filling itself in.
     connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this,
@@ -123,6 +136,11 @@ void Tsettings_form::FormShow() {
             break;
         }
     LoadLanguage(this, QStringLiteral("SettingsWindow"), lang_combo->currentText());
+    fitToContents();
+}
+
+void Tsettings_form::fitToContents() {
+    setFixedSize(sizeHint().expandedTo(QSize(358, 238)));
 }
 
 void Tsettings_form::ComboBox1Change() {
@@ -151,6 +169,7 @@ void Tsettings_form::ComboBox3Change() {
 void Tsettings_form::lang_comboChange() {
     state_.CurrentLanguage = lang_combo->currentText();
     LoadLanguage(this, QStringLiteral("SettingsWindow"), state_.CurrentLanguage);
+    fitToContents();
     emit languageChosen(state_.CurrentLanguage);
     config_.WriteString(ConfigKeys::Language, state_.CurrentLanguage);
 }

@@ -52,6 +52,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The size the captions of the language shown need.
+    void fitToContents();
     ConfigStore &config_;
     MainState &state_;
     QList<QObject *> components_;

@@ -1,5 +1,6 @@
 #include "veetle/channel_list_view.h"
 
+#include <QKeyEvent>
 #include <QStringListModel>
 
 ChannelListView::ChannelListView(QWidget *parent)
@@ -10,6 +11,15 @@ ChannelListView::ChannelListView(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListView::doubleClicked, this,
             [this](const QModelIndex &index) { emit lineDoubleClicked(index.row()); });
+}
+
+void ChannelListView::keyPressEvent(QKeyEvent *event) {
+    // Enter on a line plays it, as a double-click does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+        emit lineDoubleClicked(currentRow());
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void ChannelListView::setLines(const QStringList &lines) {

@@ -19,7 +19,11 @@ public:
     void setCurrentRow(int row);
 
 signals:
+    // A double-click on a line, or Enter on the current one.
     void lineDoubleClicked(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QStringListModel *model_;

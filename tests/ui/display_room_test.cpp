@@ -5,6 +5,7 @@
 #include "core/config_keys.h"
 #include "favorites/favorites_room.h"
 #include "shell/display_room.h"
+#include "shell/layout_room.h"
 #include "veetle/channel_list_view.h"
 
 #include "loopback_http_server.h"
@@ -110,7 +111,8 @@ TEST(DisplayRoom, FixedSizesAndTheirKeys) {
         t.key(c.key, Qt::ControlModifier);
         EXPECT_EQ(w.frameGeometry().size(), want);
     }
-    EXPECT_EQ(w.Panel3->width(), 200);
+    // As set, unless its captions need more.
+    EXPECT_EQ(w.Panel3->width(), std::max(200, w.layoutRoom().listMinimumWidth()));
     w.ShowHide1Click();
     ASSERT_TRUE(w.Panel3->isHidden());
     w.N640x4801->trigger();

@@ -331,15 +331,17 @@ TEST(PlayerView, CoverTimerAndTheVeetleCleanUp) {
 TEST(PlayerView, PagesShowNoContextMenuAndDraggingMovesOnlyANormalWindow) {
     MainWindowFixture f;
     TVexo_Main &w = f.createAndShow();
-    for (QWebEngineView *v : {w.WebBrowser1, w.WebBrowser2, w.AdBrowser}) {
-        EXPECT_EQ(v->contextMenuPolicy(), Qt::PreventContextMenu) << v->objectName().toStdString();
-        QWidget *target = v->focusProxy() ? v->focusProxy() : v;
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                v->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(target, &event);
-        for (QWidget *top : QApplication::topLevelWidgets())
-            EXPECT_FALSE(qobject_cast<QMenu *>(top) && top->isVisible());
-    }
+    // No page shows a menu of its own: in the player area the player's menu
+    // opens (see reachable_test.cpp), the chat opens nothing.
+    for (QWebEngineView *v : {w.WebBrowser1, w.AdBrowser})
+        EXPECT_EQ(v->contextMenuPolicy(), Qt::CustomContextMenu) << v->objectName().toStdString();
+    EXPECT_EQ(w.WebBrowser2->contextMenuPolicy(), Qt::PreventContextMenu);
+    QWidget *target = w.WebBrowser2->focusProxy() ? w.WebBrowser2->focusProxy() : w.WebBrowser2;
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            w.WebBrowser2->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(target, &event);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QMenu *>(top) && top->isVisible());
     EXPECT_TRUE(w.WebBrowser1DragOver());
     w.showMaximized();
     EXPECT_FALSE(w.WebBrowser1DragOver());

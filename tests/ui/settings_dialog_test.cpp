@@ -70,7 +70,9 @@ TEST(SettingsDialog, EachSettingTakesEffectAndIsStoredAtOnce) {
 
     withDialog(w, [&](Tsettings_form &s) {
         EXPECT_EQ(s.windowTitle(), "Tamsel Vexo Player - Settings");
-        EXPECT_EQ(s.size(), QSize(358, 238));
+        // At least the classic size; more where the captions need it.
+        EXPECT_GE(s.width(), 358);
+        EXPECT_GE(s.height(), 238);
         // No skin stored: the dialog reads 0 ("Aqua") while "Vista XP" runs.
         EXPECT_EQ(s.ComboBox1->currentText(), "Aqua");
         EXPECT_EQ(s.ComboBox3->currentIndex(), 1);

@@ -20,7 +20,10 @@ TEST(Startup, FirstStartWithoutConfiguration) {
     EXPECT_EQ(w.state().PreviewCategory, "Entertainment");
     EXPECT_TRUE(w.FullMode1->isChecked());
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
-    EXPECT_EQ(w.Panel3->width(), 195); // the stored default 190 is below the minimum
+    // The stored default 190 is below the minimum: 195, or what the list's
+    // captions need.
+    const int list = w.Panel3->width();
+    EXPECT_GE(list, 195);
     EXPECT_TRUE(w.Chat_panel->isHidden());
     EXPECT_TRUE(w.JvxSplitter2->isHidden());
     EXPECT_FALSE(w.JvxSplitter1->isHidden());
@@ -32,7 +35,7 @@ TEST(Startup, FirstStartWithoutConfiguration) {
          {ConfigKeys::LanguageIndex, ConfigKeys::AlignChannelList, ConfigKeys::ChannelListWidth,
           ConfigKeys::ChatWidth, ConfigKeys::FavoritesMode})
         EXPECT_NE(saved.ReadString(key, "missing"), "missing") << key;
-    EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChannelListWidth, 0), 195);
+    EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChannelListWidth, 0), list);
     EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChatWidth, 0), 210);
     EXPECT_FALSE(saved.ReadBoolean(ConfigKeys::FavoritesMode, true));
 }

@@ -86,7 +86,9 @@ protected:
         ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
         cfg.write("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Configuration>\r\n"
                   "  <Settings>\r\n    <LogFile>TRUE</LogFile>\r\n"
-                  "    <ChatWidth>260</ChatWidth>\r\n  </Settings>\r\n</Configuration>\r\n");
+                  "    <ChatWidth>260</ChatWidth>\r\n"
+                  "    <ChannelListWidth>290</ChannelListWidth>\r\n"
+                  "  </Settings>\r\n</Configuration>\r\n");
     }
     QByteArray log() const {
         QFile f(home_.filePath("VexoPlayer.log"));
@@ -152,7 +154,7 @@ TEST_F(PlayerProcessTest, SecondInstanceLeavesTheFirstAloneAndTerminationKeepsSe
     ConfigStore saved(home_.filePath("VexoPlayer.xml"));
     EXPECT_FALSE(saved.ReadBoolean(ConfigKeys::Size, true));
     EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChatWidth, 0), 260);
-    EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChannelListWidth, 0), 195);
+    EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChannelListWidth, 0), 290);
     EXPECT_TRUE(saved.ReadBoolean(ConfigKeys::LogFile, false));
 }
 

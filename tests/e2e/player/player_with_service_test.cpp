@@ -113,6 +113,9 @@ TEST(PlayerWithService, StartupLoadsTheSavedCategoryAndClosingKeepsTheSettings) 
         expectedLines(listUrl, addresses.JustinSiteBase(), 50 + 50, &pages);
     ASSERT_FALSE(expected.isEmpty());
 
+    // The list's width as the window had it: the default, or more where the
+    // captions need it.
+    int listWidth = 0;
     {
         ConfigStore config(home.file("VexoPlayer.xml"));
         TVexo_Main window(config, addresses);
@@ -129,6 +132,7 @@ TEST(PlayerWithService, StartupLoadsTheSavedCategoryAndClosingKeepsTheSettings) 
         // (The preview category is the last list's: the Veetle list loads
         // at the same time, so it may be either.)
         EXPECT_EQ(window.ComboBox1->currentText(), "Sports Channels");
+        listWidth = window.Panel3->width();
         window.close();
     }
     SetLogEnabled(false);
@@ -137,7 +141,8 @@ TEST(PlayerWithService, StartupLoadsTheSavedCategoryAndClosingKeepsTheSettings) 
     EXPECT_EQ(saved.ReadInteger(ConfigKeys::CategoryIndex, -5), 1);
     EXPECT_EQ(saved.ReadInteger(ConfigKeys::LanguageIndex, -5), 0);
     EXPECT_FALSE(saved.ReadBoolean(ConfigKeys::Size, true));
-    EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChannelListWidth, 0), 195);
+    EXPECT_GE(listWidth, 190);
+    EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChannelListWidth, 0), listWidth);
 
     const QByteArray log = home.read("VexoPlayer.log");
     EXPECT_TRUE(log.contains("--- Tamsel Vexo Player - version 4.30 ---"));
