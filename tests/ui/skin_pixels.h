@@ -1,6 +1,7 @@
 #pragma once
 
-// Reading what a skin drew: the contrast of text against what is behind it.
+// Reading what a skin drew: the contrast of text against what is behind it,
+// and the shape of the marks (arrows, check marks) the skins draw.
 
 #include <QColor>
 #include <QImage>
@@ -124,6 +125,122 @@ inline TextReading readBlocks(const QImage &source, const QRect &area) {
         }
     }
     return reading;
+}
+
+// The pixels of `area` that stand out from the commonest colour of their own
+// row by at least `minRatio`: the ink of a mark drawn on a plain or
+// vertically shaded face.
+// The pixels of a mark, row by row.
+struct Ink {
+    QRect area;
+    QVector<QVector<bool>> at; // [row][column] inside area
+
+    int count() const {
+        int n = 0;
+        for (const auto &row : at)
+            n += int(std::count(row.begin(), row.end(), true));
+        return n;
+    }
+    // Leftmost to rightmost ink of each row (0 for a row without ink).
+    QVector<int> rowExtents() const {
+        QVector<int> out;
+        for (const auto &row : at) {
+            int first = -1, last = -1;
+            for (int x = 0; x < row.size(); ++x) {
+                if (row[x]) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                }
+            }
+            out.append(first < 0 ? 0 : last - first + 1);
+        }
+        return out;
+    }
+    QVector<int> columnExtents() const {
+        QVector<int> out;
+        const int w = at.isEmpty() ? 0 : int(at.first().size());
+        for (int x = 0; x < w; ++x) {
+            int first = -1, last = -1;
+            for (int y = 0; y < at.size(); ++y) {
+                if (at[y][x]) {
+                    if (first < 0)
+                        first = y;
+                    last = y;
+                }
+            }
+            out.append(first < 0 ? 0 : last - first + 1);
+        }
+        return out;
+    }
+    // The share of ink whose mirror image across the ink's own vertical
+    // middle is not ink: about 0 for a dot, a square or a dash, well above
+    // for a check mark.
+    double asymmetry() const {
+        int left = -1, right = -1;
+        for (const auto &row : at)
+            for (int x = 0; x < row.size(); ++x)
+                if (row[x]) {
+                    left = left < 0 ? x : std::min(left, x);
+                    right = std::max(right, x);
+                }
+        if (left < 0)
+            return 0;
+        int total = 0, unmatched = 0;
+        for (const auto &row : at)
+            for (int x = left; x <= right; ++x)
+                if (row[x]) {
+                    ++total;
+                    if (!row[left + right - x])
+                        ++unmatched;
+                }
+        return double(unmatched) / total;
+    }
+};
+
+// The pixels of `area` where two renderings of the same control differ by at
+// least `minRatio`: drawn once as the skin has it and once with a mark taken
+// away, that is the mark, whatever face it sits on.
+inline Ink inkBetween(const QImage &with, const QImage &without, const QRect &area,
+                      double minRatio = 1.5) {
+    const QImage a = with.convertToFormat(QImage::Format_RGB32);
+    const QImage b = without.convertToFormat(QImage::Format_RGB32);
+    Ink ink;
+    ink.area = area.intersected(a.rect()).intersected(b.rect());
+    for (int y = ink.area.top(); y <= ink.area.bottom(); ++y) {
+        QVector<bool> row;
+        for (int x = ink.area.left(); x <= ink.area.right(); ++x)
+            row.append(contrast(QColor::fromRgb(a.pixel(x, y)), QColor::fromRgb(b.pixel(x, y))) >=
+                       minRatio);
+        ink.at.append(row);
+    }
+    return ink;
+}
+
+// Trims the rows and columns without ink from both ends of a list of extents.
+inline QVector<int> trimmed(QVector<int> extents) {
+    while (!extents.isEmpty() && extents.first() == 0)
+        extents.removeFirst();
+    while (!extents.isEmpty() && extents.last() == 0)
+        extents.removeLast();
+    return extents;
+}
+
+// Pixels that differ between two renderings of the same size by at least
+// `minRatio`, inside `area`.
+inline int changedPixels(const QImage &a, const QImage &b, const QRect &area,
+                         double minRatio = 1.0) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    const QRect r = area.intersected(x.rect()).intersected(y.rect());
+    for (int j = r.top(); j <= r.bottom(); ++j)
+        for (int i = r.left(); i <= r.right(); ++i)
+            if (x.pixel(i, j) != y.pixel(i, j) &&
+                contrast(QColor::fromRgb(x.pixel(i, j)), QColor::fromRgb(y.pixel(i, j))) >=
+                    minRatio)
+                ++n;
+    return n;
 }
 
 } // namespace skinpix
