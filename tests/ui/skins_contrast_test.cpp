@@ -185,6 +185,10 @@ void checkLineEdits(SamplePage &page) {
     auto *browser = page.add(new QTextBrowser, {10, 170, 200, 60});
     browser->setPlainText(sampleText());
     expectReadable(QStringLiteral("text browser"), browser->viewport());
+    // The about box's links.
+    browser->setHtml(
+        QStringLiteral("<a href=\"https://example.invalid/\">%1</a>").arg(sampleText()));
+    expectReadable(QStringLiteral("text browser, link"), browser->viewport());
     delete browser;
 }
 
