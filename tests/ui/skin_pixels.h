@@ -201,8 +201,10 @@ struct Ink {
 // The pixels of `area` where two renderings of the same control differ by at
 // least `minRatio`: drawn once as the skin has it and once with a mark taken
 // away, that is the mark, whatever face it sits on.
+// The low ratio lets the partly covered pixels at a mark's edges count too:
+// outside the mark the two renderings are the same.
 inline Ink inkBetween(const QImage &with, const QImage &without, const QRect &area,
-                      double minRatio = 1.5) {
+                      double minRatio = 1.15) {
     const QImage a = with.convertToFormat(QImage::Format_RGB32);
     const QImage b = without.convertToFormat(QImage::Format_RGB32);
     Ink ink;

@@ -18,9 +18,9 @@ using namespace skinsample;
 
 namespace {
 
-// What `w` shows inside its own rectangle, drawn as the skin has it and
-// again with `without` (a style sheet of the widget's own) taking a mark
-// away.
+// The mark `w` shows in `area` (all of it by default): what differs between
+// the control as the skin draws it and the control with `without`, a style
+// sheet of its own that takes the mark away.
 skinpix::Ink markOf(QWidget *w, const QString &without, QRect area = {}) {
     if (area.isNull())
         area = w->rect();
@@ -28,7 +28,7 @@ skinpix::Ink markOf(QWidget *w, const QString &without, QRect area = {}) {
     w->setStyleSheet(without);
     const Shot bare = shotOf(w, area);
     w->setStyleSheet(QString());
-    return skinpix::inkBetween(with.image, bare.image, with.area, 1.15);
+    return skinpix::inkBetween(with.image, bare.image, with.area);
 }
 
 QString listed(const QVector<int> &v) {
@@ -99,21 +99,16 @@ TEST_P(SkinMarks, EveryDrawingTheSkinNamesIsInTheProgram) {
 TEST_P(SkinMarks, ArrowsPointTheirWay) {
     SkinOn skin(GetParam());
     SamplePage page;
+    const QString noArrow = QStringLiteral(
+        "QComboBox::down-arrow { image: none; border: none; width: 0px; height: 0px; }");
     for (bool editable : {false, true}) {
         auto *combo = page.add(new QComboBox, {10, 10, 180, 28});
         combo->setEditable(editable);
         combo->addItems({QStringLiteral("One"), QStringLiteral("Two")});
-        expectArrowhead(editable ? "editable combo box" : "combo box",
-                        markOf(combo,
-                               "QComboBox::down-arrow { image: none; border: none; width: 0px; "
-                               "height: 0px; }"),
+        expectArrowhead(editable ? "editable combo box" : "combo box", markOf(combo, noArrow),
                         Qt::BottomEdge);
         combo->setEnabled(false);
-        expectArrowhead("disabled combo box",
-                        markOf(combo,
-                               "QComboBox::down-arrow { image: none; border: none; width: 0px; "
-                               "height: 0px; }"),
-                        Qt::BottomEdge);
+        expectArrowhead("disabled combo box", markOf(combo, noArrow), Qt::BottomEdge);
         delete combo;
     }
 
