@@ -20,5 +20,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The Wayland platform plugin is loaded at run time, so no library check finds it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+# Neither does one find Qt's SVG image plugin, which draws the skins' arrows
+# and check marks.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
 
 include(CPack)

@@ -139,6 +139,8 @@ for field in Package Version Section Maintainer Depends; do
 done
 dpkg-deb --field "$DEB" Depends | grep -q 'libqt6webenginewidgets6' ||
     fail "Depends misses the web engine"
+dpkg-deb --field "$DEB" Depends | grep -q 'libqt6svg6' ||
+    fail "Depends misses the SVG image plugin the skins draw their marks with"
 # --reinstall: a rebuilt package of the same version must still replace the files.
 # Waits for another package install (a parallel run) instead of failing.
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --reinstall --no-install-recommends \

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
-    qt6-webengine-dev qt6-webchannel-dev
+    qt6-webengine-dev qt6-webchannel-dev libqt6svg6
     libgl-dev zlib1g-dev libsimdjson-dev libpugixml-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth fonts-dejavu-core

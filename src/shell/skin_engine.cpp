@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPalette>
 #include <QStyle>
 #include <QWidget>
+
+#include <iterator>
 
 SkinEngine &SkinEngine::instance() {
     static SkinEngine engine;
@@ -30,6 +33,11 @@ const QStringList &SkinEngine::SkinItems() {
 namespace {
 const char *const kFiles[] = {"aqua",     "cool_skin",   "light_white", "longhorn_blue",
                               "vista_xp", "light_green", "light_silver"};
+// Links take their colour from the palette, which a style sheet cannot set:
+// each skin's own, readable on its text fields (the about box has links).
+const char *const kLinkColours[] = {"#1a62ad", "#4fe3f7", "#2459c9", "#1e48a6",
+                                    "#0066cc", "#1f6b3f", "#2b5797"};
+static_assert(std::size(kLinkColours) == std::size(kFiles));
 } // namespace
 
 bool SkinEngine::LoadSkin(int position) {
@@ -56,6 +64,26 @@ void SkinEngine::apply() {
     const QString wanted = active_ ? sheet_ : QString();
     if (qApp->styleSheet() != wanted)
         qApp->setStyleSheet(wanted);
+    applyLinkColours();
+}
+
+void SkinEngine::applyLinkColours() {
+    QPalette palette = QGuiApplication::palette();
+    const bool skinned = active_ && loaded_ >= 0;
+    if (skinned && !desktopLinksKept_) {
+        desktopLink_ = palette.link();
+        desktopLinkVisited_ = palette.linkVisited();
+        desktopLinksKept_ = true;
+    }
+    if (!skinned && !desktopLinksKept_)
+        return;
+    const QBrush link = skinned ? QBrush(QColor(kLinkColours[loaded_])) : desktopLink_;
+    const QBrush visited = skinned ? link : desktopLinkVisited_;
+    if (palette.link() == link && palette.linkVisited() == visited)
+        return;
+    palette.setBrush(QPalette::Link, link);
+    palette.setBrush(QPalette::LinkVisited, visited);
+    QApplication::setPalette(palette);
 }
 
 void SkinEngine::Restyle(QWidget *window) {

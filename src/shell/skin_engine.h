@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +31,12 @@ public:
 
 private:
     void apply();
+    void applyLinkColours();
 
     QString sheet_;
     int loaded_ = -1;
     bool active_ = false;
+    // The desktop's link colours, kept while a skin has its own.
+    bool desktopLinksKept_ = false;
+    QBrush desktopLink_, desktopLinkVisited_;
 };

@@ -49,6 +49,7 @@ TEST(Skins, EverySkinStylesTheWindowsAndNoSkinGivesTheDesktopBack) {
     SkinEngine::instance().SetActive(false);
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     const QColor desktopBar = drawnColour(w.Panel2, QPoint(2, 2));
+    const QColor desktopLink = QGuiApplication::palette().color(QPalette::Link);
     QDialog dialog;
     auto *button = new QPushButton("Button", &dialog);
     button->resize(120, 30);
@@ -96,6 +97,8 @@ TEST(Skins, EverySkinStylesTheWindowsAndNoSkinGivesTheDesktopBack) {
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     EXPECT_EQ(drawnColour(w.Panel2, QPoint(2, 2)), desktopBar);
     EXPECT_EQ(drawnColour(button), desktopButton);
+    // Links too, which a skin colours through the palette.
+    EXPECT_EQ(QGuiApplication::palette().color(QPalette::Link), desktopLink);
     // A position beyond the store loads nothing.
     EXPECT_FALSE(SkinEngine::instance().LoadSkin(7));
     EXPECT_EQ(SkinEngine::instance().Loaded(), 6);
