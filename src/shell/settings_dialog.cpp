@@ -120,7 +120,8 @@ void Tsettings_form::FormShow() {
     for (int i = 0; i < ComboBox3->count(); ++i)
         ComboBox3->setItemText(i, Translate(ComboBox3->itemText(i)));
     ComboBox3->setCurrentIndex(mode);
-    ComboBox1->setCurrentIndex(config_.ReadInteger(ConfigKeys::UsedSkin, 0) + 1);
+    // With no skin stored the window wears Vista XP; the list says so.
+    ComboBox1->setCurrentIndex(config_.ReadInteger(ConfigKeys::UsedSkin, 4) + 1);
     ComboBox2->setCurrentIndex(config_.ReadInteger(ConfigKeys::AlignChannelList, 0));
     CheckBox1->setChecked(config_.ReadBoolean(ConfigKeys::AlwaysOnTop, false));
     ComboBox3->setCurrentIndex(config_.ReadInteger(ConfigKeys::ChannelLoadMode2, 1));

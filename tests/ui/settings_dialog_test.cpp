@@ -73,8 +73,9 @@ TEST(SettingsDialog, EachSettingTakesEffectAndIsStoredAtOnce) {
         // At least the classic size; more where the captions need it.
         EXPECT_GE(s.width(), 358);
         EXPECT_GE(s.height(), 238);
-        // No skin stored: the dialog reads 0 ("Aqua") while "Vista XP" runs.
-        EXPECT_EQ(s.ComboBox1->currentText(), "Aqua");
+        // No skin stored: the dialog names the skin the window wears.
+        EXPECT_EQ(s.ComboBox1->currentText(), "Vista XP");
+        EXPECT_EQ(SkinEngine::instance().Loaded(), 4);
         EXPECT_EQ(s.ComboBox3->currentIndex(), 1);
         EXPECT_EQ(s.ComboBox2->currentIndex(), 0);
         EXPECT_FALSE(s.CheckBox1->isChecked());
