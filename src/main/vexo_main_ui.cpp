@@ -240,6 +240,8 @@ void VexoMainUi::buildButtonBar() {
     TopChannels = make_button("TopChannels", "Top Channels", true);
     Button5 = make_button("Button5", "Button5", false);
     Button6 = make_button("Button6", "Troubleshooting", true);
+    static_cast<ElidingButton *>(hidelist)->setCaptionKeys({"Hide List", "Show List"});
+    static_cast<ElidingButton *>(Button4)->setCaptionKeys({"Show Chat", "Hide Chat"});
     auto *lay = new QHBoxLayout(Panel2);
     lay->setContentsMargins(4, 4, 4, 4);
     lay->setSpacing(4);

@@ -1,5 +1,7 @@
 #include "shell/eliding_button.h"
 
+#include "shell/language.h"
+
 #include <QHelpEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -9,18 +11,34 @@ ElidingButton::ElidingButton(QWidget *parent) : QPushButton(parent) {
     setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
 }
 
-QSize ElidingButton::minimumSizeHint() const {
-    // Room for a letter and an ellipsis.
+void ElidingButton::setCaptionKeys(const QStringList &keys) {
+    captionKeys_ = keys;
+    updateGeometry();
+}
+
+QSize ElidingButton::sizeFor(const QString &caption) const {
     QStyleOptionButton option;
     initStyleOption(&option);
-    option.text = QStringLiteral("M\u2026");
+    option.text = caption;
     return style()->sizeFromContents(QStyle::CT_PushButton, &option,
                                      option.fontMetrics.size(Qt::TextShowMnemonic, option.text),
                                      this);
 }
 
+QSize ElidingButton::sizeHint() const {
+    QSize hint = captionSizeHint();
+    for (const QString &key : captionKeys_)
+        hint = hint.expandedTo(sizeFor(Translate(key)));
+    return hint;
+}
+
+QSize ElidingButton::minimumSizeHint() const {
+    // Room for a letter and an ellipsis.
+    return sizeFor(QStringLiteral("M\u2026"));
+}
+
 bool ElidingButton::elided() const {
-    return width() < sizeHint().width();
+    return width() < captionSizeHint().width();
 }
 
 void ElidingButton::paintEvent(QPaintEvent *event) {
@@ -32,7 +50,8 @@ void ElidingButton::paintEvent(QPaintEvent *event) {
     QStyleOptionButton option;
     initStyleOption(&option);
     // The caption gets what the button lacks taken off its own width.
-    const int room = fontMetrics().horizontalAdvance(text()) - (sizeHint().width() - width());
+    const int room =
+        fontMetrics().horizontalAdvance(text()) - (captionSizeHint().width() - width());
     option.text = fontMetrics().elidedText(text(), Qt::ElideRight, qMax(0, room));
     painter.drawControl(QStyle::CE_PushButton, option);
 }

@@ -11,6 +11,12 @@ class ElidingButton : public QPushButton {
 public:
     explicit ElidingButton(QWidget *parent = nullptr);
 
+    // Captions the button shows by turns (in English; each is translated
+    // when measured): it keeps the width of the widest, so the bar neither
+    // jumps nor starts eliding when the caption changes.
+    void setCaptionKeys(const QStringList &keys);
+
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // True while the caption does not fit and shows elided.
     bool elided() const;
@@ -19,6 +25,12 @@ public:
     QString hoverText() const { return elided() ? text() : toolTip(); }
 
 protected:
+    QSize sizeFor(const QString &caption) const;
+    QSize captionSizeHint() const { return QPushButton::sizeHint(); }
+
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
+
+private:
+    QStringList captionKeys_;
 };

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -172,13 +173,13 @@ struct Walk {
 struct LanguageFixture {
     loopback::Server api;
     MainWindowFixture f;
-    explicit LanguageFixture(const QString &language) {
+    explicit LanguageFixture(const QString &language, const QByteArray &settings = {}) {
         QDir(f.home.path()).mkpath("Languages");
         for (const char *name : {"English", "German", "Romanian"})
             QFile::copy(kSourceDir + "/data/Languages/" + name + ".lng",
                         f.home.file(QStringLiteral("Languages/%1.lng").arg(QLatin1String(name))));
         f.addresses.set("JustinApiBase", api.url(""));
-        f.writeConfig("    <Language>" + language.toUtf8() + "</Language>\r\n");
+        f.writeConfig("    <Language>" + language.toUtf8() + "</Language>\r\n" + settings);
         TVexo_Main &w = f.createAndShow();
         w.Timer_play->stop();
         w.timer_veetle_load->stop();
@@ -255,5 +256,18 @@ TEST(Readable, EveryCaptionFitsAndEveryControlHasANameInEachLanguage) {
 
         EXPECT_EQ(walk.cut, QStringList()) << "captions that do not fit";
         EXPECT_EQ(walk.unnamed, QStringList()) << "controls a screen reader cannot name";
+    }
+}
+
+TEST(Readable, TheFirstSizeLeavesTheBarsCaptionsWholeWithTheChatShown) {
+    // The chat and list buttons change their captions after the player has
+    // picked its first size; it must have room for either caption.
+    for (const QString language : {"English", "German", "Romanian"}) {
+        SCOPED_TRACE(language.toStdString());
+        LanguageFixture l(language, "    <ShowChat>TRUE</ShowChat>\r\n");
+        TVexo_Main &w = l.w();
+        w.Panel2->layout()->activate();
+        for (auto *b : w.Panel2->findChildren<ElidingButton *>())
+            EXPECT_TRUE(b->isHidden() || !b->elided()) << b->text().toStdString();
     }
 }
