@@ -9,11 +9,16 @@
 //   shown       process start -> main window shown
 //   first_line  process start -> first line in the Justin.tv list (includes
 //               the 500 ms start-up timer)
-//   play        chlistDblClick -> the embed page's load finished
+//   play        chlistDblClick -> the embed page and the chat loaded
 //   idle_kb     proportional set size of the whole process tree (player and
 //               every QtWebEngineProcess) with the list loaded, nothing played
 //   pss_kb      the same while a channel plays with chat
-//   cycled_kb   the same after 20 more stop/play cycles of that channel
+//   warm_kb     the same after 10 stop/play cycles (the engine's warm-up),
+//               Justin.tv and Veetle channels by turns, the chat shown
+//   zapped_kb   the same after 100 such cycles (VEXO_BENCH_CYCLES changes it)
+//   play_justin, play_veetle
+//               the median cycle's double-click -> page loaded (and the chat,
+//               or the Veetle ad strip)
 //
 // The reference, started alternately with the player in the same run: a bare
 // Qt WebEngine window (one QWebEngineView) loading vexo-service's home page.
@@ -25,8 +30,10 @@
 #include "core/config_store.h"
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
+#include "player/player_addresses.h"
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
+#include "veetle/channel_list_view.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -38,6 +45,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -114,6 +123,27 @@ qint64 treePssKb(pid_t root, int *processes, QStringList *detail = nullptr) {
     return total;
 }
 
+bool waitFor(const std::function<bool()> &done, int timeoutMs);
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+// The tree's PSS once settled: a renderer's heap swings by megabytes as its
+// collector comes and goes, so one reading says little; the median of
+// readings spread over two seconds, after one to let the last load settle.
+qint64 settledPssKb(int *processes) {
+    waitFor([] { return false; }, 1000);
+    std::vector<double> readings;
+    for (int i = 0; i < 5; ++i) {
+        waitFor([] { return false; }, 400);
+        readings.push_back(double(treePssKb(::getpid(), processes)));
+    }
+    return qint64(median(readings));
+}
+
 bool waitFor(const std::function<bool()> &done, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
@@ -132,6 +162,11 @@ void prepareWebProcess() {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
+
+// A session of zapping: this many stop/play cycles, the first of them the
+// engine's warm-up.
+constexpr int kCycles = 100;
+constexpr int kWarmCycles = 10;
 
 int runOnce(int argc, char **argv, const QString &addressesFile) {
     const qint64 start = processStartMs();
@@ -163,26 +198,78 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     const qint64 firstLine = nowMs();
     if (!waitFor([&] { return !window.justinLoadRunning(); }, 30000))
         return 1;
-    waitFor([] { return false; }, 3000);
     int idleProcesses = 0;
-    const qint64 idle = treePssKb(::getpid(), &idleProcesses);
+    const qint64 idle = settledPssKb(&idleProcesses);
 
     window.ShowChat1Click();
-    window.chlist->setCurrentRow(0);
-    bool played = false;
-    QObject::connect(window.WebBrowser1, &QWebEngineView::loadFinished, [&](bool) {
-        played =
-            played || window.WebBrowser1->url().toString().contains(QStringLiteral("/tv_vexo.php"));
-    });
-    const qint64 clickAt = nowMs();
-    window.chlistDblClick();
-    if (!waitFor([&] { return played; }, 30000))
+    if (!waitFor([&] { return window.chlist_veetle->count() > 0; }, 30000))
         return 1;
-    const qint64 playDone = nowMs();
-    // Let the chat and the test card settle before measuring memory.
-    waitFor([] { return false; }, 3000);
+
+    // What each kind of playback has loaded once it shows: the player's page
+    // and, for Justin.tv, the chat; for Veetle, the ad strip beside the view.
+    struct Loads {
+        bool player = false, chat = false, ad = false, blank = false, any = false;
+    } loads;
+    // The engine reports a load that started while another was still under
+    // way under the first one's address: the Veetle playback's own blank
+    // page is such a one, so its view page is whatever load ends after the
+    // playback has sent the view there.
+    QObject::connect(window.WebBrowser1->page(), &QWebEnginePage::loadingChanged,
+                     [&](const QWebEngineLoadingInfo &info) {
+                         if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus)
+                             return;
+                         const QString url = info.url().toString();
+                         loads.player =
+                             loads.player || url.contains(QStringLiteral("/tv_vexo.php"));
+                         loads.any = true;
+                         loads.blank = loads.blank || url == PlayerAddresses::blankPage(addresses);
+                     });
+    QObject::connect(window.WebBrowser2, &QWebEngineView::loadFinished,
+                     [&](bool) { loads.chat = true; });
+    QObject::connect(window.AdBrowser, &QWebEngineView::loadFinished,
+                     [&](bool) { loads.ad = true; });
+    std::vector<double> playJustin, playVeetle;
+    // Cycle k plays the next line of one list and then of the other, as a
+    // user zapping through both would.
+    const auto play = [&](int cycle) {
+        loads = {};
+        const bool justin = cycle % 2 == 0;
+        const qint64 at = nowMs();
+        if (justin) {
+            window.chlist->setCurrentRow((cycle / 2) % window.chlist->count());
+            window.chlistDblClick();
+        } else {
+            window.chlist_veetle->setCurrentRow((cycle / 2) % window.chlist_veetle->count());
+            window.chlist_veetleDblClick();
+            loads.any = false;
+        }
+        const auto done = [&] {
+            loads.player = loads.player || (!justin && loads.any);
+            return loads.player && (justin ? loads.chat : loads.ad);
+        };
+        if (!waitFor(done, 30000)) {
+            std::fprintf(stderr, "cycle %d: no %s (player at %s)\n", cycle,
+                         !loads.player ? "player page"
+                         : justin      ? "chat"
+                                       : "ad strip",
+                         qPrintable(window.WebBrowser1->url().toString()));
+            return false;
+        }
+        (justin ? playJustin : playVeetle).push_back(double(nowMs() - at));
+        return true;
+    };
+    // Stop, and wait for the blank page: a play started before it has loaded
+    // would be reported under its address.
+    const auto stop = [&] {
+        loads = {};
+        window.StopClick();
+        return waitFor([&] { return loads.blank; }, 30000);
+    };
+    if (!play(0))
+        return 1;
+    const qint64 playMs = qint64(playJustin.front());
     int processes = 0;
-    const qint64 pss = treePssKb(::getpid(), &processes);
+    const qint64 pss = settledPssKb(&processes);
 
     // VEXO_BENCH_TRACE=1 shows every process of the tree as the cycles go,
     // to see where memory grows.
@@ -198,31 +285,33 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     };
     show(QStringLiteral("playing"));
 
-    // Stop and play the same channel again and again: what a session of
-    // zapping leaves behind.
-    for (int cycle = 0; cycle < 20; ++cycle) {
-        window.StopClick();
-        if (!waitFor(
-                [&] {
-                    return !window.WebBrowser1->url().toString().contains(
-                        QStringLiteral("/tv_vexo.php"));
-                },
-                30000))
+    // Zapping: stop and play the next channel, Justin.tv and Veetle by turns,
+    // the chat shown. The first cycles are the engine's warm-up (its caches
+    // and pools fill); what a session of zapping leaves behind is what the
+    // later ones add on top.
+    const int cycles = qMax(kWarmCycles + 1, qEnvironmentVariableIntValue("VEXO_BENCH_CYCLES") > 0
+                                                 ? qEnvironmentVariableIntValue("VEXO_BENCH_CYCLES")
+                                                 : kCycles);
+    qint64 warm = 0;
+    for (int cycle = 1; cycle <= cycles; ++cycle) {
+        if (!stop() || !play(cycle))
             return 1;
-        played = false;
-        window.chlistDblClick();
-        if (!waitFor([&] { return played; }, 30000))
-            return 1;
-        show(QStringLiteral("cycle %1").arg(cycle + 1));
+        if (cycle == kWarmCycles) {
+            int n = 0;
+            warm = settledPssKb(&n);
+        }
+        show(QStringLiteral("cycle %1").arg(cycle));
     }
-    waitFor([] { return false; }, 3000);
-    int cycledProcesses = 0;
-    const qint64 cycled = treePssKb(::getpid(), &cycledProcesses);
+    int zappedProcesses = 0;
+    const qint64 zapped = settledPssKb(&zappedProcesses);
     std::printf("RESULT shown=%lld first_line=%lld play=%lld idle_kb=%lld pss_kb=%lld "
-                "cycled_kb=%lld processes=%d\n",
+                "warm_kb=%lld zapped_kb=%lld cycles=%d play_justin=%.0f play_veetle=%.0f "
+                "processes=%d\n",
                 static_cast<long long>(shown - start), static_cast<long long>(firstLine - start),
-                static_cast<long long>(playDone - clickAt), static_cast<long long>(idle),
-                static_cast<long long>(pss), static_cast<long long>(cycled), processes);
+                static_cast<long long>(playMs), static_cast<long long>(idle),
+                static_cast<long long>(pss), static_cast<long long>(warm),
+                static_cast<long long>(zapped), cycles, median(playJustin), median(playVeetle),
+                processes);
     std::fflush(stdout);
     window.close();
     return 0;
@@ -246,20 +335,13 @@ int runReference(int argc, char **argv, const QString &addressesFile) {
     if (!waitFor([&] { return loaded; }, 30000))
         return 1;
     const qint64 loadedAt = nowMs();
-    waitFor([] { return false; }, 3000);
     int processes = 0;
-    const qint64 pss = treePssKb(::getpid(), &processes);
+    const qint64 pss = settledPssKb(&processes);
     std::printf("RESULT shown=%lld loaded=%lld pss_kb=%lld processes=%d\n",
                 static_cast<long long>(shown - start), static_cast<long long>(loadedAt - start),
                 static_cast<long long>(pss), processes);
     std::fflush(stdout);
     return 0;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
 } // namespace
@@ -323,12 +405,20 @@ int main(int argc, char **argv) {
     const double refLoaded = median(reference["loaded"]);
     const double idle = median(figures["idle_kb"]) / 1024.0;
     const double playing = median(figures["pss_kb"]) / 1024.0;
-    const double cycled = median(figures["cycled_kb"]) / 1024.0;
+    const double warm = median(figures["warm_kb"]) / 1024.0;
+    const double zapped = median(figures["zapped_kb"]) / 1024.0;
     const double refPss = median(reference["pss_kb"]) / 1024.0;
-    // Growth per run, then the median of those: each run compares with itself.
-    std::vector<double> growth;
-    for (size_t i = 0; i < figures["pss_kb"].size() && i < figures["cycled_kb"].size(); ++i)
-        growth.push_back(100.0 * (figures["cycled_kb"][i] / figures["pss_kb"][i] - 1.0));
+    // Growth per run (each run compares with itself), and per cycle past the
+    // warm-up: every run must stay within bounds, not only the median.
+    std::vector<double> growth, perCycle;
+    for (size_t i = 0; i < figures["warm_kb"].size() && i < figures["zapped_kb"].size(); ++i) {
+        const double w = figures["warm_kb"][i], z = figures["zapped_kb"][i];
+        growth.push_back(100.0 * (z / w - 1.0));
+        perCycle.push_back((z - w) / std::max(1.0, figures["cycles"][i] - kWarmCycles));
+    }
+    const auto [minGrowth, maxGrowth] = std::minmax_element(growth.begin(), growth.end());
+    for (size_t i = 0; i < growth.size(); ++i)
+        std::printf("run %zu: growth %.1f%%, %.0f kB per cycle\n", i + 1, growth[i], perCycle[i]);
     const auto row = [](const QString &name, const QString &ours, const QString &ref, double ratio,
                         const char *target) {
         std::printf("ROW\t%s\t%s\t%s\t%.2fx\t%s\n", qPrintable(name), qPrintable(ours),
@@ -337,18 +427,39 @@ int main(int argc, char **argv) {
     const auto ms = [](double v) { return QString::number(v, 'f', 0) + QStringLiteral(" ms"); };
     const auto mb = [](double v) { return QString::number(v, 'f', 0) + QStringLiteral(" MB"); };
     std::printf("\nmedians over %d runs each (vexo-service on loopback):\n", runs);
+    const auto met = [](bool ok) { return ok ? "met" : "NOT MET"; };
     row(QStringLiteral("start-up: process start -> window shown"), ms(shown),
-        ms(refShown) + QStringLiteral(" (bare web view window)"), shown / refShown, "");
+        ms(refShown) + QStringLiteral(" (bare web view window)"), shown / refShown,
+        qPrintable(QStringLiteral("<= 1.2x: %1").arg(QLatin1String(met(shown <= 1.2 * refShown)))));
+    // The list asks for its first page when the start-up timer fires; the
+    // bare view has no such wait, so its figure is taken with the timer added.
+    const double refFirstLine = refLoaded + 500.0;
     row(QStringLiteral("start-up: process start -> first list line"), ms(firstLine),
-        ms(refLoaded) + QStringLiteral(" (bare web view, page loaded)"), firstLine / refLoaded,
-        "includes the 500 ms start-up timer");
+        ms(refFirstLine) + QStringLiteral(" (bare web view page loaded %1 + the 500 ms start-up "
+                                          "timer)")
+                               .arg(ms(refLoaded)),
+        firstLine / refFirstLine,
+        qPrintable(QStringLiteral("<= 1.2x: %1")
+                       .arg(QLatin1String(met(firstLine <= 1.2 * refFirstLine)))));
     row(QStringLiteral("memory (PSS, process tree): idle, list loaded"), mb(idle),
         mb(refPss) + QStringLiteral(" (bare web view)"), idle / refPss, "");
     row(QStringLiteral("memory: playing with chat"), mb(playing),
         mb(refPss) + QStringLiteral(" (bare web view)"), playing / refPss, "< 350 MB");
-    row(QStringLiteral("memory: after 20 more stop/play cycles"), mb(cycled),
-        mb(playing) + QStringLiteral(" (playing, same run)"), cycled / playing,
-        qPrintable(
-            QStringLiteral("growth %1% (median per run); <= 10%").arg(median(growth), 0, 'f', 1)));
+    const int cycles = figures["cycles"].empty() ? kCycles : int(figures["cycles"].front());
+    row(QStringLiteral("memory: after %1 stop/play cycles, Justin.tv and Veetle by turns, chat "
+                       "shown")
+            .arg(cycles),
+        mb(zapped), mb(warm) + QStringLiteral(" (after the first %1, same run)").arg(kWarmCycles),
+        zapped / warm,
+        qPrintable(QStringLiteral("growth min %1% / median %2% / max %3%, %4 kB per cycle; "
+                                  "<= 10% in every run: %5")
+                       .arg(growth.empty() ? 0 : *minGrowth, 0, 'f', 1)
+                       .arg(median(growth), 0, 'f', 1)
+                       .arg(growth.empty() ? 0 : *maxGrowth, 0, 'f', 1)
+                       .arg(median(perCycle), 0, 'f', 0)
+                       .arg(QLatin1String(met(!growth.empty() && *maxGrowth <= 10.0)))));
+    std::printf("play: double-click -> page and chat (Justin.tv) %.0f ms, page and ad strip "
+                "(Veetle) %.0f ms (medians of every run's median cycle)\n",
+                median(figures["play_justin"]), median(figures["play_veetle"]));
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
 #include "promo/promo_room.h"
+#include "shell/after_first_paint.h"
 #include "shell/app_icon.h"
 #include "shell/display_room.h"
 #include "shell/edge_splitter.h"
@@ -75,6 +76,13 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
         Korvel_AppSettings1SysMinimize();
     };
     InstallTranslationSource(&Lang_ini, [this] { return state_.CurrentLanguage; });
+    // Widgets made under the skin's sheet need no second styling before the
+    // window first shows.
+    earlySkin_ = config_.ReadInteger(ConfigKeys::UsedSkin, 4);
+    if (earlySkin_ >= 0 && SkinEngine::instance().LoadSkin(earlySkin_))
+        SetSkinEngineActive(true);
+    else
+        earlySkin_ = -1;
     setupUi(this);
 
     layout_ = new LayoutRoom({this, Panel3, Chat_panel, display_panel, Panel2, Panel6, Wait_Panel,
@@ -307,7 +315,11 @@ void TVexo_Main::FormCreate() {
 
     AdPanel->hide();
     static_cast<VexoWebPage *>(AdBrowser->page())->setSilent(true);
-    AdBrowser->setUrl(QUrl(addresses_.AdPageUrl()));
+    // Its renderer starts once the window is on the screen, not before.
+    RunAfterFirstPaint(this, [this] {
+        if (AdBrowser->url().isEmpty())
+            AdBrowser->setUrl(QUrl(addresses_.AdPageUrl()));
+    });
 
     WriteLog(QStringLiteral("--- Tamsel Vexo Player - version " VEXO_VERSION " ---"));
     WriteLog(QStringLiteral("--- Checking System ... ---"));
@@ -363,7 +375,7 @@ void TVexo_Main::FormCreate() {
 
     WriteLog(QStringLiteral("Inf - Setting Display Mode ..."));
     applyStartupDisplayMode(config_.ReadInteger(ConfigKeys::DisplayMode, 0));
-    if (state_.SkinsEnabled)
+    if (state_.SkinsEnabled && usedSkin != earlySkin_)
         SkinRestyle();
     // The floating-point control word matters only to the Windows web view.
     WriteLog(QStringLiteral("Inf - Display Mode Set."));

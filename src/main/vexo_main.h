@@ -186,6 +186,7 @@ private:
     // `widenWindow`, the window for the bar.
     void fitCaptionsToLanguage(bool widenWindow);
     bool firstRunSize_ = false;
+    int earlySkin_ = -1; // the skin worn before the widgets were made
     void connectHandlers();
     void applyStartupDisplayMode(int mode);
 

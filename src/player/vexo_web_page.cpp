@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QWebChannel>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -260,7 +261,16 @@ void PrepareWebEngine() {
 VexoWebPage::VexoWebPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent) {
     installGuards();
-    connect(this, &QWebEnginePage::loadFinished, this, &VexoWebPage::purgeRenderer);
+    connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        // Only the page the view was last sent to: the report of one it has
+        // already been sent away from can come after the next navigation
+        // was accepted, and a page frozen then drops that navigation.
+        const auto page = [](const QUrl &url) { return url.adjusted(QUrl::RemoveFragment); };
+        if (lastAccepted_.isEmpty() || page(info.url()) == page(lastAccepted_))
+            purgeRenderer();
+    });
 }
 
 void VexoWebPage::installGuards() {
@@ -383,6 +393,14 @@ void VexoWebPage::showOwnPage(const QString &html) {
 }
 
 bool VexoWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) {
+    const bool accepted = decideNavigation(url, type, isMainFrame);
+    // A redirect carries the same navigation on to its new address.
+    if (accepted && isMainFrame)
+        lastAccepted_ = url;
+    return accepted;
+}
+
+bool VexoWebPage::decideNavigation(const QUrl &url, NavigationType type, bool isMainFrame) {
     // Our own page arrives as a data address that no page could have asked
     // for: typed, in the main frame, right after showOwnPage.
     if (ownPageComing_ && isMainFrame && type == NavigationTypeTyped &&

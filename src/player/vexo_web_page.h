@@ -80,20 +80,21 @@ protected:
 private:
     friend class LinkBridge;
     bool filter(const QString &url, bool isMainFrame);
+    bool decideNavigation(const QUrl &url, NavigationType type, bool isMainFrame);
     void installGuards();
     void refuseWindow(const QString &url);
-    // After every load. A renderer collects the documents a page left only
-    // when its script engine gets round to it, which a page that animates a
-    // picture never lets it do: a player that zapped between channels grew
-    // by megabytes per channel. Put away for a moment, as a hidden tab would
-    // be, the renderer purges what nothing holds any more. No page can ask
-    // for this, nor call the engine's collection itself.
+    // After every load of the page the view was last sent to. A renderer collects the documents a
+    // page left only when its script engine gets round to it, which a page that animates a picture
+    // never lets it do: a player that zapped between channels grew by megabytes per channel. Put
+    // away for a moment, as a hidden tab would be, the renderer purges what nothing holds any more.
+    // No page can ask for this, nor call the engine's collection itself.
     void purgeRenderer();
 
     bool silent_ = false;
     NavigationFilter filter_;
     QUrl approved_;
     bool ownPageComing_ = false;
+    QUrl lastAccepted_; // the main frame's newest navigation
 };
 
 // The application's URL schemes ("vexo", "veet", "page", "pagev") must be

@@ -1,10 +1,17 @@
 #include "shell/app_icon.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -75,6 +82,49 @@ QPixmap paintShareIcon(int size, const QString &initial, QColor top, QColor bott
     return pix;
 }
 
+// Paints a share tile at the size it is asked for, when it is first asked:
+// the tiles sit on the cover that shows only while a channel loads, and
+// painting every size up front was a cost of every start-up.
+class ShareIconEngine : public QIconEngine {
+public:
+    ShareIconEngine(QString initial, QColor top, QColor bottom)
+        : initial_(std::move(initial)), top_(top), bottom_(bottom) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override {
+        const int side = std::max(1, std::min(size.width(), size.height()));
+        QPixmap &cached = cache_[{side, mode == QIcon::Disabled}];
+        if (cached.isNull()) {
+            cached = paintShareIcon(side, initial_, top_, bottom_);
+            if (mode == QIcon::Disabled) {
+                QStyleOption option;
+                option.palette = QGuiApplication::palette();
+                cached =
+                    QApplication::style()->generatedIconPixmap(QIcon::Disabled, cached, &option);
+            }
+        }
+        return cached;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int side : {16, 20, 24, 32, 48})
+            sizes << QSize(side, side);
+        return sizes;
+    }
+
+    QIconEngine *clone() const override { return new ShareIconEngine(*this); }
+
+private:
+    QString initial_;
+    QColor top_, bottom_;
+    std::map<std::pair<int, bool>, QPixmap> cache_;
+};
+
 } // namespace
 
 QIcon ShareSiteIcon(const QString &initial) {
@@ -91,10 +141,7 @@ QIcon ShareSiteIcon(const QString &initial) {
     for (const Colours &c : kColours) {
         if (initial != QLatin1String(c.initial))
             continue;
-        QIcon icon;
-        for (int size : {16, 20, 24, 32, 48})
-            icon.addPixmap(paintShareIcon(size, initial, c.top, c.bottom));
-        return icon;
+        return QIcon(new ShareIconEngine(initial, c.top, c.bottom));
     }
     return {};
 }
