@@ -42,6 +42,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -134,12 +135,12 @@ double median(std::vector<double> v) {
 // The tree's PSS once settled: a renderer's heap swings by megabytes as its
 // collector comes and goes, so one reading says little; the median of
 // readings spread over two seconds, after one to let the last load settle.
-qint64 settledPssKb(int *processes) {
+qint64 settledPssKb(int *processes, pid_t root = ::getpid()) {
     waitFor([] { return false; }, 1000);
     std::vector<double> readings;
     for (int i = 0; i < 5; ++i) {
         waitFor([] { return false; }, 400);
-        readings.push_back(double(treePssKb(::getpid(), processes)));
+        readings.push_back(double(treePssKb(root, processes)));
     }
     return qint64(median(readings));
 }
@@ -270,6 +271,10 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     const qint64 playMs = qint64(playJustin.front());
     int processes = 0;
     const qint64 pss = settledPssKb(&processes);
+    // The two pages a user watches, for the browser the peer row opens.
+    std::printf("PAGES %s %s\n", window.WebBrowser1->url().toEncoded().constData(),
+                window.WebBrowser2->url().toEncoded().constData());
+    std::fflush(stdout);
 
     // VEXO_BENCH_TRACE=1 shows every process of the tree as the cycles go,
     // to see where memory grows.
@@ -344,6 +349,59 @@ int runReference(int argc, char **argv, const QString &addressesFile) {
     return 0;
 }
 
+// The peer a user could pick instead: Debian's Chromium showing the same two
+// pages (the player's page and the chat) side by side in one window. Its
+// process tree's PSS once both have loaded and settled, in kB; 0 when it
+// could not be measured.
+qint64 chromiumPeerKb(const QString &chromium, const QByteArray &playerPage,
+                      const QByteArray &chatPage, int *processes) {
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("peer.html"));
+    {
+        QFile f(page);
+        f.open(QIODevice::WriteOnly);
+        // Each frame says when it has loaded; the browser's log carries it.
+        f.write("<!DOCTYPE html><html><body style=\"margin:0;display:flex;height:100vh\">"
+                "<iframe style=\"flex:1;border:0\" src=\"" +
+                QString::fromUtf8(playerPage).toHtmlEscaped().toUtf8() +
+                "\" onload=\"console.log('peer-frame-loaded')\"></iframe>"
+                "<iframe style=\"width:210px;border:0\" src=\"" +
+                QString::fromUtf8(chatPage).toHtmlEscaped().toUtf8() +
+                "\" onload=\"console.log('peer-frame-loaded')\"></iframe></body></html>");
+    }
+    QProcess browser;
+    QStringList args = {QStringLiteral("--headless=new"),
+                        QStringLiteral("--disable-gpu"),
+                        QStringLiteral("--no-first-run"),
+                        QStringLiteral("--user-data-dir=") +
+                            dir.filePath(QStringLiteral("profile")),
+                        QStringLiteral("--window-size=735,550"),
+                        QStringLiteral("--enable-logging=stderr"),
+                        QStringLiteral("--v=0")};
+    if (::geteuid() == 0)
+        args << QStringLiteral("--no-sandbox");
+    args << QUrl::fromLocalFile(page).toString();
+    browser.setProcessChannelMode(QProcess::MergedChannels);
+    browser.start(chromium, args);
+    if (!browser.waitForStarted(10000))
+        return 0;
+    QByteArray log;
+    const bool loaded = waitFor(
+        [&] {
+            log += browser.readAll();
+            return log.count("peer-frame-loaded") >= 2 || browser.state() == QProcess::NotRunning;
+        },
+        30000);
+    qint64 pss = 0;
+    if (loaded && browser.state() == QProcess::Running)
+        pss = settledPssKb(processes, pid_t(browser.processId()));
+    browser.terminate();
+    if (!browser.waitForFinished(5000))
+        browser.kill();
+    browser.waitForFinished(5000);
+    return pss;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -372,6 +430,7 @@ int main(int argc, char **argv) {
 
     // Player and reference take turns, so both see the same machine.
     std::map<QByteArray, std::vector<double>> figures, reference;
+    QList<QByteArray> pages; // the player's page and the chat, as the player showed them
     const auto runChild = [&](const char *mode, std::map<QByteArray, std::vector<double>> &into,
                               int r) {
         QProcess child;
@@ -380,6 +439,9 @@ int main(int argc, char **argv) {
                     {QString::fromLatin1(mode), addressesFile});
         child.waitForFinished(300000);
         const QByteArray out = child.readAllStandardOutput();
+        const qsizetype pagesAt = out.indexOf("PAGES ");
+        if (pagesAt >= 0)
+            pages = out.mid(pagesAt + 6, out.indexOf('\n', pagesAt) - pagesAt - 6).split(' ');
         const qsizetype at = out.indexOf("RESULT ");
         if (child.exitCode() != 0 || at < 0) {
             std::fprintf(stderr, "%s run %d failed\n", mode, r + 1);
@@ -392,9 +454,24 @@ int main(int argc, char **argv) {
         std::printf("%s %d: %s\n", mode + 2, r + 1, out.mid(at + 7).trimmed().constData());
         std::fflush(stdout);
     };
+    // The peer row needs Debian's Chromium; the benchmark script installs it.
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    std::vector<double> peer;
     for (int r = 0; r < runs; ++r) {
         runChild("--run", figures, r);
         runChild("--reference", reference, r);
+        if (!chromium.isEmpty() && pages.size() == 2) {
+            int processes = 0;
+            const qint64 kb = chromiumPeerKb(chromium, pages[0], pages[1], &processes);
+            if (kb > 0) {
+                peer.push_back(double(kb));
+                std::printf("chromium %d: pss_kb=%lld processes=%d\n", r + 1,
+                            static_cast<long long>(kb), processes);
+            } else {
+                std::printf("chromium %d: not measured\n", r + 1);
+            }
+            std::fflush(stdout);
+        }
     }
     service.terminate();
     service.waitForFinished(5000);
@@ -458,6 +535,15 @@ int main(int argc, char **argv) {
                        .arg(growth.empty() ? 0 : *maxGrowth, 0, 'f', 1)
                        .arg(median(perCycle), 0, 'f', 0)
                        .arg(QLatin1String(met(!growth.empty() && *maxGrowth <= 10.0)))));
+    if (peer.empty())
+        row(QStringLiteral("peer: the same two pages in Chromium, one window"), QStringLiteral("-"),
+            QStringLiteral("-"), 0.0,
+            chromium.isEmpty() ? "chromium not installed" : "not measured");
+    else
+        row(QStringLiteral("peer: playing with chat, beside the same two pages in Chromium (one "
+                           "headless window)"),
+            mb(playing), mb(median(peer) / 1024.0) + QStringLiteral(" (Chromium, process tree)"),
+            playing / (median(peer) / 1024.0), "for comparison");
     std::printf("play: double-click -> page and chat (Justin.tv) %.0f ms, page and ad strip "
                 "(Veetle) %.0f ms (medians of every run's median cycle)\n",
                 median(figures["play_justin"]), median(figures["play_veetle"]));

@@ -2,7 +2,8 @@
 # Builds the benchmarks in release mode, runs every one of them and prints one
 # table: each figure beside a reference measured in the same run on the same
 # input (Python's standard library for the parsers and file engines, a bare
-# Qt WebEngine window for start-up and memory). Medians throughout.
+# Qt WebEngine window for start-up and memory, and Debian's Chromium showing
+# the same pages as a peer). Medians throughout.
 #
 #   scripts/bench.sh            # full run (10 cold starts, ~10 minutes)
 #   BENCH_RUNS=3 scripts/bench.sh
@@ -12,6 +13,15 @@ BUILD="${VEXO_BENCH_BUILD_DIR:-$ROOT/build-release}"
 RUNS="${BENCH_RUNS:-10}"
 "$ROOT/scripts/setup.sh"
 command -v python3 >/dev/null || { echo "python3 is needed for the references" >&2; exit 1; }
+# The peer row opens the player's two pages in Debian's Chromium; the
+# product's own set-up does not need it.
+if ! command -v chromium >/dev/null; then
+    echo "installing Chromium for the peer row..." >&2
+    sudo_=()
+    if [ "$(id -u)" -ne 0 ]; then sudo_=(sudo); fi
+    "${sudo_[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q chromium >/dev/null ||
+        echo "Chromium could not be installed: the peer row is left empty" >&2
+fi
 
 if [ ! -f "$BUILD/build.ninja" ]; then
     launcher=()
