@@ -10,7 +10,9 @@
 #include "favorites/favorites_room.h"
 #include "justin/justin_list_room.h"
 #include "player/chat_panel.h"
+#include "player/drag_watch.h"
 #include "player/player_room.h"
+#include "player/player_stage.h"
 #include "player/vexo_web_page.h"
 #include "promo/promo_room.h"
 #include "shell/after_first_paint.h"
@@ -85,10 +87,12 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
         earlySkin_ = -1;
     setupUi(this);
 
-    layout_ = new LayoutRoom({this, Panel3, Chat_panel, display_panel, Panel2, Panel6, Wait_Panel,
-                              Wait_Panel2, Wait_Panel3, AdPanel, JvxSplitter1, JvxSplitter2,
-                              hidelist, ShowHide1},
+    layout_ = new LayoutRoom({this, Panel3, Chat_panel, display_panel, Panel2, Wait_Panel,
+                              Wait_Panel3, JvxSplitter1, JvxSplitter2, hidelist, ShowHide1},
                              state_, config_, this);
+    stage_ = new PlayerStage({display_panel, WebBrowser1, Panel6, Wait_Panel2, JvLabel5, JvImage5,
+                              AdPanel, AdBrowser, load_panel},
+                             config_, this);
     display_ = new DisplayRoom({this, Panel2, Panel3, display_panel, Label1, FullMode1,
                                 CompactMode1, VFrame1, AlwaysonTop1, PopupMenu1, MenuItem21,
                                 MenuItem22, settings_button, ListadePrograme1},
@@ -99,20 +103,18 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
                                  addresses_, IdHTTP1, this);
     chat_ = new ChatPanel({this, Chat_panel, Label4, WebBrowser2, Button4, ShowChat1, JvxSplitter2},
                           state_, config_, addresses_, this);
-    player_ = new PlayerRoom({this, WebBrowser1, Panel6, Wait_Panel2, JvLabel5, JvImage5, AdPanel,
-                              AdBrowser, load_panel, timer_veetle, chlist, PageControl1, TabSheet1,
-                              Label4, Button4, ShowChat1},
-                             state_, config_, addresses_, this);
+    player_ =
+        new PlayerRoom({this, stage_, chlist, PageControl1, TabSheet1, Label4, Button4, ShowChat1},
+                       state_, config_, addresses_, this);
     veetleList_ = new VeetleListRoom({veetle_categ_combo, veetle_sort_combo, veetle_hd_checkbox,
                                       chlist_veetle, Wait_Panel3, timer_veetle_load, TabSheet2},
                                      state_, config_, addresses_, IdHTTP2, this);
-    veetlePlayer_ = new VeetlePlayerRoom({this, WebBrowser1, display_panel, Panel6, Wait_Panel2,
-                                          JvLabel5, JvImage5, Button4, ShowChat1, chlist_veetle,
-                                          veetle_hd_checkbox, timer_veetle},
-                                         state_, config_, addresses_, IdHTTP2, this);
-    promo_ = new PromoRoom({this, WebBrowser1, Panel6, AdPanel, AdBrowser, AdPanelTimer, JvLabel5,
-                            JvImage5, chlist, chlist_veetle, PageControl1, TabSheet2},
-                           state_, config_, addresses_, this);
+    veetlePlayer_ = new VeetlePlayerRoom(
+        {this, stage_, Button4, ShowChat1, chlist_veetle, veetle_hd_checkbox, timer_veetle}, state_,
+        config_, addresses_, IdHTTP2, this);
+    promo_ =
+        new PromoRoom({this, stage_, AdPanelTimer, chlist, chlist_veetle, PageControl1, TabSheet2},
+                      state_, config_, addresses_, this);
     fullScreen_ = new PictureFullScreen(
         {this, WebBrowser1, {Panel3, JvxSplitter1, Chat_panel, JvxSplitter2, Panel2}}, this);
     connect(FullScreen1, &QAction::triggered, fullScreen_, &PictureFullScreen::toggle);
@@ -208,7 +210,7 @@ void TVexo_Main::connectHandlers() {
     // Ctrl+Z works wherever the focus is in the window.
     addAction(ShowChat1);
     // The chat view moves the window like the player view does.
-    player_->watchDrags(WebBrowser2);
+    WatchDrags(WebBrowser2, player_, [this] { player_->WebBrowser1DragOver(); });
     connect(player_, &PlayerRoom::justinChannelStarted, chat_, &ChatPanel::channelStarted);
     connect(player_, &PlayerRoom::veetlePlayRequested, this, &TVexo_Main::chlist_veetleDblClick);
     connect(player_, &PlayerRoom::veetleLinkFollowed, veetlePlayer_, &VeetlePlayerRoom::followLink);
@@ -304,6 +306,10 @@ void TVexo_Main::connectHandlers() {
     connect(player_, &PlayerRoom::justinTopPageRequested, this, &TVexo_Main::OpenJustinTopPage);
     connect(player_, &PlayerRoom::veetleTopPageRequested, this, &TVexo_Main::OpenVeetleTopPage);
     connect(player_, &PlayerRoom::adReloadRequested, this, &TVexo_Main::ReloadAdPanel);
+    connect(player_, &PlayerRoom::adLinkFollowed, promo_, &PromoRoom::followAdLink);
+    connect(player_, &PlayerRoom::veetleViewPageLoaded, veetlePlayer_,
+            &VeetlePlayerRoom::viewPageLoaded);
+    connect(player_, &PlayerRoom::pageFailed, veetlePlayer_, &VeetlePlayerRoom::viewPageGivenUp);
 }
 
 // ---------------------------------------------------------------- lifecycle

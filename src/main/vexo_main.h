@@ -25,6 +25,7 @@ class ConfigStore;
 class JustinListRoom;
 class LayoutRoom;
 class PlayerRoom;
+class PlayerStage;
 class PromoRoom;
 class VeetleListRoom;
 class VeetlePlayerRoom;
@@ -153,6 +154,7 @@ public:
     void chooseSkinFromMenu(int index);
 
     PlayerRoom &player() { return *player_; }
+    PlayerStage &stage() { return *stage_; }
     VeetleListRoom &veetleList() { return *veetleList_; }
     VeetlePlayerRoom &veetlePlayer() { return *veetlePlayer_; }
     PromoRoom &promo() { return *promo_; }
@@ -200,6 +202,7 @@ private:
     JustinListRoom *justin_ = nullptr;
     ChatPanel *chat_ = nullptr;
     PlayerRoom *player_ = nullptr;
+    PlayerStage *stage_ = nullptr;
     VeetleListRoom *veetleList_ = nullptr;
     VeetlePlayerRoom *veetlePlayer_ = nullptr;
     PromoRoom *promo_ = nullptr;

@@ -6,6 +6,7 @@
 #include "justin/justin_list_room.h"
 #include "player/chat_panel.h"
 #include "player/player_room.h"
+#include "player/player_stage.h"
 #include "promo/promo_room.h"
 #include "shell/display_room.h"
 #include "shell/layout_room.h"
@@ -39,7 +40,7 @@ void TVexo_Main::StopClick() {
     player_->StopClick();
 }
 void TVexo_Main::load_panelTimer() {
-    player_->load_panelTimer();
+    stage_->uncover();
 }
 bool TVexo_Main::WebBrowser1BeforeNavigate2(const QString &url) {
     return player_->WebBrowser1BeforeNavigate2(url, true);
@@ -67,7 +68,7 @@ void TVexo_Main::Panel3Resize() {
     layout_->Panel3Resize();
 }
 void TVexo_Main::Panel6Resize() {
-    layout_->Panel6Resize();
+    stage_->placeOnCover();
 }
 void TVexo_Main::setListPanelWidth(int width) {
     layout_->setListPanelWidth(width);

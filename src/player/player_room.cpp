@@ -7,6 +7,7 @@
 #include "core/util_stuff.h"
 #include "player/navigation_filter.h"
 #include "player/player_addresses.h"
+#include "player/player_stage.h"
 #include "player/url_match.h"
 #include "player/vexo_web_page.h"
 #include "shell/language.h"
@@ -40,56 +41,35 @@ const char kStylePage[] = "(function () { try {"
 PlayerRoom::PlayerRoom(PlayerControls ui, MainState &state, ConfigStore &config,
                        const AddressTable &addresses, QObject *parent)
     : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses) {
-    auto *page = qobject_cast<VexoWebPage *>(ui_.WebBrowser1->page());
-    page->setNavigationFilter([this](const QString &url, bool isMainFrame) {
+    // A drag over the picture moves the window, as dragging its caption would.
+    connect(ui_.stage, &PlayerStage::pictureDragged, this, &PlayerRoom::WebBrowser1DragOver);
+    ui_.stage->setNavigationFilter([this](const QString &url, bool isMainFrame) {
         return WebBrowser1BeforeNavigate2(url, isMainFrame);
     });
     // The outcome of each load by its own address: a load that a newer one
     // cut short is no failure of the newer one.
-    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
-            return;
-        // A load that was stopped is neither success nor failure of the
-        // page, but the cover must still go.
-        const bool stopped = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus;
-        // A late report of a page the view has already been sent away
-        // from (Stop right after a play) still re-arms the cover, but
-        // for the page it was sent to: the cover follows the newest
-        // navigation, not the report that happens to come last.
-        const QString reported = info.url().toString(QUrl::FullyEncoded);
-        const bool current = lastNavigation_.isEmpty() || QUrl(reported) == QUrl(lastNavigation_);
-        const bool loaded =
-            !current || stopped || info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
-        try {
-            WebBrowser1NavigateComplete2(current ? reported : lastNavigation_, loaded);
-        } catch (const VexoError &error) {
-            WriteLog(QStringLiteral("Err - ") + error.message());
-        }
-    });
-    ui_.load_panel->setSingleShot(true);
-    connect(ui_.load_panel, &QTimer::timeout, this, &PlayerRoom::load_panelTimer);
-    watchDrags(ui_.WebBrowser1);
-}
-
-void PlayerRoom::watchDrags(QWebEngineView *view) {
-    // Drags land on the widget that renders the page, which the view creates
-    // with its first page; it is looked for again at every load.
-    view->installEventFilter(this);
-    auto watchRenderer = [this, view] {
-        if (QWidget *renderer = view->focusProxy())
-            renderer->installEventFilter(this); // installing twice keeps one
-    };
-    connect(view, &QWebEngineView::loadStarted, this, watchRenderer);
-    connect(view, &QWebEngineView::loadFinished, this, watchRenderer);
-    watchRenderer();
-}
-
-bool PlayerRoom::eventFilter(QObject *watched, QEvent *event) {
-    // A drag over the view moves the window, as dragging its caption would.
-    // Installed on the player and chat views.
-    if (event->type() == QEvent::DragMove || event->type() == QEvent::DragEnter)
-        WebBrowser1DragOver();
-    return QObject::eventFilter(watched, event);
+    connect(ui_.stage, &PlayerStage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo &info) {
+                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                    return;
+                // A load that was stopped is neither success nor failure of the
+                // page, but the cover must still go.
+                const bool stopped = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus;
+                // A late report of a page the view has already been sent away
+                // from (Stop right after a play) still re-arms the cover, but
+                // for the page it was sent to: the cover follows the newest
+                // navigation, not the report that happens to come last.
+                const QString reported = info.url().toString(QUrl::FullyEncoded);
+                const bool current =
+                    lastNavigation_.isEmpty() || QUrl(reported) == QUrl(lastNavigation_);
+                const bool loaded = !current || stopped ||
+                                    info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+                try {
+                    WebBrowser1NavigateComplete2(current ? reported : lastNavigation_, loaded);
+                } catch (const VexoError &error) {
+                    WriteLog(QStringLiteral("Err - ") + error.message());
+                }
+            });
 }
 
 QString PlayerRoom::lineTextFor(const QString &name) const {
@@ -109,14 +89,14 @@ void PlayerRoom::PlaySearchResult(const QString &name, const QString &title) {
 }
 
 void PlayerRoom::startJustin(const QString &name, const QString &line, bool share) {
-    const int width = ui_.WebBrowser1->width();
-    const int height = ui_.WebBrowser1->height();
+    const int width = ui_.stage->pictureSize().width();
+    const int height = ui_.stage->pictureSize().height();
     state_.CurrentChannel = name;
     ui_.Label4->setText(name + QStringLiteral(" Chat"));
     ui_.Label4->repaint();
     pending_ = {PlayerAddresses::embedPage(addresses_, width, height, name), line,
                 ui_.window->windowTitle(), state_.ShareText};
-    VexoWebPage::loadAfresh(ui_.WebBrowser1, QUrl(pending_.url));
+    ui_.stage->load(QUrl(pending_.url));
     emit justinChannelStarted(name);
     // Whichever way it was started (list, link, search), a Justin.tv channel
     // has a chat.
@@ -134,8 +114,7 @@ void PlayerRoom::startJustin(const QString &name, const QString &line, bool shar
 }
 
 void PlayerRoom::chlistDblClick() {
-    ui_.JvLabel5->setText(Translate(QStringLiteral("Loading channel")));
-    like_.offer(config_, ui_.JvImage5);
+    ui_.stage->announce(Translate(QStringLiteral("Loading channel")));
     const int row = ui_.chlist->currentRow();
     if (row < 0 || row >= state_.JustinChannels.size())
         return;
@@ -151,28 +130,15 @@ void PlayerRoom::PlayClick() {
 
 void PlayerRoom::StopClick() {
     pending_ = {};
-    VexoWebPage::loadAfresh(ui_.WebBrowser1, QUrl(PlayerAddresses::blankPage(addresses_)));
+    ui_.stage->load(QUrl(PlayerAddresses::blankPage(addresses_)));
     ui_.window->setWindowTitle(QLatin1String(kTitle));
     // The blank page's load arms the same; should its report be overtaken by
     // a late one of the page just left, the cover still goes.
-    ui_.load_panel->stop();
-    ui_.load_panel->setInterval(500);
-    ui_.load_panel->start();
+    ui_.stage->uncoverAfter(500);
 }
 
 void PlayerRoom::showCover() {
-    ui_.load_panel->stop();
-    ui_.Wait_Panel2->show();
-    ui_.Wait_Panel2->raise();
-    ui_.Panel6->show();
-    ui_.Panel6->raise();
-    ui_.Panel6->repaint();
-}
-
-void PlayerRoom::load_panelTimer() {
-    ui_.load_panel->stop();
-    ui_.Panel6->hide();
-    ui_.AdPanel->hide();
+    ui_.stage->cover();
 }
 
 void PlayerRoom::WebBrowser1NavigateComplete2(const QString &url, bool loaded) {
@@ -197,32 +163,25 @@ void PlayerRoom::WebBrowser1NavigateComplete2(const QString &url, bool loaded) {
         showFailure(channel, failed);
         return;
     }
-    ui_.load_panel->stop();
-    ui_.load_panel->setInterval(6000);
-    if (UrlMatch::startsWithAddress(url, PlayerAddresses::blankPage(addresses_)) ||
-        IsTopChannelsPage(url, addresses_))
-        ui_.load_panel->setInterval(500);
-    ui_.load_panel->start();
+    const bool quick = UrlMatch::startsWithAddress(url, PlayerAddresses::blankPage(addresses_)) ||
+                       IsTopChannelsPage(url, addresses_);
+    ui_.stage->uncoverAfter(quick ? 500 : 6000);
 
     // The troubleshooting page is there to be read: it keeps its scroll bars.
     if (!UrlMatch::onHostAt(url, AddressTable::hostOf(addresses_.ServiceBase()),
                             QStringLiteral("/vexo_trouble.html")))
-        ui_.WebBrowser1->page()->runJavaScript(QLatin1String(kStylePage),
-                                               QWebEngineScript::ApplicationWorld);
+        ui_.stage->runScript(QLatin1String(kStylePage));
     if (IsVeetleViewPage(url, addresses_))
-        ui_.timer_veetle->start();
+        emit veetleViewPageLoaded();
 }
 
 void PlayerRoom::showFailure(bool channel, const QString &what) {
-    auto *page = qobject_cast<VexoWebPage *>(ui_.WebBrowser1->page());
-    if (!page)
-        return;
     // Our page has no address of its own: its load is the newest one.
     lastNavigation_.clear();
-    ui_.timer_veetle->stop();
+    emit pageFailed();
     const QString heading = channel ? Translate(QStringLiteral("This channel could not be loaded."))
                                     : Translate(QStringLiteral("This page could not be loaded."));
-    page->showOwnPage(
+    ui_.stage->showOwnPage(
         QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
                        "html,body{margin:0;height:100%;background:#000;color:#ddd;"
                        "font:14px sans-serif;overflow:hidden}"
@@ -235,7 +194,7 @@ void PlayerRoom::showFailure(bool channel, const QString &what) {
             .toHtmlEscaped() +
         QStringLiteral("</p></div></body></html>"));
     // Nothing is loading any more: the message shows at once.
-    load_panelTimer();
+    ui_.stage->uncover();
 }
 
 bool PlayerRoom::WebBrowser1DragOver() {
@@ -274,7 +233,7 @@ bool PlayerRoom::WebBrowser1BeforeNavigate2(const QString &url, bool isMainFrame
         if (d.showCover)
             showCover();
         if (d.hideWaitBoxOnly)
-            ui_.Wait_Panel2->hide();
+            ui_.stage->hideWaitBox();
         if (d.adReload != NavDecision::AdReload::None)
             emit adReloadRequested(d.adReload == NavDecision::AdReload::Veetle);
     }
@@ -298,10 +257,7 @@ bool PlayerRoom::WebBrowser1BeforeNavigate2(const QString &url, bool isMainFrame
         QTimer::singleShot(0, this, [this, page = d.page] { emit veetleTopPageRequested(page); });
         break;
     case NavDecision::Command::AdClick:
-        QTimer::singleShot(0, this, [this, url] {
-            VexoWebPage::loadAfresh(ui_.AdBrowser, QUrl(QStringLiteral("about:blank")));
-            ui_.AdBrowser->setUrl(QUrl(url));
-        });
+        QTimer::singleShot(0, this, [this, url] { emit adLinkFollowed(url); });
         break;
     }
     return !d.cancel;

@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include "player/like_prompt.h"
-
 #include <functional>
 
 class AddressTable;
@@ -18,19 +16,12 @@ class QTabWidget;
 class QTimer;
 class QWebEngineView;
 class QWidget;
+class PlayerStage;
 struct MainState;
 
 struct PlayerControls {
     QWidget *window;
-    QWebEngineView *WebBrowser1;
-    QFrame *Panel6;      // the cover
-    QFrame *Wait_Panel2; // the waiting box on it
-    QLabel *JvLabel5;
-    QLabel *JvImage5;
-    QFrame *AdPanel;
-    QWebEngineView *AdBrowser;
-    QTimer *load_panel;
-    QTimer *timer_veetle;
+    PlayerStage *stage;
     QListWidget *chlist;
     QTabWidget *PageControl1;
     QWidget *TabSheet1;
@@ -39,9 +30,9 @@ struct PlayerControls {
     QAction *ShowChat1;
 };
 
-// The player view: Justin.tv playback through the service's embed page, Play
-// and Stop, the black cover and its timer, the page styling after each load,
-// and the navigation filter with the application's link schemes.
+// Justin.tv playback through the service's embed page, Play and Stop, when
+// the cover goes, the page styling after each load, and the navigation
+// filter with the application's link schemes. What shows is the stage's.
 class PlayerRoom : public QObject {
     Q_OBJECT
 public:
@@ -55,7 +46,6 @@ public:
     void chlistDblClick();
     void PlayClick();
     void StopClick();
-    void load_panelTimer();
     void WebBrowser1NavigateComplete2(const QString &url, bool loaded);
     // Starts a system move of the window unless it is maximised; true when
     // it asked for one.
@@ -64,13 +54,6 @@ public:
     // passes here; false cancels it.
     bool WebBrowser1BeforeNavigate2(const QString &url, bool isMainFrame = true);
     void showCover();
-    // Drags over `view` move the window too (the chat view).
-    void watchDrags(QWebEngineView *view);
-
-    // The coin of the like-image prompt and the pointer move; tests replace
-    // them.
-    void setCoin(std::function<bool()> coin) { like_.coin = std::move(coin); }
-    void setPointAt(std::function<void(QWidget *)> pointAt) { like_.pointAt = std::move(pointAt); }
 
 signals:
     void justinChannelStarted(const QString &name);
@@ -79,10 +62,12 @@ signals:
     void justinTopPageRequested(int page);      // "page://"
     void veetleTopPageRequested(int page);      // "pagev://"
     void adReloadRequested(bool veetle);
+    void adLinkFollowed(const QString &url);
+    // The Veetle view page has loaded, or the view has given up a page: the
+    // clean-up of the view page starts, or has nothing left to clean.
+    void veetleViewPageLoaded();
+    void pageFailed();
     void windowMoveRequested();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void followJustinLink(const QString &name);
@@ -97,7 +82,6 @@ private:
     MainState &state_;
     ConfigStore &config_;
     const AddressTable &addresses_;
-    LikePrompt like_;
     // A playback whose page has not loaded yet, with what to put back if it
     // fails.
     struct Pending {

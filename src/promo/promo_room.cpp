@@ -6,7 +6,7 @@
 #include "core/errors.h"
 #include "core/main_state.h"
 #include "core/util_stuff.h"
-#include "player/vexo_web_page.h"
+#include "player/player_stage.h"
 #include "promo/promo_requests.h"
 #include "shell/language.h"
 #include "veetle/channel_list_view.h"
@@ -39,28 +39,14 @@ PromoRoom::PromoRoom(PromoControls ui, MainState &state, ConfigStore &config,
       open_([](const QUrl &url) { QDesktopServices::openUrl(url); }) {
     ui_.AdPanelTimer->setSingleShot(true);
     connect(ui_.AdPanelTimer, &QTimer::timeout, this, &PromoRoom::AdPanelTimerTimer);
-    connect(ui_.AdBrowser->page(), &QWebEnginePage::loadingChanged, this,
-            [this](const QWebEngineLoadingInfo &info) {
-                // An ad page that did not load would put the browser's error
-                // page on the cover: only a page that arrived counts.
-                if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
-                    AdBrowserNavigateComplete2(info.url().toString(QUrl::FullyEncoded));
-            });
-    if (auto *page = qobject_cast<VexoWebPage *>(ui_.AdBrowser->page()))
-        page->setNavigationFilter([](const QString &url, bool) {
-            if (Promo::AdStripFollows(url))
-                return true;
-            WriteLog(QStringLiteral("true ") + url);
-            return false;
-        });
-    ui_.JvImage5->installEventFilter(this);
-}
-
-bool PromoRoom::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == ui_.JvImage5 && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-        JvImage5Click();
-    return QObject::eventFilter(watched, event);
+    connect(ui_.stage, &PlayerStage::adLoaded, this, &PromoRoom::AdBrowserNavigateComplete2);
+    ui_.stage->setAdNavigationFilter([](const QString &url, bool) {
+        if (Promo::AdStripFollows(url))
+            return true;
+        WriteLog(QStringLiteral("true ") + url);
+        return false;
+    });
+    connect(ui_.stage, &PlayerStage::likeClicked, this, &PromoRoom::JvImage5Click);
 }
 
 // ---------------------------------------------------------------- previews
@@ -75,12 +61,11 @@ void PromoRoom::preparePreview(bool veetle) {
         ui_.chlist_veetle->update();
     else
         ui_.chlist->update();
-    ui_.AdPanel->hide();
-    ui_.JvLabel5->setText(Translate(QStringLiteral("Loading channels")));
+    ui_.stage->hideAdStrip();
     ui_.window->setWindowTitle((veetle ? QStringLiteral("Tamsel Vexo Player - Veetle ")
                                        : QStringLiteral("Tamsel Vexo Player - Justin.tv ")) +
                                Translate(QStringLiteral("Top Channels")));
-    like_.offer(config_, ui_.JvImage5);
+    ui_.stage->announce(Translate(QStringLiteral("Loading channels")));
 }
 
 void PromoRoom::ShowJustinTopChannels() {
@@ -100,9 +85,8 @@ void PromoRoom::ShowJustinTopChannels() {
         for (int i = 0; i < type; ++i)
             channels.append({state_.JustinChannels.at(i).Name(), QString(),
                              state_.JustinChannels.at(i).Title()});
-        VexoWebPage::loadAfresh(ui_.WebBrowser1,
-                                QUrl(Promo::PreviewAddress(addresses_.ServiceBase(), false, type,
-                                                           channels, state_.PreviewCategory)));
+        ui_.stage->load(QUrl(Promo::PreviewAddress(addresses_.ServiceBase(), false, type, channels,
+                                                   state_.PreviewCategory)));
     }
 }
 
@@ -120,9 +104,8 @@ void PromoRoom::ShowVeetleTopChannels() {
             const VeetleChannel &c = state_.VeetleChannels.at(i);
             channels.append({c.channelId, c.logo, c.title});
         }
-        VexoWebPage::loadAfresh(ui_.WebBrowser1,
-                                QUrl(Promo::PreviewAddress(addresses_.ServiceBase(), true, type,
-                                                           channels, state_.PreviewCategory)));
+        ui_.stage->load(QUrl(Promo::PreviewAddress(addresses_.ServiceBase(), true, type, channels,
+                                                   state_.PreviewCategory)));
     }
 }
 
@@ -145,9 +128,8 @@ void PromoRoom::openTopPage(bool veetle, int page) {
                              state_.JustinChannels.at(i).Title()});
         }
     }
-    VexoWebPage::loadAfresh(ui_.WebBrowser1,
-                            QUrl(Promo::PreviewAddress(addresses_.ServiceBase(), veetle, 9,
-                                                       channels, state_.PreviewCategory, plan)));
+    ui_.stage->load(QUrl(Promo::PreviewAddress(addresses_.ServiceBase(), veetle, 9, channels,
+                                               state_.PreviewCategory, plan)));
 }
 
 void PromoRoom::OpenJustinTopPage(int page) {
@@ -161,23 +143,24 @@ void PromoRoom::OpenVeetleTopPage(int page) {
 // ---------------------------------------------------------------- advertisement
 
 void PromoRoom::ReloadAdPanel(bool veetle) {
-    ui_.AdPanel->hide();
-    VexoWebPage::loadAfresh(ui_.AdBrowser, QUrl(QStringLiteral("about:blank")));
-    ui_.AdBrowser->setUrl(
-        QUrl(Promo::AdPageFor(addresses_.AdPageUrl(), veetle, ui_.Panel6->width())));
+    ui_.stage->hideAdStrip();
+    ui_.stage->loadAd(
+        QUrl(Promo::AdPageFor(addresses_.AdPageUrl(), veetle, ui_.stage->coverWidth())));
+}
+
+void PromoRoom::followAdLink(const QString &url) {
+    ui_.stage->loadAd(QUrl(url));
 }
 
 void PromoRoom::AdBrowserNavigateComplete2(const QString &url) {
-    ui_.AdBrowser->page()->runJavaScript(QLatin1String(kStyleAd),
-                                         QWebEngineScript::ApplicationWorld);
+    ui_.stage->runAdScript(QLatin1String(kStyleAd));
     if (url.contains(QStringLiteral(".com/vexo_ad")))
         ui_.AdPanelTimer->start();
 }
 
 void PromoRoom::AdPanelTimerTimer() {
     ui_.AdPanelTimer->stop();
-    ui_.AdPanel->show();
-    ui_.AdPanel->raise();
+    ui_.stage->showAdStrip();
 }
 
 // ---------------------------------------------------------------- sharing and links
@@ -209,10 +192,8 @@ void PromoRoom::JvImage5Click() {
 }
 
 void PromoRoom::Button6Click() {
-    if (auto *page = qobject_cast<VexoWebPage *>(ui_.WebBrowser1->page()))
-        page->setSilent(false);
-    VexoWebPage::loadAfresh(ui_.WebBrowser1,
-                            QUrl(addresses_.ServiceBase() + QStringLiteral("/vexo_trouble.html")));
+    ui_.stage->setSilent(false);
+    ui_.stage->load(QUrl(addresses_.ServiceBase() + QStringLiteral("/vexo_trouble.html")));
     ui_.window->setWindowTitle(QStringLiteral("Tamsel Vexo Player - Troubleshooting"));
 }
 
@@ -226,5 +207,5 @@ void PromoRoom::VisitWebsite2Click() {
 }
 
 void PromoRoom::Button5Click() {
-    ui_.Panel6->show();
+    ui_.stage->raiseCover();
 }

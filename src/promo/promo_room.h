@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QUrl>
 
-#include "player/like_prompt.h"
-
 #include <functional>
 
 class AddressTable;
@@ -17,17 +15,13 @@ class QTabWidget;
 class QTimer;
 class QWebEngineView;
 class QWidget;
+class PlayerStage;
 struct MainState;
 
 struct PromoControls {
     QWidget *window;
-    QWebEngineView *WebBrowser1;
-    QFrame *Panel6;
-    QFrame *AdPanel;
-    QWebEngineView *AdBrowser;
+    PlayerStage *stage;
     QTimer *AdPanelTimer;
-    QLabel *JvLabel5;
-    QLabel *JvImage5;
     QListWidget *chlist;
     ChannelListView *chlist_veetle;
     QTabWidget *PageControl1;
@@ -49,6 +43,8 @@ public:
     void OpenVeetleTopPage(int page);
 
     void ReloadAdPanel(bool veetle);
+    // A link in the player's page that belongs in the strip.
+    void followAdLink(const QString &url);
     void AdBrowserNavigateComplete2(const QString &url);
     void AdPanelTimerTimer();
 
@@ -64,11 +60,6 @@ public:
     // Opening in the default web browser; tests replace it.
     using Opener = std::function<void(const QUrl &)>;
     void setOpener(Opener opener) { open_ = std::move(opener); }
-    void setCoin(std::function<bool()> coin) { like_.coin = std::move(coin); }
-    void setPointAt(std::function<void(QWidget *)> pointAt) { like_.pointAt = std::move(pointAt); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void preparePreview(bool veetle);
@@ -80,5 +71,4 @@ private:
     ConfigStore &config_;
     const AddressTable &addresses_;
     Opener open_;
-    LikePrompt like_;
 };

@@ -27,8 +27,6 @@ LayoutRoom::LayoutRoom(LayoutControls ui, MainState &state, ConfigStore &config,
     : QObject(parent), ui_(ui), state_(state), config_(config) {
     arrangeColumns(false);
     ui_.Panel3->installEventFilter(this);
-    ui_.Panel6->installEventFilter(this);
-    ui_.display_panel->installEventFilter(this);
 }
 
 void LayoutRoom::arrangeColumns(bool listOnLeft) {
@@ -109,14 +107,8 @@ void LayoutRoom::focusVisibleList() {
 }
 
 bool LayoutRoom::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Resize) {
-        if (watched == ui_.Panel3)
-            Panel3Resize();
-        else if (watched == ui_.Panel6)
-            Panel6Resize();
-        else if (watched == ui_.display_panel)
-            ui_.Panel6->setGeometry(ui_.display_panel->rect());
-    }
+    if (event->type() == QEvent::Resize && watched == ui_.Panel3)
+        Panel3Resize();
     return QObject::eventFilter(watched, event);
 }
 
@@ -170,17 +162,4 @@ void LayoutRoom::Panel3Resize() {
          {static_cast<QWidget *>(ui_.Wait_Panel), static_cast<QWidget *>(ui_.Wait_Panel3)})
         w->move(ui_.Panel3->width() / 2 - w->width() / 2,
                 ui_.Panel3->height() / 2 - w->height() / 2);
-}
-
-void LayoutRoom::Panel6Resize() {
-    QFrame *cover = ui_.Panel6;
-    ui_.Wait_Panel2->move(cover->width() / 2 - ui_.Wait_Panel2->width() / 2,
-                          cover->height() / 2 - ui_.Wait_Panel2->height() / 2);
-    if (cover->width() <= 740)
-        ui_.AdPanel->setFixedSize(470, 62);
-    else
-        ui_.AdPanel->setFixedSize(730, 92);
-    ui_.AdPanel->move(cover->width() / 2 - ui_.AdPanel->width() / 2,
-                      ui_.Wait_Panel2->height() + cover->height() / 2 - ui_.AdPanel->height() / 2 +
-                          20);
 }

@@ -17,11 +17,8 @@ struct LayoutControls {
     QFrame *Chat_panel;
     QFrame *display_panel;
     QFrame *Panel2; // the button bar
-    QFrame *Panel6;
     QFrame *Wait_Panel;
-    QFrame *Wait_Panel2;
     QFrame *Wait_Panel3;
-    QFrame *AdPanel;
     EdgeSplitter *JvxSplitter1;
     EdgeSplitter *JvxSplitter2;
     QPushButton *hidelist;
@@ -29,7 +26,7 @@ struct LayoutControls {
 };
 
 // The window's arrangement: the list panel (shown or hidden, on either
-// side), the edge panels' widths, the cover's contents, always on top.
+// side), the edge panels' widths, always on top.
 class LayoutRoom : public QObject {
     Q_OBJECT
 public:
@@ -39,7 +36,6 @@ public:
     void ListonLeftSide1Click();
     void ListonRightSide1Click();
     void Panel3Resize();
-    void Panel6Resize();
 
     // Sizes the two edge panels, keeping their minimum widths.
     void setListPanelWidth(int width);

@@ -7,6 +7,7 @@
 #include "core/main_state.h"
 #include "core/util_stuff.h"
 #include "player/player_addresses.h"
+#include "player/player_stage.h"
 #include "player/vexo_web_page.h"
 #include "shell/language.h"
 #include "veetle/channel_list_view.h"
@@ -32,18 +33,19 @@ VeetlePlayerRoom::VeetlePlayerRoom(VeetlePlayerControls ui, MainState &state, Co
     connect(ui_.timer_veetle, &QTimer::timeout, this, &VeetlePlayerRoom::timer_veetleTimer);
     connect(ui_.chlist_veetle, &ChannelListView::lineDoubleClicked, this,
             &VeetlePlayerRoom::chlist_veetleDblClick);
-    ui_.display_panel->installEventFilter(this);
+    connect(ui_.stage, &PlayerStage::areaResized, this, &VeetlePlayerRoom::display_panelResize);
 }
 
-bool VeetlePlayerRoom::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == ui_.display_panel && event->type() == QEvent::Resize)
-        display_panelResize();
-    return QObject::eventFilter(watched, event);
+void VeetlePlayerRoom::viewPageLoaded() {
+    ui_.timer_veetle->start();
+}
+
+void VeetlePlayerRoom::viewPageGivenUp() {
+    ui_.timer_veetle->stop();
 }
 
 void VeetlePlayerRoom::chlist_veetleDblClick() {
-    ui_.JvLabel5->setText(Translate(QStringLiteral("Loading channel")));
-    like_.offer(config_, ui_.JvImage5);
+    ui_.stage->announce(Translate(QStringLiteral("Loading channel")));
     if (ui_.chlist_veetle->currentRow() < 0 || state_.VeetleChannels.isEmpty())
         return;
     play(QString());
@@ -59,24 +61,18 @@ void VeetlePlayerRoom::followLink(const QString &channelId) {
     }
     // Not in the list: the link's own channel still plays, by its view page
     // (no record, so no stream host to ask), and is named by its id.
-    ui_.JvLabel5->setText(Translate(QStringLiteral("Loading channel")));
-    like_.offer(config_, ui_.JvImage5);
+    ui_.stage->announce(Translate(QStringLiteral("Loading channel")));
     play(channelId);
 }
 
 void VeetlePlayerRoom::play(const QString &linkedId) {
     try {
-        if (auto *page = qobject_cast<VexoWebPage *>(ui_.WebBrowser1->page()))
-            page->setSilent(true);
-        ui_.Wait_Panel2->show();
-        ui_.Wait_Panel2->raise();
-        ui_.Panel6->show();
-        ui_.Panel6->raise();
-        ui_.Panel6->repaint();
+        ui_.stage->setSilent(true);
+        ui_.stage->cover();
         // Waits and the stream request below let other handlers run; a
         // newer playback started meanwhile wins, and this one stops.
         const quint64 generation = ++playbacks_;
-        VexoWebPage::loadAfresh(ui_.WebBrowser1, QUrl(QStringLiteral("about:blank")));
+        ui_.stage->load(QUrl(QStringLiteral("about:blank")));
         WaitWithMessages(80);
         if (generation != playbacks_)
             return;
@@ -122,7 +118,7 @@ void VeetlePlayerRoom::play(const QString &linkedId) {
             if (fetched && target == VeetlePlayback::blankPage(addresses_))
                 WriteLog(QStringLiteral("Err - Stream location error."));
         }
-        ui_.WebBrowser1->setUrl(QUrl(target));
+        ui_.stage->navigate(QUrl(target));
         ui_.window->setWindowTitle(QStringLiteral("Tamsel Vexo Player - ") +
                                    Translate(QStringLiteral("Watching")) + QStringLiteral(" \"") +
                                    line + QStringLiteral("\" from Veetle"));
@@ -136,17 +132,16 @@ void VeetlePlayerRoom::play(const QString &linkedId) {
 }
 
 void VeetlePlayerRoom::run(const QString &script) {
-    ui_.WebBrowser1->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+    ui_.stage->runScript(script);
 }
 
 QVariant VeetlePlayerRoom::evaluate(const QString &script) {
     auto result = std::make_shared<QVariant>();
     auto done = std::make_shared<bool>(false);
-    ui_.WebBrowser1->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                           [result, done](const QVariant &v) {
-                                               *result = v;
-                                               *done = true;
-                                           });
+    ui_.stage->evaluate(script, [result, done](const QVariant &v) {
+        *result = v;
+        *done = true;
+    });
     QElapsedTimer clock;
     clock.start();
     while (!*done && clock.elapsed() < 2000)
@@ -158,8 +153,8 @@ void VeetlePlayerRoom::timer_veetleTimer() {
     ui_.timer_veetle->stop();
     // The waits let other handlers run: should the view leave the page it
     // was cleaning (a new playback), the rest is not for the new page.
-    const QUrl page = ui_.WebBrowser1->url();
-    auto stillThere = [this, &page] { return ui_.WebBrowser1->url() == page; };
+    const QUrl page = ui_.stage->url();
+    auto stillThere = [this, &page] { return ui_.stage->url() == page; };
     if (!evaluate(VeetleCleanup::bodyScript()).toBool())
         return; // no document or body: nothing to clean up
     WaitWithMessages(50);
@@ -175,7 +170,7 @@ void VeetlePlayerRoom::timer_veetleTimer() {
     WaitWithMessages(10);
     if (!stillThere())
         return;
-    run(VeetleCleanup::fitScript(ui_.display_panel->width(), ui_.display_panel->height()));
+    run(VeetleCleanup::fitScript(ui_.stage->areaSize().width(), ui_.stage->areaSize().height()));
     run(VeetleCleanup::frameScript());
     WaitWithMessages(10);
     if (!stillThere())
@@ -184,7 +179,7 @@ void VeetlePlayerRoom::timer_veetleTimer() {
     WaitWithMessages(10);
     if (!stillThere())
         return;
-    ui_.WebBrowser1->setUrl(QUrl(VeetleCleanup::splashCommand()));
+    ui_.stage->navigate(QUrl(VeetleCleanup::splashCommand()));
     WaitWithMessages(10);
     display_panelResize();
 }
@@ -194,5 +189,5 @@ void VeetlePlayerRoom::display_panelResize() {
     // the settings, and none are taken inside a resize.
     run(VeetleCleanup::playerWidthScript());
     run(VeetleCleanup::playerHeightScript());
-    run(VeetleCleanup::fitScript(ui_.display_panel->width(), ui_.display_panel->height()));
+    run(VeetleCleanup::fitScript(ui_.stage->areaSize().width(), ui_.stage->areaSize().height()));
 }

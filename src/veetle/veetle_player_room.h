@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include "player/like_prompt.h"
-
 #include <functional>
 
 class AddressTable;
@@ -18,17 +16,13 @@ class QPushButton;
 class QTimer;
 class QWebEngineView;
 class QWidget;
+class PlayerStage;
 class VexoHttpClient;
 struct MainState;
 
 struct VeetlePlayerControls {
     QWidget *window;
-    QWebEngineView *WebBrowser1;
-    QFrame *display_panel;
-    QFrame *Panel6;
-    QFrame *Wait_Panel2;
-    QLabel *JvLabel5;
-    QLabel *JvImage5;
+    PlayerStage *stage;
     QPushButton *Button4;
     QAction *ShowChat1;
     ChannelListView *chlist_veetle;
@@ -51,11 +45,10 @@ public:
     void followLink(const QString &channelId);
     void timer_veetleTimer();
     void display_panelResize();
-
-    void setCoin(std::function<bool()> coin) { like_.coin = std::move(coin); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The view page has loaded: its clean-up starts after a moment; a page
+    // given up has nothing left to clean.
+    void viewPageLoaded();
+    void viewPageGivenUp();
 
 private:
     // Plays the selected line, or the channel `linkedId` when one is given.
@@ -69,6 +62,5 @@ private:
     ConfigStore &config_;
     const AddressTable &addresses_;
     VexoHttpClient &http_;
-    LikePrompt like_;
     quint64 playbacks_ = 0;
 };

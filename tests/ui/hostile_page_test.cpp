@@ -2,6 +2,8 @@
 // advertisement): no further than an ordinary browser tab would.
 #include "main_window_fixture.h"
 
+#include "player/player_stage.h"
+
 #include "core/util_stuff.h"
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
@@ -62,7 +64,7 @@ struct HostileFixture {
         TVexo_Main &w = f.createAndShow();
         w.Timer_play->stop();
         w.timer_veetle_load->stop();
-        w.player().setCoin([] { return false; });
+        w.stage().setCoin([] { return false; });
         for (QWebEngineView *view : views())
             QObject::connect(static_cast<VexoWebPage *>(view->page()), &VexoWebPage::windowRefused,
                              &w, [this](const QString &url) { refusedWindows << url; });

@@ -2,6 +2,8 @@
 // filter as written, and errors escaping a handler.
 #include "main_window_fixture.h"
 
+#include "player/player_stage.h"
+
 #include "core/config_keys.h"
 #include "core/errors.h"
 #include "core/util_stuff.h"
@@ -50,7 +52,7 @@ struct PlayerFixture {
         // No start-up list loads: the tests fill the list themselves.
         w.Timer_play->stop();
         w.timer_veetle_load->stop();
-        w.player().setCoin([] { return false; });
+        w.stage().setCoin([] { return false; });
         auto *page = static_cast<VexoWebPage *>(w.WebBrowser1->page());
         QObject::connect(page, &VexoWebPage::navigationFiltered, &w,
                          [this](const QString &url, bool) { filtered << url; });
@@ -420,14 +422,14 @@ TEST(PlayerView, TheLikePromptPointsOnlyWhileTheLikeImageWasNeverClicked) {
     p.fillList({"one"});
     w.chlist->setCurrentRow(0);
     QList<QWidget *> pointed;
-    w.player().setPointAt([&](QWidget *control) { pointed << control; });
-    w.player().setCoin([] { return true; });
+    w.stage().setPointAt([&](QWidget *control) { pointed << control; });
+    w.stage().setCoin([] { return true; });
     w.config().WriteBoolean(ConfigKeys::FacebookClick, false);
     w.chlistDblClick();
     EXPECT_EQ(pointed, QList<QWidget *>{w.JvImage5});
     w.config().WriteBoolean(ConfigKeys::FacebookClick, true);
     w.chlistDblClick();
-    w.player().setCoin([] { return false; });
+    w.stage().setCoin([] { return false; });
     w.config().WriteBoolean(ConfigKeys::FacebookClick, false);
     w.chlistDblClick();
     EXPECT_EQ(pointed.size(), 1);

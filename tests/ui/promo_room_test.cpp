@@ -1,6 +1,8 @@
 // Top Channels previews, the advertisement strip, sharing and web links.
 #include "main_window_fixture.h"
 
+#include "player/player_stage.h"
+
 #include "core/config_keys.h"
 #include "core/util_stuff.h"
 #include "player/player_room.h"
@@ -39,9 +41,8 @@ struct PromoFixture {
         w.Timer_play->stop();
         w.timer_veetle_load->stop();
         w.promo().setOpener([this](const QUrl &url) { opened << url; });
-        w.promo().setPointAt([this](QWidget *c) { pointed << c; });
-        w.promo().setCoin([] { return true; });
-        w.player().setCoin([] { return false; });
+        w.stage().setPointAt([this](QWidget *c) { pointed << c; });
+        w.stage().setCoin([] { return true; });
     }
     TVexo_Main &w() { return *f.window; }
     void justin(int count) {

@@ -4,6 +4,8 @@
 // with only the caption buttons a modal dialog has.
 #include "main_window_fixture.h"
 
+#include "player/player_stage.h"
+
 #include "favorites/add_channel_dialog.h"
 #include "favorites/favorites_room.h"
 #include "favorites/search_window.h"
@@ -178,7 +180,7 @@ TEST(Reachable, EnterOnAListLinePlaysItAsADoubleClickDoes) {
     TVexo_Main &w = f.createAndShow();
     w.Timer_play->stop();
     w.timer_veetle_load->stop();
-    w.player().setCoin([] { return false; });
+    w.stage().setCoin([] { return false; });
     JustinChannel c;
     c.setName("entered");
     c.setTitle("Entered");

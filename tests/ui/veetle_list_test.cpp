@@ -1,6 +1,8 @@
 // The Veetle list and playback against a Veetle site of the test's own.
 #include "main_window_fixture.h"
 
+#include "player/player_stage.h"
+
 #include "core/config_keys.h"
 #include "core/util_stuff.h"
 #include "player/player_room.h"
@@ -83,7 +85,7 @@ struct VeetleFixture {
         w.timer_veetle_load->stop();
         w.veetleList().setClock([this] { return now; });
         w.veetleList().setNotice([this](const QString &text) { notices << text; });
-        w.veetlePlayer().setCoin([] { return false; });
+        w.stage().setCoin([] { return false; });
     }
     ~VeetleFixture() { SetLogEnabled(false); }
     TVexo_Main &w() { return *f.window; }

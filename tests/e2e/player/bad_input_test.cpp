@@ -11,6 +11,7 @@
 #include "favorites/search_window.h"
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
+#include "player/player_stage.h"
 #include "shell/skin_engine.h"
 #include "veetle/channel_list_view.h"
 #include "veetle/veetle_list_room.h"
@@ -370,7 +371,7 @@ public:
     explicit VeetleLocationDownload(Player &p, hostile::Server &site) : p_(p), site_(site) {
         // Without HD the player asks the site where the stream is.
         p_.w().veetle_hd_checkbox->setChecked(false);
-        p_.w().veetlePlayer().setCoin([] { return false; });
+        p_.w().stage().setCoin([] { return false; });
     }
     // The listing the location requests start from.
     QByteArray listing() const {

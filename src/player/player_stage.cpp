@@ -1,0 +1,161 @@
+#include "player/player_stage.h"
+
+#include "player/drag_watch.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+PlayerStage::PlayerStage(PlayerStageWidgets widgets, const ConfigStore &config, QObject *parent)
+    : QObject(parent), ui_(widgets), config_(config) {
+    connect(ui_.view->page(), &QWebEnginePage::loadingChanged, this, &PlayerStage::loadingChanged);
+    connect(ui_.adView->page(), &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo &info) {
+                // An ad page that did not load would put the browser's error
+                // page on the cover: only a page that arrived counts.
+                if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+                    emit adLoaded(info.url().toString(QUrl::FullyEncoded));
+            });
+    ui_.coverTimer->setSingleShot(true);
+    connect(ui_.coverTimer, &QTimer::timeout, this, &PlayerStage::uncover);
+    ui_.area->installEventFilter(this);
+    ui_.cover->installEventFilter(this);
+    ui_.likeImage->installEventFilter(this);
+    WatchDrags(ui_.view, this, [this] { emit pictureDragged(); });
+}
+
+bool PlayerStage::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Resize) {
+        if (watched == ui_.area) {
+            ui_.cover->setGeometry(ui_.area->rect());
+            emit areaResized();
+        } else if (watched == ui_.cover) {
+            placeOnCover();
+        }
+    } else if (watched == ui_.likeImage && event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        emit likeClicked();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PlayerStage::placeOnCover() {
+    QFrame *cover = ui_.cover;
+    ui_.waitBox->move(cover->width() / 2 - ui_.waitBox->width() / 2,
+                      cover->height() / 2 - ui_.waitBox->height() / 2);
+    if (cover->width() <= 740)
+        ui_.adStrip->setFixedSize(470, 62);
+    else
+        ui_.adStrip->setFixedSize(730, 92);
+    ui_.adStrip->move(cover->width() / 2 - ui_.adStrip->width() / 2,
+                      ui_.waitBox->height() + cover->height() / 2 - ui_.adStrip->height() / 2 + 20);
+}
+
+void PlayerStage::load(const QUrl &url) {
+    VexoWebPage::loadAfresh(ui_.view, url);
+}
+
+void PlayerStage::navigate(const QUrl &url) {
+    ui_.view->setUrl(url);
+}
+
+QUrl PlayerStage::url() const {
+    return ui_.view->url();
+}
+
+QSize PlayerStage::pictureSize() const {
+    return ui_.view->size();
+}
+
+QSize PlayerStage::areaSize() const {
+    return ui_.area->size();
+}
+
+void PlayerStage::setSilent(bool silent) {
+    if (auto *page = qobject_cast<VexoWebPage *>(ui_.view->page()))
+        page->setSilent(silent);
+}
+
+void PlayerStage::showOwnPage(const QString &html) {
+    if (auto *page = qobject_cast<VexoWebPage *>(ui_.view->page()))
+        page->showOwnPage(html);
+}
+
+void PlayerStage::setNavigationFilter(VexoWebPage::NavigationFilter filter) {
+    if (auto *page = qobject_cast<VexoWebPage *>(ui_.view->page()))
+        page->setNavigationFilter(std::move(filter));
+}
+
+void PlayerStage::runScript(const QString &script) {
+    ui_.view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
+void PlayerStage::evaluate(const QString &script, std::function<void(const QVariant &)> done) {
+    ui_.view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, std::move(done));
+}
+
+void PlayerStage::announce(const QString &caption) {
+    ui_.waitText->setText(caption);
+    like_.offer(config_, ui_.likeImage);
+}
+
+void PlayerStage::cover() {
+    ui_.coverTimer->stop();
+    ui_.waitBox->show();
+    ui_.waitBox->raise();
+    ui_.cover->show();
+    ui_.cover->raise();
+    ui_.cover->repaint();
+}
+
+void PlayerStage::raiseCover() {
+    ui_.cover->show();
+}
+
+void PlayerStage::hideWaitBox() {
+    ui_.waitBox->hide();
+}
+
+void PlayerStage::uncoverAfter(int ms) {
+    ui_.coverTimer->stop();
+    ui_.coverTimer->setInterval(ms);
+    ui_.coverTimer->start();
+}
+
+void PlayerStage::uncover() {
+    ui_.coverTimer->stop();
+    ui_.cover->hide();
+    ui_.adStrip->hide();
+}
+
+void PlayerStage::setAdNavigationFilter(VexoWebPage::NavigationFilter filter) {
+    if (auto *page = qobject_cast<VexoWebPage *>(ui_.adView->page()))
+        page->setNavigationFilter(std::move(filter));
+}
+
+void PlayerStage::loadAd(const QUrl &url) {
+    VexoWebPage::loadAfresh(ui_.adView, QUrl(QStringLiteral("about:blank")));
+    ui_.adView->setUrl(url);
+}
+
+void PlayerStage::runAdScript(const QString &script) {
+    ui_.adView->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
+void PlayerStage::showAdStrip() {
+    ui_.adStrip->show();
+    ui_.adStrip->raise();
+}
+
+void PlayerStage::hideAdStrip() {
+    ui_.adStrip->hide();
+}
+
+int PlayerStage::coverWidth() const {
+    return ui_.cover->width();
+}

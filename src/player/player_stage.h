@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QUrl>
+
+#include "player/like_prompt.h"
+#include "player/vexo_web_page.h"
+
+#include <functional>
+
+class ConfigStore;
+class QFrame;
+class QLabel;
+class QTimer;
+class QVariant;
+class QWebEngineLoadingInfo;
+class QWebEngineView;
+
+// What the stage is made of: the player area of the window and what sits in
+// it. Nothing else drives these.
+struct PlayerStageWidgets {
+    QFrame *area;           // the player area
+    QWebEngineView *view;   // the page that plays
+    QFrame *cover;          // black, over the view while a page loads
+    QFrame *waitBox;        // the waiting box on the cover
+    QLabel *waitText;       // its caption ("Loading channel")
+    QLabel *likeImage;      // the like image on the cover
+    QFrame *adStrip;        // the advertisement strip on the cover
+    QWebEngineView *adView; // its page
+    QTimer *coverTimer;     // takes the cover away once a page has shown
+};
+
+// The player area: the page that plays, the cover over it with its waiting
+// box and like image, and the advertisement strip. Justin.tv playback,
+// Veetle playback and the previews ask it to load, to cover and to uncover;
+// it alone touches the widgets, so what the user sees in the area has one
+// author.
+class PlayerStage : public QObject {
+    Q_OBJECT
+public:
+    PlayerStage(PlayerStageWidgets widgets, const ConfigStore &config, QObject *parent = nullptr);
+
+    // ---- the page
+    // A page of its own, with nothing of the page before left in the view.
+    void load(const QUrl &url);
+    // A navigation of the page's own kind (a command address the page
+    // understands), which keeps the page's state.
+    void navigate(const QUrl &url);
+    QUrl url() const;
+    QSize pictureSize() const;
+    QSize areaSize() const;
+    // Whether the engine's dialogs and error pages of the view are kept quiet.
+    void setSilent(bool silent);
+    void showOwnPage(const QString &html);
+    void setNavigationFilter(VexoWebPage::NavigationFilter filter);
+    void runScript(const QString &script);
+    void evaluate(const QString &script, std::function<void(const QVariant &)> done);
+
+    // ---- the cover
+    // The waiting box says `caption`; the like image may be pointed at.
+    void announce(const QString &caption);
+    // The cover with its waiting box, over the view at once.
+    void cover();
+    // The cover alone, as it is (a menu entry brings it back).
+    void raiseCover();
+    void hideWaitBox();
+    // The cover goes after `ms`, unless asked for again meanwhile.
+    void uncoverAfter(int ms);
+    // The cover and the strip go now.
+    void uncover();
+
+    // ---- the advertisement strip
+    void setAdNavigationFilter(VexoWebPage::NavigationFilter filter);
+    void loadAd(const QUrl &url);
+    void runAdScript(const QString &script);
+    void showAdStrip();
+    void hideAdStrip();
+    int coverWidth() const;
+    // The waiting box in the middle of the cover, the strip under it.
+    void placeOnCover();
+
+    // The coin of the like-image prompt and the pointer move; tests replace
+    // them.
+    void setCoin(std::function<bool()> coin) { like_.coin = std::move(coin); }
+    void setPointAt(std::function<void(QWidget *)> pointAt) { like_.pointAt = std::move(pointAt); }
+
+signals:
+    void loadingChanged(const QWebEngineLoadingInfo &info);
+    void adLoaded(const QString &url);
+    void likeClicked();
+    void areaResized();
+    void pictureDragged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    PlayerStageWidgets ui_;
+    const ConfigStore &config_;
+    LikePrompt like_;
+};
