@@ -17,6 +17,7 @@
 #include "promo/promo_room.h"
 #include "shell/after_first_paint.h"
 #include "shell/app_icon.h"
+#include "shell/appearance_room.h"
 #include "shell/display_room.h"
 #include "shell/edge_splitter.h"
 #include "shell/focus_ring.h"
@@ -24,7 +25,6 @@
 #include "shell/language.h"
 #include "shell/language_window.h"
 #include "shell/layout_room.h"
-#include "shell/settings_dialog.h"
 #include "shell/skin_engine.h"
 #include "shell/tray_room.h"
 #include "veetle/channel_list_view.h"
@@ -98,6 +98,13 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
                                 MenuItem22, settings_button, ListadePrograme1},
                                state_, config_, this);
     tray_ = new TrayRoom({this, PopupMenu2, ShowKorvelOnline1}, config_, addresses_, this);
+    appearance_ = new AppearanceRoom(
+        {this,
+         {Default1, CoolSkin1, LightWhite1, Longhorn1, Vista1, LightGreen1, LightSilver1},
+         NoSkin1,
+         MenuItem19,
+         AlwaysonTop1},
+        state_, config_, this);
     setWindowIcon(VexoAppIcon());
     justin_ = new JustinListRoom({ComboBox1, ComboBox2, chlist, Wait_Panel}, state_, config_,
                                  addresses_, IdHTTP1, this);
@@ -278,12 +285,17 @@ void TVexo_Main::connectHandlers() {
     connect(display_, &DisplayRoom::listToggleRequested, this, &TVexo_Main::ShowHide1Click);
     connect(display_, &DisplayRoom::chatToggleRequested, this, &TVexo_Main::ShowChat1Click);
     connect(display_, &DisplayRoom::searchRequested, this, &TVexo_Main::Search1Click);
-    const QList<QAction *> skinEntries = {Default1, CoolSkin1,   LightWhite1, Longhorn1,
-                                          Vista1,   LightGreen1, LightSilver1};
-    for (int i = 0; i < skinEntries.size(); ++i)
-        connect(skinEntries[i], &QAction::triggered, this, [this, i] { chooseSkinFromMenu(i); });
-    connect(NoSkin1, &QAction::triggered, this, [this] { chooseSkinFromMenu(-1); });
     connect(MenuItem19, &QAction::triggered, this, &TVexo_Main::MenuItem19Click);
+    connect(appearance_, &AppearanceRoom::listSideChosen, this, [this](int side) {
+        if (side == 1)
+            ListonLeftSide1Click();
+        else
+            ListonRightSide1Click();
+    });
+    connect(appearance_, &AppearanceRoom::languageChosen, this, [this](const QString &language) {
+        LoadLanguage(this, QStringLiteral("TVWindow"), language);
+    });
+    connect(appearance_, &AppearanceRoom::settingsClosed, this, &TVexo_Main::settingsApplied);
     connect(ShowKorvelOnline1, &QAction::triggered, this, &TVexo_Main::ShowKorvelOnline1Click);
     for (QAction *a : {MenuItem21, MenuItem50})
         connect(a, &QAction::triggered, this, &TVexo_Main::MenuItem50Click);
@@ -522,20 +534,10 @@ void TVexo_Main::Korvel_AppSettings1SysMinimize() {
 // ---------------------------------------------------------------- settings and skins
 
 void TVexo_Main::MenuItem19Click() {
-    Tsettings_form dialog(config_, state_, this);
-    connect(&dialog, &Tsettings_form::listSideChosen, this, [this](int side) {
-        if (side == 1)
-            ListonLeftSide1Click();
-        else
-            ListonRightSide1Click();
-    });
-    connect(&dialog, &Tsettings_form::languageChosen, this, [this](const QString &language) {
-        LoadLanguage(this, QStringLiteral("TVWindow"), language);
-    });
-    connect(&dialog, &Tsettings_form::alwaysOnTopChecked, AlwaysonTop1, &QAction::setChecked);
-    if (settingsDialogObserver)
-        settingsDialogObserver(&dialog);
-    dialog.exec();
+    appearance_->openSettings(settingsDialogObserver);
+}
+
+void TVexo_Main::settingsApplied() {
     // Always on top follows the menu's check mark once the dialog is gone.
     applyTopMost(AlwaysonTop1->isChecked());
     // Another language or skin may want more room for the captions.
@@ -582,21 +584,14 @@ void TVexo_Main::showJustinPage() {
 }
 
 void TVexo_Main::SkinRestyle() {
-    SkinEngine::instance().Restyle(this);
+    appearance_->restyle();
 }
 void TVexo_Main::LoadSkin(int index) {
-    SkinEngine::instance().LoadSkin(index);
+    appearance_->wearSkin(index);
 }
 void TVexo_Main::SetSkinEngineActive(bool active) {
-    SkinEngine::instance().SetActive(active);
+    appearance_->setSkinsOn(active);
 }
 void TVexo_Main::chooseSkinFromMenu(int index) {
-    // The hidden "Skins" entries: SkinsEnabled stays as it is.
-    config_.WriteInteger(ConfigKeys::UsedSkin, index);
-    if (index < 0) {
-        SetSkinEngineActive(false);
-        return;
-    }
-    LoadSkin(index);
-    SetSkinEngineActive(true);
+    appearance_->chooseSkin(index);
 }

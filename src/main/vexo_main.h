@@ -26,6 +26,7 @@ class JustinListRoom;
 class LayoutRoom;
 class PlayerRoom;
 class PlayerStage;
+class AppearanceRoom;
 class PromoRoom;
 class VeetleListRoom;
 class VeetlePlayerRoom;
@@ -187,6 +188,7 @@ private:
     // the list panel, its waiting boxes, the drop-downs' lists and, with
     // `widenWindow`, the window for the bar.
     void fitCaptionsToLanguage(bool widenWindow);
+    void settingsApplied();
     bool firstRunSize_ = false;
     int earlySkin_ = -1; // the skin worn before the widgets were made
     void connectHandlers();
@@ -203,6 +205,7 @@ private:
     ChatPanel *chat_ = nullptr;
     PlayerRoom *player_ = nullptr;
     PlayerStage *stage_ = nullptr;
+    AppearanceRoom *appearance_ = nullptr;
     VeetleListRoom *veetleList_ = nullptr;
     VeetlePlayerRoom *veetlePlayer_ = nullptr;
     PromoRoom *promo_ = nullptr;

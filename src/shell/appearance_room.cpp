@@ -1,0 +1,52 @@
+#include "shell/appearance_room.h"
+
+#include "core/config_keys.h"
+#include "core/config_store.h"
+#include "core/main_state.h"
+#include "shell/settings_dialog.h"
+#include "shell/skin_engine.h"
+
+#include <QAction>
+#include <QWidget>
+
+AppearanceRoom::AppearanceRoom(AppearanceControls ui, MainState &state, ConfigStore &config,
+                               QObject *parent)
+    : QObject(parent), ui_(std::move(ui)), state_(state), config_(config) {
+    for (int i = 0; i < ui_.skinEntries.size(); ++i)
+        connect(ui_.skinEntries[i], &QAction::triggered, this, [this, i] { chooseSkin(i); });
+    connect(ui_.noSkin, &QAction::triggered, this, [this] { chooseSkin(-1); });
+}
+
+void AppearanceRoom::chooseSkin(int index) {
+    // The menu's skin entries leave SkinsEnabled as it is.
+    config_.WriteInteger(ConfigKeys::UsedSkin, index);
+    if (index < 0) {
+        setSkinsOn(false);
+        return;
+    }
+    wearSkin(index);
+    setSkinsOn(true);
+}
+
+void AppearanceRoom::wearSkin(int index) {
+    SkinEngine::instance().LoadSkin(index);
+}
+
+void AppearanceRoom::setSkinsOn(bool on) {
+    SkinEngine::instance().SetActive(on);
+}
+
+void AppearanceRoom::restyle() {
+    SkinEngine::instance().Restyle(ui_.window);
+}
+
+void AppearanceRoom::openSettings(const std::function<void(QDialog *)> &observer) {
+    Tsettings_form dialog(config_, state_, ui_.window);
+    connect(&dialog, &Tsettings_form::listSideChosen, this, &AppearanceRoom::listSideChosen);
+    connect(&dialog, &Tsettings_form::languageChosen, this, &AppearanceRoom::languageChosen);
+    connect(&dialog, &Tsettings_form::alwaysOnTopChecked, ui_.alwaysOnTop, &QAction::setChecked);
+    if (observer)
+        observer(&dialog);
+    dialog.exec();
+    emit settingsClosed();
+}

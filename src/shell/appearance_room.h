@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class ConfigStore;
+class QAction;
+class QDialog;
+class QWidget;
+struct MainState;
+
+struct AppearanceControls {
+    QWidget *window;
+    QList<QAction *> skinEntries; // the seven skins, in the store's order
+    QAction *noSkin;
+    QAction *openSettings;
+    QAction *alwaysOnTop; // the menu's mark, which the dialog sets too
+};
+
+// How the window looks and what the user set: the skins (from the menu and
+// at start) and the settings dialog.
+class AppearanceRoom : public QObject {
+    Q_OBJECT
+public:
+    AppearanceRoom(AppearanceControls ui, MainState &state, ConfigStore &config,
+                   QObject *parent = nullptr);
+
+    // A skin entry of the menu: -1 for none. The choice is stored.
+    void chooseSkin(int index);
+    void wearSkin(int index);
+    void setSkinsOn(bool on);
+    // The window's widgets take the sheet again (after a change that made
+    // new ones, or a skin change).
+    void restyle();
+    // The settings dialog, modal; `observer` sees it before it shows.
+    void openSettings(const std::function<void(QDialog *)> &observer);
+
+signals:
+    void listSideChosen(int side); // 1: left
+    void languageChosen(const QString &language);
+    // The dialog is gone: what it set applies to the window.
+    void settingsClosed();
+
+private:
+    AppearanceControls ui_;
+    MainState &state_;
+    ConfigStore &config_;
+};
