@@ -22,6 +22,10 @@ void JustinListRoom::ComboBox2Change() {
         state_.JustinLanguage = JustinQuery::languageCode(pos);
     config_.WriteInteger(ConfigKeys::LanguageIndex, pos);
     ComboBox1Change();
+    connect(ui_.ComboBox1, QOverload<int>::of(&QComboBox::activated), this,
+            &JustinListRoom::ComboBox1Change);
+    connect(ui_.ComboBox2, QOverload<int>::of(&QComboBox::activated), this,
+            &JustinListRoom::ComboBox2Change);
 }
 
 void JustinListRoom::ComboBox1Change() {

@@ -179,21 +179,13 @@ void TVexo_Main::connectHandlers() {
 
     // The handlers by the product's names; rooms talk to each other only
     // through these connections.
-    connect(hidelist, &QPushButton::clicked, this, &TVexo_Main::ShowHide1Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TVexo_Main::ShowHide1Click);
     connect(SpeedButton5, &QToolButton::clicked, this, &TVexo_Main::ShowHide1Click);
-    connect(ShowHide1, &QAction::triggered, this, &TVexo_Main::ShowHide1Click);
-    connect(Button4, &QPushButton::clicked, this, &TVexo_Main::ShowChat1Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TVexo_Main::ShowChat1Click);
-    connect(ShowChat1, &QAction::triggered, this, &TVexo_Main::ShowChat1Click);
     connect(ListonLeftSide1, &QAction::triggered, this, &TVexo_Main::ListonLeftSide1Click);
     connect(ListonRightSide1, &QAction::triggered, this, &TVexo_Main::ListonRightSide1Click);
     connect(MenuItem22, &QAction::triggered, this, &QWidget::close);
     connect(MenuItem51, &QAction::triggered, this, &QWidget::close);
-    connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this,
-            &TVexo_Main::ComboBox1Change);
-    connect(ComboBox2, QOverload<int>::of(&QComboBox::activated), this,
-            &TVexo_Main::ComboBox2Change);
     connect(Timer_play, &QTimer::timeout, this, &TVexo_Main::Timer_playTimer);
 
     connect(chlist, &QListWidget::itemDoubleClicked, this, &TVexo_Main::chlistDblClick);
@@ -222,14 +214,6 @@ void TVexo_Main::connectHandlers() {
     connect(player_, &PlayerRoom::veetlePlayRequested, this, &TVexo_Main::chlist_veetleDblClick);
     connect(player_, &PlayerRoom::veetleLinkFollowed, veetlePlayer_, &VeetlePlayerRoom::followLink);
 
-    connect(veetle_categ_combo, QOverload<int>::of(&QComboBox::activated), this,
-            &TVexo_Main::veetle_categ_comboChange);
-    connect(veetle_sort_combo, QOverload<int>::of(&QComboBox::activated), this,
-            &TVexo_Main::veetle_sort_comboChange);
-    // Like the product's click event, a change of state by the program also
-    // counts; start-up's restoring is ignored by the handler itself.
-    connect(veetle_hd_checkbox, &QCheckBox::toggled, this, &TVexo_Main::veetle_hd_checkboxClick);
-    connect(timer_veetle_load, &QTimer::timeout, this, &TVexo_Main::timer_veetle_loadTimer);
     connect(veetleList_, &VeetleListRoom::topChannelsRequested, this,
             &TVexo_Main::ShowVeetleTopChannels);
     connect(veetleList_, &VeetleListRoom::troubleshootingRequested, this,
@@ -265,16 +249,11 @@ void TVexo_Main::connectHandlers() {
     connect(favorites_, &FavoritesRoom::viewSwitched, this,
             [this] { favoritesViewNotRestored_ = false; });
 
-    connect(VFrame1, &QAction::triggered, this, &TVexo_Main::VFrame1Click);
-    connect(CompactMode1, &QAction::triggered, this, &TVexo_Main::CompactMode1Click);
-    for (QAction *a : {FullMode1, FullMode2})
-        connect(a, &QAction::triggered, this, &TVexo_Main::FullMode1Click);
-    connect(AlwaysonTop1, &QAction::triggered, this, &TVexo_Main::AlwaysonTop1Click);
+    connect(FullMode2, &QAction::triggered, this, &TVexo_Main::FullMode1Click);
     connect(N320x2401, &QAction::triggered, this, &TVexo_Main::N320x2401Click);
     connect(N384x1, &QAction::triggered, this, &TVexo_Main::N384x1Click);
     connect(N640x4801, &QAction::triggered, this, &TVexo_Main::N640x4801Click);
     connect(N768x5681, &QAction::triggered, this, &TVexo_Main::N768x5681Click);
-    connect(settings_button, &QPushButton::clicked, this, &TVexo_Main::settings_buttonClick);
     connect(display_, &DisplayRoom::skinRefreshRequested, this, [this] {
         try {
             SkinRestyle();

@@ -21,6 +21,8 @@ ChatPanel::ChatPanel(ChatControls ui, MainState &state, ConfigStore &config,
     if (auto *page = qobject_cast<VexoWebPage *>(ui_.WebBrowser2->page()))
         page->setNavigationFilter(
             [this](const QString &url, bool) { return WebBrowser2BeforeNavigate2(url); });
+    connect(ui_.Button4, &QPushButton::clicked, this, &ChatPanel::ShowChat1Click);
+    connect(ui_.ShowChat1, &QAction::triggered, this, &ChatPanel::ShowChat1Click);
 }
 
 bool ChatPanel::WebBrowser2BeforeNavigate2(const QString &url) const {

@@ -29,6 +29,11 @@ DisplayRoom::DisplayRoom(DisplayControls ui, MainState &state, ConfigStore &conf
         ui_.MenuItem21->setVisible(true);
         ui_.MenuItem22->setVisible(true);
     });
+    connect(ui_.VFrame1, &QAction::triggered, this, &DisplayRoom::VFrame1Click);
+    connect(ui_.CompactMode1, &QAction::triggered, this, &DisplayRoom::CompactMode1Click);
+    connect(ui_.FullMode1, &QAction::triggered, this, &DisplayRoom::FullMode1Click);
+    connect(ui_.AlwaysonTop1, &QAction::triggered, this, &DisplayRoom::AlwaysonTop1Click);
+    connect(ui_.settings_button, &QPushButton::clicked, this, &DisplayRoom::settings_buttonClick);
 }
 
 DisplayMode DisplayRoom::mode() const {

@@ -27,6 +27,8 @@ LayoutRoom::LayoutRoom(LayoutControls ui, MainState &state, ConfigStore &config,
     : QObject(parent), ui_(ui), state_(state), config_(config) {
     arrangeColumns(false);
     ui_.Panel3->installEventFilter(this);
+    connect(ui_.hidelist, &QPushButton::clicked, this, &LayoutRoom::ShowHide1Click);
+    connect(ui_.ShowHide1, &QAction::triggered, this, &LayoutRoom::ShowHide1Click);
 }
 
 void LayoutRoom::arrangeColumns(bool listOnLeft) {

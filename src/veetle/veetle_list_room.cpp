@@ -34,6 +34,15 @@ VeetleListRoom::VeetleListRoom(VeetleListControls ui, MainState &state, ConfigSt
     ui_.veetle_categ_combo->setProperty("Tag", 0);
     ui_.timer_veetle_load->setSingleShot(true);
     ui_.TabSheet2->installEventFilter(this);
+    connect(ui_.veetle_categ_combo, QOverload<int>::of(&QComboBox::activated), this,
+            &VeetleListRoom::veetle_categ_comboChange);
+    connect(ui_.veetle_sort_combo, QOverload<int>::of(&QComboBox::activated), this,
+            &VeetleListRoom::veetle_sort_comboChange);
+    // Like a click, a change of state by the program also counts; start-up's
+    // restoring is ignored by the handler itself.
+    connect(ui_.veetle_hd_checkbox, &QCheckBox::toggled, this,
+            &VeetleListRoom::veetle_hd_checkboxClick);
+    connect(ui_.timer_veetle_load, &QTimer::timeout, this, &VeetleListRoom::timer_veetle_loadTimer);
 }
 
 bool VeetleListRoom::eventFilter(QObject *watched, QEvent *event) {
