@@ -28,8 +28,9 @@ StreamListPage pageFromTexts(const XmlElementTexts &texts, const QString &siteBa
     const QString &schemed = siteBase;
     const QString bare = withoutScheme(siteBase);
     for (std::size_t i = 0; i < status.size(); ++i) {
-        // A stream whose elements are missing is skipped on its own.
-        if (2 * i >= embed.size() || i >= login.size())
+        // A stream whose elements are missing is skipped on its own; so is
+        // one with an empty name, which plays nothing.
+        if (2 * i >= embed.size() || i >= login.size() || login[i].isEmpty())
             continue;
         if (embed[2 * i].compare(QLatin1String("TRUE"), Qt::CaseInsensitive) != 0)
             continue;
