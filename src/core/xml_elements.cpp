@@ -46,7 +46,10 @@ XmlElementTexts readWithStreamReader(const QByteArray &bytes, const char *root,
     XmlElementTexts out;
     // Bytes that are not in the document's own encoding make it no reply.
     const std::optional<QString> text = DecodeXmlDocument(bytes);
-    if (!text)
+    // The stream reader takes a U+FEFF that starts its text for a byte-order
+    // mark; the document's own mark is gone already, so this one is a
+    // character before the root, which XML does not allow.
+    if (!text || text->startsWith(QChar(0xFEFF)))
         return out;
     out.lists.resize(names.size());
     // Elements of interest still open: their list, their place in it and
@@ -136,8 +139,8 @@ std::size_t knownReferenceLength(const char *p, const char *end) {
 }
 
 // The first byte from `p` on that the checks below must look at: a control
-// character other than tab, LF and CR, '&', 0xEF (U+FFFE and U+FFFF start
-// with it), "<?", "<!" other than "<![" and "]]>" (out of place in text, and
+// character other than tab, LF and CR, '&', 0xEF (U+FEFF, U+FFFE and U+FFFF
+// start with it), "<?", "<!" other than "<![" and "]]>" (out of place in text, and
 // CDATA sections are rare enough to leave to the stream reader). Sixteen
 // bytes at a time, since this scan runs over every byte of every reply.
 const char *nextSuspect(const char *p, const char *end) {
@@ -236,9 +239,14 @@ bool plainUtf8Document(const QByteArray &bytes) {
             if (len == 0)
                 return false;
             p += len - 1;
-        } else if (c == 0xEF && end - p >= 3 && static_cast<unsigned char>(p[1]) == 0xBF &&
-                   (static_cast<unsigned char>(p[2]) & 0xFE) == 0xBE) {
-            return false; // U+FFFE, U+FFFF
+        } else if (c == 0xEF && end - p >= 3 &&
+                   ((static_cast<unsigned char>(p[1]) == 0xBF &&
+                     (static_cast<unsigned char>(p[2]) & 0xFE) == 0xBE) ||
+                    (static_cast<unsigned char>(p[1]) == 0xBB &&
+                     static_cast<unsigned char>(p[2]) == 0xBF))) {
+            // U+FFFE and U+FFFF are no characters of XML; U+FEFF at the start
+            // of a text is taken for a byte-order mark by Qt's decoding.
+            return false;
         }
     }
     return true;

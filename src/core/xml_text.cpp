@@ -45,7 +45,10 @@ std::optional<QString> decode(QStringDecoder &&decoder, const QByteArray &bytes,
 
 std::optional<QString> DecodeXmlDocument(const QByteArray &bytes) {
     using E = QStringConverter::Encoding;
-    const auto strict = QStringConverter::Flag::Stateless;
+    // The mark, if any, is taken off here; a decoder left to itself would
+    // also drop a second one, which is a character of the document.
+    const auto strict =
+        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
     if (startsWith(bytes, {0xEF, 0xBB, 0xBF}))
         return decode(QStringDecoder(E::Utf8, strict), bytes, 3);
     if (startsWith(bytes, {0x00, 0x00, 0xFE, 0xFF}))

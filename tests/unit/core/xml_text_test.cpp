@@ -42,6 +42,7 @@ TEST(XmlText, ADocumentDecodesByItsEncodingOrNotAtAll) {
     } cases[] = {
         {"UTF-8", doc.toUtf8(), doc},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + doc.toUtf8(), doc},
+        {"UTF-8 with two marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + doc.toUtf8(), QChar(0xFEFF) + doc},
         {"UTF-8 ending in part of a character", doc.toUtf8() + "\xC3", std::nullopt},
         {"UTF-16LE with its mark", "\xFF\xFE" + utf16le(doc), doc},
         {"UTF-16BE with its mark", "\xFE\xFF" + utf16be(doc), doc},

@@ -111,6 +111,15 @@ TEST(OneXmlReading, BothReadersReadEachDocumentAlike) {
         {"a status of an ideographic space",
          "<streams>" + stream("a", " &#x3000;\t") + "</streams>",
          {"a|" + QString(QChar(0x3000))}},
+        // U+FEFF is a byte-order mark only as the document's first
+        // character; anywhere else it is text, and no text may come before
+        // the root.
+        {"a text starting with U+FEFF",
+         "\xEF\xBB\xBF<streams>" + stream("\xEF\xBB\xBFn", "\xEF\xBB\xBF") + "</streams>",
+         {QChar(0xFEFF) + QStringLiteral("n|") + QChar(0xFEFF)}},
+        {"a second byte-order mark",
+         "\xEF\xBB\xBF\xEF\xBB\xBF<streams>" + stream("a", "A") + "</streams>",
+         {"refused"}},
         // An empty name plays nothing, as a missing one does.
         {"empty names",
          "<streams>" + stream("", "A") + stream("b", "B") +
