@@ -64,19 +64,28 @@ SearchReply replyFromTexts(const XmlElementTexts &texts,
         if (2 * i >= embed.size() ||
             embed[2 * i].compare(QLatin1String("TRUE"), Qt::CaseInsensitive) != 0)
             continue;
-        // Without its "login", or with an empty one, the channel can't be
-        // played: it is skipped; and, as in the list, so is a status with
-        // nothing to show.
-        if (i >= login.size() || login[i].isEmpty())
+        // As in the list: without a name (its "login" missing, empty or
+        // blank) the channel can't be played and is skipped; so is a status
+        // with nothing to show.
+        if (i >= login.size())
+            continue;
+        const QString name = TrimReplyText(login[i]);
+        if (name.isEmpty())
             continue;
         const QString &statusText = status[i];
         const QString title = TrimReplyText(statusText);
         if (title.isEmpty())
             continue;
         JustinChannel c;
-        c.setName(login[i]);
+        c.setName(name);
         c.setTitle(title);
-        const QString categoryText = i < category.size() ? category[i] : QStringLiteral("General");
+        // A category is shown as a status is, trimmed; one with nothing to
+        // show reads as a missing one, so that no result sits in a blank
+        // category of its own.
+        const QString trimmedCategory =
+            i < category.size() ? TrimReplyText(category[i]) : QString();
+        const QString categoryText =
+            trimmedCategory.isEmpty() ? QStringLiteral("General") : trimmedCategory;
         c.setCategory(categoryText);
         const QString code = 2 * i < language.size() ? language[2 * i] : QString();
         c.setLanguage(translate(SearchLanguageName(code)));

@@ -36,11 +36,12 @@ struct SearchReply {
 // Parses a reply. "status", "login" and "category_title" come once per
 // channel, "embed_enabled" and "language" twice (the first of each pair is
 // the stream's): channel i takes element i of the first three and element 2i
-// of the other two. Texts are read as core/xml_elements.h says. A channel is
-// listed when its "embed_enabled" reads TRUE in any letter case, its "login"
-// is not empty and its "status" has text once trimmed (TrimReplyText); a
-// channel whose paired element is missing (a short reply) is not listed, and
-// one without a "category_title" is in "General". `translate` turns the
+// of the other two. Texts are read as core/xml_elements.h says. As in the
+// stream list, a channel is listed when its "embed_enabled" reads TRUE in
+// any letter case and its "login" and "status" have text once trimmed
+// (TrimReplyText), and both are kept trimmed; a channel whose paired element
+// is missing (a short reply) is not listed. A category is trimmed too, and
+// one missing or left without text is "General". `translate` turns the
 // language names into the interface language.
 SearchReply ParseSearchReply(const QByteArray &xml,
                              const std::function<QString(const QString &)> &translate);

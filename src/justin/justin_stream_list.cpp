@@ -28,11 +28,16 @@ StreamListPage pageFromTexts(const XmlElementTexts &texts, const QString &siteBa
     const QString &schemed = siteBase;
     const QString bare = withoutScheme(siteBase);
     for (std::size_t i = 0; i < status.size(); ++i) {
-        // A stream whose elements are missing is skipped on its own; so is
-        // one with an empty name, which plays nothing.
-        if (2 * i >= embed.size() || i >= login.size() || login[i].isEmpty())
+        // A stream whose elements are missing is skipped on its own.
+        if (2 * i >= embed.size() || i >= login.size())
             continue;
         if (embed[2 * i].compare(QLatin1String("TRUE"), Qt::CaseInsensitive) != 0)
+            continue;
+        // The name goes into the channel's address: the white space a
+        // pretty-printed reply puts around it is no part of it, and a
+        // stream without one plays nothing.
+        const QString name = TrimReplyText(login[i]);
+        if (name.isEmpty())
             continue;
         // A status with nothing to show would make a blank line that still
         // plays a channel.
@@ -40,7 +45,7 @@ StreamListPage pageFromTexts(const XmlElementTexts &texts, const QString &siteBa
         if (title.isEmpty())
             continue;
         JustinChannel channel;
-        channel.setName(login[i]);
+        channel.setName(name);
         channel.setTitle(title);
         if (!schemed.isEmpty() && bare != schemed && channel.Title().contains(schemed)) {
             QString shown = channel.Title();

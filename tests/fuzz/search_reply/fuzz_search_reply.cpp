@@ -62,8 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         FUZZ_CHECK(codePoints(c.Name()) <= JustinChannel::NameCapacity);
         FUZZ_CHECK(codePoints(c.Category()) <= JustinChannel::CategoryCapacity);
         FUZZ_CHECK(c.Language().startsWith(QLatin1Char('~')));
-        FUZZ_CHECK(!c.Title().startsWith(QLatin1Char(' ')));
-        FUZZ_CHECK(!c.Name().isEmpty());
+        // Every text is trimmed, and none is left blank.
+        for (const QString *text : {&c.Title(), &c.Name(), &c.Category()})
+            FUZZ_CHECK(!text->isEmpty() && text->at(0).unicode() > 0x20 &&
+                       text->at(0).unicode() != 0x7f);
         rows << SearchRow{c.Title(), c.Name(), c.Category(), c.Language(),
                           QString::number(rows.size() + 1)};
     }

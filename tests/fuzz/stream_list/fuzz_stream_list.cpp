@@ -39,12 +39,13 @@ void checkPage(const QByteArray &bytes, const StreamListPage &page) {
         FUZZ_CHECK(page.records.size() <= bytes.count("login"));
     }
     for (const JustinChannel &c : page.records) {
-        // A line always has something to show and never starts blank.
-        FUZZ_CHECK(!c.Title().isEmpty());
-        FUZZ_CHECK(c.Title().at(0).unicode() > 0x20 && c.Title().at(0).unicode() != 0x7f);
+        // A line always has something to show and a name to play, and
+        // neither starts blank.
+        for (const QString *text : {&c.Title(), &c.Name()})
+            FUZZ_CHECK(!text->isEmpty() && text->at(0).unicode() > 0x20 &&
+                       text->at(0).unicode() != 0x7f);
         FUZZ_CHECK(codePoints(c.Title()) <= JustinChannel::TitleCapacity);
         FUZZ_CHECK(codePoints(c.Name()) <= JustinChannel::NameCapacity);
-        FUZZ_CHECK(!c.Name().isEmpty());
     }
 }
 

@@ -84,12 +84,12 @@ TEST(OneXmlReading, BothReadersReadEachDocumentAlike) {
                  QString::fromUtf8(stream("a", "Ταινίες")) + "</streams>"),
          {QString::fromUtf8("a|Ταινίες")}},
         // One trimming (white space and controls at the ends) and one
-        // dropping (nothing left, no line).
+        // dropping (nothing left, no line), for a name as for a status.
         {"a blank status is dropped",
          "<streams>" + stream("a", "<![CDATA[ ]]>") + "</streams>",
          {}},
         {"white space and controls at the ends go",
-         "<streams>" + stream("a", " \t&#x7F;Alpha\r\n") + "</streams>",
+         "<streams>" + stream("\n  a\n", " \t&#x7F;Alpha\r\n") + "</streams>",
          {"a|Alpha"}},
         {"no-break spaces at the ends stay",
          "<streams>" + stream("a", "&#160;Alpha&#160;") + "</streams>",
@@ -102,7 +102,10 @@ TEST(OneXmlReading, BothReadersReadEachDocumentAlike) {
         // processing instructions add nothing, white space stays.
         {"a comment in a name",
          "<streams>" + stream(" <!--c-->n", "A<?pi x?>") + "</streams>",
-         {" n|A"}},
+         {"n|A"}},
+        {"a comment between two spaces",
+         "<streams>" + stream("a", "A <!--c--> B") + "</streams>",
+         {"a|A  B"}},
         // Only space, tab, CR and LF are XML's white space; other spaces are
         // text like any other.
         {"a name that is a no-break space",
@@ -120,9 +123,9 @@ TEST(OneXmlReading, BothReadersReadEachDocumentAlike) {
         {"a second byte-order mark",
          "\xEF\xBB\xBF\xEF\xBB\xBF<streams>" + stream("a", "A") + "</streams>",
          {"refused"}},
-        // An empty name plays nothing, as a missing one does.
+        // An empty or blank name plays nothing, as a missing one does.
         {"empty names",
-         "<streams>" + stream("", "A") + stream("b", "B") +
+         "<streams>" + stream("", "A") + stream(" \r\n\t", "A") + stream("b", "B") +
              "<stream><embed_enabled>true</embed_enabled><channel><embed_enabled>true"
              "</embed_enabled><login/><status>C</status></channel></stream></streams>",
          {"b|B"}},

@@ -81,9 +81,8 @@ TEST(SearchReplyParse, ChannelsListedAndTheirFields) {
     ASSERT_TRUE(reply.parsed);
     EXPECT_EQ(fields(reply.results), (QStringList{
                                          "alpha|Alpha live|Gaming|[German]",
-                                         // An empty category element has no text: the category is
-                                         // empty, not "General" (the element is there).
-                                         "bravo|Bravo||[Portuguese]",
+                                         // An empty category is no category.
+                                         "bravo|Bravo|General|[Portuguese]",
                                          "echo|Echo|Gaming|[Portuguese]",
                                          "foxtrot|Foxtrot|Gaming|[English]",
                                          "golf|Golf|Gaming|[English]",
@@ -152,7 +151,8 @@ TEST(SearchReplyParse, OddRepliesTable) {
 
 // Each document's records as the XML rules give them: an element's text is
 // its character data (no comments, no processing instructions), white space
-// is space, tab, CR and LF only, and an empty element reads as an empty text.
+// is space, tab, CR and LF only, and an empty element reads as an empty text;
+// then the texts are trimmed as the stream list trims them.
 TEST(SearchReplyParse, ElementTextsByTheXmlRules) {
     // A channel whose "login", "status" and "category_title" elements are
     // written out whole, so that a case may leave one out or write it empty.
@@ -173,31 +173,33 @@ TEST(SearchReplyParse, ElementTextsByTheXmlRules) {
          streams(result("<login> <!--c-->n</login><status>S<!--x--></status>"
                         "<category_title>Ga<?pi x?>ming<!---->"
                         "</category_title>")),
-         {" n|S|Gaming|[German]"}},
+         {"n|S|Gaming|[German]"}},
         {"other spaces than XML's are text",
          streams(result("<login>&#160;</login><status>&#x3000;</status>"
                         "<category_title>&#x2003;</category_title>")),
          {nbsp + "|" + ideographic + "|" + emSpace + "|[German]"}},
-        // A name and a category are shown as they are; only a status is
-        // trimmed.
-        {"XML white space in a name and a category stays",
-         streams(result("<login> n </login><status> S </status>"
+        {"XML white space around a name, a status and a category goes",
+         streams(result("<login>\n  n\n</login><status> S </status>"
+                        "<category_title>\tMusic\r\n</category_title>") +
+                 result("<login>m</login><status>M</status>"
                         "<category_title> </category_title>")),
-         {" n |S| |[German]"}},
+         {"n|S|Music|[German]", "m|M|General|[German]"}},
         {"a status keeps other spaces at its ends",
          streams(result("<login>n</login><status> &#x3000;S&#160;\t</status>"
                         "<category_title>C</category_title>")),
          {"n|" + ideographic + "S" + nbsp + "|C|[German]"}},
-        {"an empty category is empty, a missing one General",
+        // A category with nothing to show is no category, as a missing one.
+        {"an empty category is General, as a missing one",
          streams(result("<login>a</login><status>A</status><category_title/>") +
                  result("<login>b</login><status>B</status><category_title></category_title>") +
                  result("<login>c</login><status>C</status>")),
-         {"a|A||[German]", "b|B||[German]", "c|C|General|[German]"}},
+         {"a|A|General|[German]", "b|B|General|[German]", "c|C|General|[German]"}},
         // A channel without a name cannot be played, whether its "login" is
-        // missing or empty.
+        // missing, empty or blank.
         {"an empty name",
          streams(result("<login/><status>A</status>") +
                  result("<login></login><status>B</status>") +
+                 result("<login> <!--x-->\t</login><status>B</status>") +
                  result("<login>c</login><status>C</status>")),
          {"c|C|General|[German]"}},
         // A status whose text is nothing is no line, whatever its markup.
