@@ -155,12 +155,19 @@ ms, n = timed(read if mode == 'read' else write, int(sys.argv[2]))
 print(ms, n)
 )PY";
 
-// Load the settings document, write every key, write the file.
+// Put the original settings file back, load it, write every key and write
+// the file the way the store does (core/whole_file.h): a temporary file in
+// the same folder, its bytes flushed and synced to disk, then renamed over
+// the old one.
 const char kPythonConfig[] = R"PY(
-import xml.etree.ElementTree as ET
+import os, tempfile, xml.etree.ElementTree as ET
+original = open(sys.argv[1], 'rb').read()
+target = sys.argv[3]
+folder, name = os.path.split(target)
 keys = sys.argv[4].split(',')
 def work():
-    tree = ET.parse(sys.argv[1])
+    with open(target, 'wb') as f: f.write(original)
+    tree = ET.parse(target)
     root = tree.getroot()
     for k in keys:
         node = root
@@ -169,7 +176,18 @@ def work():
             if child is None: child = ET.SubElement(node, part)
             node = child
         node.text = 'TRUE'
-    tree.write(sys.argv[3], encoding='iso-8859-1', xml_declaration=True)
+    fd, temporary = tempfile.mkstemp(prefix=name + '.', dir=folder)
+    try:
+        # The new file keeps the old one's permissions, as the store's does.
+        os.fchmod(fd, os.stat(target).st_mode & 0o7777)
+        with os.fdopen(fd, 'wb') as f:
+            tree.write(f, encoding='iso-8859-1', xml_declaration=True)
+            f.flush()
+            os.fsync(f.fileno())
+        os.replace(temporary, target)
+    except BaseException:
+        os.unlink(temporary)
+        raise
     return len(keys)
 ms, n = timed(work, int(sys.argv[2]))
 print(ms, n)
@@ -324,6 +342,9 @@ int main(int argc, char **argv) {
         in.open(QIODevice::ReadOnly);
         const QByteArray original = in.readAll();
         in.close();
+        // Each side starts every round from the original file, in the same
+        // folder, and ends it with the file on disk (the store's own flush
+        // when it goes included).
         const QString work = dir.filePath(QStringLiteral("work.xml"));
         const double ours = medianMs(runs, [&] {
             writeFile(work, original);
@@ -332,15 +353,20 @@ int main(int argc, char **argv) {
                 store.WriteBoolean(k, true);
             store.Flush();
         });
-        // The copy of the original is part of our figure only; the Python
-        // side reads the original and writes elsewhere, so ours is the
-        // harder case.
+        int written = 0;
+        {
+            ConfigStore check(work);
+            for (const QString &k : keys)
+                written += check.ReadBoolean(k, false) ? 1 : 0;
+        }
         const auto ref = py(kPythonConfig, {file, runsText, dir.filePath(QStringLiteral("py.xml")),
                                             keys.join(QLatin1Char(','))});
+        if (ref.second != written)
+            std::printf("MISMATCH: Python wrote %d keys, we wrote %d\n", ref.second, written);
         row(qPrintable(
                 QStringLiteral("configuration store: load, write %1 keys, flush").arg(keys.size())),
             msText(ours), msText(ref.first) + QStringLiteral(" (ElementTree)"), ref.first / ours,
-            "");
+            ">= 1x; both sides write a temporary file, sync it and rename it");
     }
     return 0;
 }
