@@ -109,21 +109,29 @@ ms, n = timed(work, int(sys.argv[2]))
 print(ms, n)
 )PY";
 
+// The search reply as the search window reads it: the same lists plus
+// "language" (the stream's, every second one) and "category_title"; login,
+// status and category trimmed, a blank login or status not listed and a
+// blank or missing category "General".
 const char kPythonSearch[] = R"PY(
 import xml.etree.ElementTree as ET
 data = open(sys.argv[1], 'rb').read()
+blank = ''.join(map(chr, range(0x21))) + '\x7f'
 def work():
     root = ET.fromstring(data)
     lists = {'status': [], 'login': [], 'category_title': [], 'embed_enabled': [], 'language': []}
     for e in root.iter():
         if e.tag in lists: lists[e.tag].append(''.join(e.itertext()))
+    status, login, embed = lists['status'], lists['login'], lists['embed_enabled']
+    language, category = lists['language'], lists['category_title']
     kept = []
-    for i, s in enumerate(lists['status']):
-        if 2 * i >= len(lists['embed_enabled']) or i >= len(lists['login']): continue
-        if lists['embed_enabled'][2 * i].upper() != 'TRUE' or not s.strip(): continue
-        lang = lists['language'][2 * i] if 2 * i < len(lists['language']) else ''
-        cat = lists['category_title'][i] if i < len(lists['category_title']) else 'General'
-        kept.append((lists['login'][i], s, cat, lang))
+    for i, s in enumerate(status):
+        if 2 * i >= len(embed) or embed[2 * i].upper() != 'TRUE' or i >= len(login): continue
+        name, title = login[i].strip(blank), s.strip(blank)
+        if not name or not title: continue
+        cat = category[i].strip(blank) if i < len(category) else ''
+        lang = language[2 * i] if 2 * i < len(language) else ''
+        kept.append((name, title, cat or 'General', lang))
     return len(kept)
 ms, n = timed(work, int(sys.argv[2]))
 print(ms, n)
@@ -271,14 +279,18 @@ int main(int argc, char **argv) {
         const auto identity = [](const QString &s) { return s; };
         const double ours =
             medianMs(runs, [&] { kept = int(ParseSearchReply(reply, identity).results.size()); });
+        const double strict = medianMs(
+            runs, [&] { kept = int(ParseSearchReplyStrictly(reply, identity).results.size()); });
         const auto ref = py(kPythonSearch, {file, runsText});
         if (ref.second != kept)
             std::printf("MISMATCH: Python kept %d results, we kept %d\n", ref.second, kept);
+        const QString refText = mbps(reply.size(), ref.first) + QStringLiteral(" (ElementTree)");
         row(qPrintable(QStringLiteral("search reply, %1 results, %2 KB")
                            .arg(kept)
                            .arg(reply.size() / 1024)),
-            mbps(reply.size(), ours),
-            mbps(reply.size(), ref.first) + QStringLiteral(" (ElementTree)"), ref.first / ours, "");
+            mbps(reply.size(), ours), refText, ref.first / ours, ">= 5x");
+        row("  same reply, strict stream reader only", mbps(reply.size(), strict), refText,
+            ref.first / strict, "(the fallback)");
     }
 
     // The ini engine on a 1,000-favorite file.
