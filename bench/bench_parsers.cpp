@@ -109,21 +109,29 @@ ms, n = timed(work, int(sys.argv[2]))
 print(ms, n)
 )PY";
 
+// The search reply as the search window reads it: the same lists plus
+// "language" (the stream's, every second one) and "category_title"; login,
+// status and category trimmed, a blank login or status not listed and a
+// blank or missing category "General".
 const char kPythonSearch[] = R"PY(
 import xml.etree.ElementTree as ET
 data = open(sys.argv[1], 'rb').read()
+blank = ''.join(map(chr, range(0x21))) + '\x7f'
 def work():
     root = ET.fromstring(data)
     lists = {'status': [], 'login': [], 'category_title': [], 'embed_enabled': [], 'language': []}
     for e in root.iter():
         if e.tag in lists: lists[e.tag].append(''.join(e.itertext()))
+    status, login, embed = lists['status'], lists['login'], lists['embed_enabled']
+    language, category = lists['language'], lists['category_title']
     kept = []
-    for i, s in enumerate(lists['status']):
-        if 2 * i >= len(lists['embed_enabled']) or i >= len(lists['login']): continue
-        if lists['embed_enabled'][2 * i].upper() != 'TRUE' or not s.strip(): continue
-        lang = lists['language'][2 * i] if 2 * i < len(lists['language']) else ''
-        cat = lists['category_title'][i] if i < len(lists['category_title']) else 'General'
-        kept.append((lists['login'][i], s, cat, lang))
+    for i, s in enumerate(status):
+        if 2 * i >= len(embed) or embed[2 * i].upper() != 'TRUE' or i >= len(login): continue
+        name, title = login[i].strip(blank), s.strip(blank)
+        if not name or not title: continue
+        cat = category[i].strip(blank) if i < len(category) else ''
+        lang = language[2 * i] if 2 * i < len(language) else ''
+        kept.append((name, title, cat or 'General', lang))
     return len(kept)
 ms, n = timed(work, int(sys.argv[2]))
 print(ms, n)
@@ -155,12 +163,19 @@ ms, n = timed(read if mode == 'read' else write, int(sys.argv[2]))
 print(ms, n)
 )PY";
 
-// Load the settings document, write every key, write the file.
+// Put the original settings file back, load it, write every key and write
+// the file the way the store does (core/whole_file.h): a temporary file in
+// the same folder, its bytes flushed and synced to disk, then renamed over
+// the old one.
 const char kPythonConfig[] = R"PY(
-import xml.etree.ElementTree as ET
+import os, tempfile, xml.etree.ElementTree as ET
+original = open(sys.argv[1], 'rb').read()
+target = sys.argv[3]
+folder, name = os.path.split(target)
 keys = sys.argv[4].split(',')
 def work():
-    tree = ET.parse(sys.argv[1])
+    with open(target, 'wb') as f: f.write(original)
+    tree = ET.parse(target)
     root = tree.getroot()
     for k in keys:
         node = root
@@ -169,7 +184,18 @@ def work():
             if child is None: child = ET.SubElement(node, part)
             node = child
         node.text = 'TRUE'
-    tree.write(sys.argv[3], encoding='iso-8859-1', xml_declaration=True)
+    fd, temporary = tempfile.mkstemp(prefix=name + '.', dir=folder)
+    try:
+        # The new file keeps the old one's permissions, as the store's does.
+        os.fchmod(fd, os.stat(target).st_mode & 0o7777)
+        with os.fdopen(fd, 'wb') as f:
+            tree.write(f, encoding='iso-8859-1', xml_declaration=True)
+            f.flush()
+            os.fsync(f.fileno())
+        os.replace(temporary, target)
+    except BaseException:
+        os.unlink(temporary)
+        raise
     return len(keys)
 ms, n = timed(work, int(sys.argv[2]))
 print(ms, n)
@@ -253,14 +279,18 @@ int main(int argc, char **argv) {
         const auto identity = [](const QString &s) { return s; };
         const double ours =
             medianMs(runs, [&] { kept = int(ParseSearchReply(reply, identity).results.size()); });
+        const double strict = medianMs(
+            runs, [&] { kept = int(ParseSearchReplyStrictly(reply, identity).results.size()); });
         const auto ref = py(kPythonSearch, {file, runsText});
         if (ref.second != kept)
             std::printf("MISMATCH: Python kept %d results, we kept %d\n", ref.second, kept);
+        const QString refText = mbps(reply.size(), ref.first) + QStringLiteral(" (ElementTree)");
         row(qPrintable(QStringLiteral("search reply, %1 results, %2 KB")
                            .arg(kept)
                            .arg(reply.size() / 1024)),
-            mbps(reply.size(), ours),
-            mbps(reply.size(), ref.first) + QStringLiteral(" (ElementTree)"), ref.first / ours, "");
+            mbps(reply.size(), ours), refText, ref.first / ours, ">= 5x");
+        row("  same reply, strict stream reader only", mbps(reply.size(), strict), refText,
+            ref.first / strict, "(the fallback)");
     }
 
     // The ini engine on a 1,000-favorite file.
@@ -324,6 +354,9 @@ int main(int argc, char **argv) {
         in.open(QIODevice::ReadOnly);
         const QByteArray original = in.readAll();
         in.close();
+        // Each side starts every round from the original file, in the same
+        // folder, and ends it with the file on disk (the store's own flush
+        // when it goes included).
         const QString work = dir.filePath(QStringLiteral("work.xml"));
         const double ours = medianMs(runs, [&] {
             writeFile(work, original);
@@ -332,15 +365,20 @@ int main(int argc, char **argv) {
                 store.WriteBoolean(k, true);
             store.Flush();
         });
-        // The copy of the original is part of our figure only; the Python
-        // side reads the original and writes elsewhere, so ours is the
-        // harder case.
+        int written = 0;
+        {
+            ConfigStore check(work);
+            for (const QString &k : keys)
+                written += check.ReadBoolean(k, false) ? 1 : 0;
+        }
         const auto ref = py(kPythonConfig, {file, runsText, dir.filePath(QStringLiteral("py.xml")),
                                             keys.join(QLatin1Char(','))});
+        if (ref.second != written)
+            std::printf("MISMATCH: Python wrote %d keys, we wrote %d\n", ref.second, written);
         row(qPrintable(
                 QStringLiteral("configuration store: load, write %1 keys, flush").arg(keys.size())),
             msText(ours), msText(ref.first) + QStringLiteral(" (ElementTree)"), ref.first / ours,
-            "");
+            ">= 1x; both sides write a temporary file, sync it and rename it");
     }
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QLatin1String kRootName("Configuration");
@@ -228,6 +230,19 @@ void ConfigStore::WriteBoolean(const QString &key, bool value) {
     WriteString(key, value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
 }
 
+std::optional<ConfigStore::FileStamp> ConfigStore::stampOf(const QString &path) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    FileStamp s;
+    s.device = qint64(st.st_dev);
+    s.inode = qint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return s;
+}
+
 bool ConfigStore::isReadOnly() const {
     const QFileInfo info(path_);
     // The owner's write bit, not access(): as root everything is writable,
@@ -268,6 +283,11 @@ bool ConfigStore::Flush(QString *writeFailure) {
         refusalLogged_ = true;
         return false;
     }
+    const QByteArray bytes = serialize();
+    // Unchanged since it was last written, and the file still that write
+    // (not deleted, edited or replaced meanwhile): it is on disk already.
+    if (writtenStamp_ && bytes == written_ && stampOf(path_) == writtenStamp_)
+        return true;
     const QFileInfo info(path_);
     if (!QDir().mkpath(info.absolutePath()))
         return false;
@@ -281,7 +301,8 @@ bool ConfigStore::Flush(QString *writeFailure) {
                  QFileInfo(aside).fileName() + QStringLiteral(", starting on defaults."));
     }
     QString why;
-    if (!SaveWholeFile(path_, serialize(), &why)) {
+    writtenStamp_.reset();
+    if (!SaveWholeFile(path_, bytes, &why)) {
         const QString failure = QStringLiteral("Unable to write to ") +
                                 QDir::toNativeSeparators(path_) + QStringLiteral(": ") + why;
         WriteLog(QStringLiteral("Err - ") + failure);
@@ -289,5 +310,7 @@ bool ConfigStore::Flush(QString *writeFailure) {
             *writeFailure = failure;
         return false;
     }
+    written_ = bytes;
+    writtenStamp_ = stampOf(path_);
     return true;
 }

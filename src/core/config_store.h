@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The user's settings: one XML document, "VexoPlayer.xml", read once at
@@ -29,6 +31,9 @@ public:
 
     // Writes the whole document; creates the folder when missing. Returns
     // false when nothing could be written (read-only file, disk refusal).
+    // When the store holds what it last wrote and the file is still that
+    // write, there is nothing to do: the flush at exit that follows the
+    // window's own costs a look at the file, not a second write and sync.
     // `writeFailure` gets what went wrong when a write was tried and failed
     // (a full disk), the one failure a user who asked to save must hear of;
     // a file left alone on purpose (read-only) is none.
@@ -60,8 +65,23 @@ private:
     void load();
     static void write(const Node &node, int depth, QByteArray &out);
 
+    // A file as the system describes it: any write, replacement or change of
+    // its permissions makes another description.
+    struct FileStamp {
+        qint64 device = 0, inode = 0, size = 0;
+        qint64 modified = 0, changed = 0; // nanoseconds
+        bool operator==(const FileStamp &o) const {
+            return device == o.device && inode == o.inode && size == o.size &&
+                   modified == o.modified && changed == o.changed;
+        }
+    };
+    static std::optional<FileStamp> stampOf(const QString &path);
+
     QString path_;
     Node root_;
+    // What the last successful flush wrote, and the file it left.
+    QByteArray written_;
+    std::optional<FileStamp> writtenStamp_;
     bool malformed_ = false;
     bool movedAside_ = false;
     bool unreadable_ = false;

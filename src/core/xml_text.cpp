@@ -29,9 +29,11 @@ QByteArray declaredEncoding(const QByteArray &bytes) {
     return (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toLatin1();
 }
 
-std::optional<QString> decode(QStringDecoder &&decoder, const QByteArray &bytes,
-                              qsizetype skip = 0) {
-    if (!decoder.isValid())
+// `unit`: the bytes per code unit, when the decoder does not itself notice a
+// document that ends in part of one.
+std::optional<QString> decode(QStringDecoder &&decoder, const QByteArray &bytes, qsizetype skip = 0,
+                              qsizetype unit = 1) {
+    if (!decoder.isValid() || (bytes.size() - skip) % unit != 0)
         return std::nullopt;
     QString text = decoder(QByteArrayView(bytes).sliced(skip));
     if (decoder.hasError())
@@ -43,21 +45,24 @@ std::optional<QString> decode(QStringDecoder &&decoder, const QByteArray &bytes,
 
 std::optional<QString> DecodeXmlDocument(const QByteArray &bytes) {
     using E = QStringConverter::Encoding;
-    const auto strict = QStringConverter::Flag::Stateless;
+    // The mark, if any, is taken off here; a decoder left to itself would
+    // also drop a second one, which is a character of the document.
+    const auto strict =
+        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
     if (startsWith(bytes, {0xEF, 0xBB, 0xBF}))
         return decode(QStringDecoder(E::Utf8, strict), bytes, 3);
     if (startsWith(bytes, {0x00, 0x00, 0xFE, 0xFF}))
-        return decode(QStringDecoder(E::Utf32BE, strict), bytes, 4);
+        return decode(QStringDecoder(E::Utf32BE, strict), bytes, 4, 4);
     if (startsWith(bytes, {0xFF, 0xFE, 0x00, 0x00}))
-        return decode(QStringDecoder(E::Utf32LE, strict), bytes, 4);
+        return decode(QStringDecoder(E::Utf32LE, strict), bytes, 4, 4);
     if (startsWith(bytes, {0xFE, 0xFF}))
-        return decode(QStringDecoder(E::Utf16BE, strict), bytes, 2);
+        return decode(QStringDecoder(E::Utf16BE, strict), bytes, 2, 2);
     if (startsWith(bytes, {0xFF, 0xFE}))
-        return decode(QStringDecoder(E::Utf16LE, strict), bytes, 2);
+        return decode(QStringDecoder(E::Utf16LE, strict), bytes, 2, 2);
     if (startsWith(bytes, {0x3C, 0x00, 0x3F, 0x00}))
-        return decode(QStringDecoder(E::Utf16LE, strict), bytes);
+        return decode(QStringDecoder(E::Utf16LE, strict), bytes, 0, 2);
     if (startsWith(bytes, {0x00, 0x3C, 0x00, 0x3F}))
-        return decode(QStringDecoder(E::Utf16BE, strict), bytes);
+        return decode(QStringDecoder(E::Utf16BE, strict), bytes, 0, 2);
     const QByteArray named = declaredEncoding(bytes);
     if (named.isEmpty())
         return decode(QStringDecoder(E::Utf8, strict), bytes);

@@ -13,7 +13,8 @@
 // mark), else by the encoding its declaration names, else as UTF-8. Nothing
 // when that encoding is unknown or the bytes are not written in it: a
 // conforming reader refuses such a document, where a lenient one would hand
-// on U+FFFD in place of what the bytes meant.
+// on U+FFFD in place of what the bytes meant. The byte-order mark is not
+// part of the characters; a second one is.
 std::optional<QString> DecodeXmlDocument(const QByteArray &bytes);
 
 // A text of a reply as shown in a list: white space and control characters

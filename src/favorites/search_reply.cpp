@@ -1,9 +1,8 @@
 #include "favorites/search_reply.h"
 
+#include "core/xml_elements.h"
 #include "core/xml_text.h"
 
-#include <QDomDocument>
-#include <QDomNodeList>
 #include <QUrl>
 
 #include <algorithm>
@@ -33,69 +32,95 @@ QString SearchLanguageName(const QString &code) {
 
 namespace {
 
-// The text of an element, as the stream list reads it: every text below it.
-QString textOf(const QDomNode &element) {
-    return element.toElement().text();
-}
+// The elements a reply is read by, in the order of XmlElementTexts::lists.
+enum List { Status, Login, Embed, Language, Category };
 
-} // namespace
-
-SearchReply ParseSearchReply(const QByteArray &xml,
-                             const std::function<QString(const QString &)> &translate) {
+SearchReply replyFromTexts(const XmlElementTexts &texts,
+                           const std::function<QString(const QString &)> &translate) {
     SearchReply reply;
-    QDomDocument doc;
-    // Bytes that are not in the document's own encoding make it no answer;
-    // nor does a well-formed page of another kind (a network's sign-in
-    // page), which taken as one would read as "nothing found".
-    const std::optional<QString> text = DecodeXmlDocument(xml);
-    if (!text || !doc.setContent(*text) ||
-        doc.documentElement().tagName() != QLatin1String("streams"))
+    // Not a document in its own encoding, or a well-formed page of another
+    // kind (a network's sign-in page), which taken as one would read as
+    // "nothing found".
+    if (!texts.ok)
         return reply;
-    reply.log << QStringLiteral("XML 2") << QStringLiteral("1Load streams...");
-    const QDomNodeList status = doc.elementsByTagName(QStringLiteral("status"));
-    reply.log << QStringLiteral("2Load streams...");
-    const QDomNodeList login = doc.elementsByTagName(QStringLiteral("login"));
-    reply.log << QStringLiteral("3Load streams...");
-    const QDomNodeList embed = doc.elementsByTagName(QStringLiteral("embed_enabled"));
-    const QDomNodeList language = doc.elementsByTagName(QStringLiteral("language"));
-    const QDomNodeList category = doc.elementsByTagName(QStringLiteral("category_title"));
-    reply.log << QStringLiteral("4Load streams...");
+    const std::vector<QString> &status = texts.lists[Status];
+    const std::vector<QString> &login = texts.lists[Login];
+    const std::vector<QString> &embed = texts.lists[Embed];
+    const std::vector<QString> &language = texts.lists[Language];
+    const std::vector<QString> &category = texts.lists[Category];
     reply.parsed = true;
-
-    reply.log << QStringLiteral("List free...") << QStringLiteral("List free done.");
+    reply.log << QStringLiteral("XML 2") << QStringLiteral("1Load streams...")
+              << QStringLiteral("2Load streams...") << QStringLiteral("3Load streams...")
+              << QStringLiteral("4Load streams...") << QStringLiteral("List free...")
+              << QStringLiteral("List free done.");
     reply.log << QStringLiteral("%1 %2 %3 %4 %5")
                      .arg(status.size())
                      .arg(login.size())
                      .arg(embed.size())
                      .arg(language.size())
                      .arg(category.size());
-    const int n = status.size();
-    for (int i = 0; i < n; ++i) {
-        if (2 * i >= embed.size() || textOf(embed.item(2 * i)).toUpper() != QLatin1String("TRUE"))
+    const std::size_t n = status.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (2 * i >= embed.size() ||
+            embed[2 * i].compare(QLatin1String("TRUE"), Qt::CaseInsensitive) != 0)
             continue;
-        // Without its "login" the channel can't be played: it is skipped;
-        // and, as in the list, so is a status with nothing to show.
+        // As in the list: without a name (its "login" missing, empty or
+        // blank) the channel can't be played and is skipped; so is a status
+        // with nothing to show.
         if (i >= login.size())
             continue;
-        const QString statusText = textOf(status.item(i));
+        const QString name = TrimReplyText(login[i]);
+        if (name.isEmpty())
+            continue;
+        const QString &statusText = status[i];
         const QString title = TrimReplyText(statusText);
         if (title.isEmpty())
             continue;
         JustinChannel c;
-        c.setName(textOf(login.item(i)));
+        c.setName(name);
         c.setTitle(title);
+        // A category is shown as a status is, trimmed; one with nothing to
+        // show reads as a missing one, so that no result sits in a blank
+        // category of its own.
+        const QString trimmedCategory =
+            i < category.size() ? TrimReplyText(category[i]) : QString();
         const QString categoryText =
-            i < category.size() ? textOf(category.item(i)) : QStringLiteral("General");
+            trimmedCategory.isEmpty() ? QStringLiteral("General") : trimmedCategory;
         c.setCategory(categoryText);
-        const QString code = 2 * i < language.size() ? textOf(language.item(2 * i)) : QString();
+        const QString code = 2 * i < language.size() ? language[2 * i] : QString();
         c.setLanguage(translate(SearchLanguageName(code)));
         reply.results.append(c);
-        reply.log << QStringLiteral("%1/%2 %3 %4 %5 %6")
-                         .arg(i)
-                         .arg(n - 1)
-                         .arg(statusText, c.Name(), code, categoryText);
+        const QString number = QString::number(i);
+        const QString last = QString::number(qlonglong(n) - 1);
+        QString line;
+        line.reserve(number.size() + last.size() + statusText.size() + c.Name().size() +
+                     code.size() + categoryText.size() + 5);
+        line.append(number).append(QLatin1Char('/')).append(last);
+        for (const QString *part : {&statusText, &c.Name(), &code, &categoryText})
+            line.append(QLatin1Char(' ')).append(*part);
+        reply.log << line;
     }
     return reply;
+}
+
+const char kRoot[] = "streams";
+
+} // namespace
+
+SearchReply ParseSearchReply(const QByteArray &xml,
+                             const std::function<QString(const QString &)> &translate) {
+    return replyFromTexts(
+        ReadXmlElementTexts(xml, kRoot,
+                            {"status", "login", "embed_enabled", "language", "category_title"}),
+        translate);
+}
+
+SearchReply ParseSearchReplyStrictly(const QByteArray &xml,
+                                     const std::function<QString(const QString &)> &translate) {
+    return replyFromTexts(
+        ReadXmlElementTextsStrictly(
+            xml, kRoot, {"status", "login", "embed_enabled", "language", "category_title"}),
+        translate);
 }
 
 void SortSearchRows(QList<SearchRow> &rows, int column, const QCollator &collator) {

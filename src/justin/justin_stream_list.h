@@ -9,8 +9,11 @@ class VexoHttpClient;
 
 // One page of the Justin.tv stream list, read the way the player always has:
 // the "status", "login" and "embed_enabled" elements anywhere in the
-// document, each list in document order; stream i is the i-th "status", the
-// i-th "login" and the (2i)-th "embed_enabled".
+// document, each list in document order, their texts read as
+// core/xml_elements.h says; stream i is the i-th "status", the i-th "login"
+// and the (2i)-th "embed_enabled". A stream is listed when its flag reads
+// TRUE in any letter case and its login and its status have text once
+// trimmed (TrimReplyText); both are kept trimmed.
 struct StreamListPage {
     bool ok = false;     // false: not a well-formed document with a "streams" root
     int statusCount = 0; // streams on the page, usable or not

@@ -181,10 +181,18 @@ TEST(SearchWindow, OneResultNoResultAndAFailedSearch) {
     EXPECT_EQ(t.s->Panel1->text(), "1 channels have been found.");
     EXPECT_EQ(t.s->focusWidget(), t.s->Edit1);
 
-    // Failures keep what was found and say so; the reply file goes.
+    // Failures keep what was found and say so; the reply file goes. A reply
+    // that is all there but one byte is no more XML than a page that never
+    // was.
     const QByteArray notXml = "<html><body>Service Unavailable";
-    for (const loopback::Reply &reply : {loopback::simple(503, "Service Unavailable", "busy"),
-                                         loopback::simple(200, "OK", notXml)}) {
+    const QByteArray byteAfterRoot = searchReply({kThree[1]}) + "\xC3";
+    const QString utf16 = QString::fromUtf8(searchReply({kThree[1]})).replace("UTF-8", "UTF-16");
+    const QByteArray halfCharacter =
+        QByteArray("\xFF\xFE", 2) +
+        QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2) + "\n";
+    for (const loopback::Reply &reply :
+         {loopback::simple(503, "Service Unavailable", "busy"), loopback::simple(200, "OK", notXml),
+          loopback::simple(200, "OK", byteAfterRoot), loopback::simple(200, "OK", halfCharacter)}) {
         t.api.reply(reply);
         ResetLogForNewRun();
         t.search("again");

@@ -1,4 +1,6 @@
-// The search reply (XML from the site) and the result grid's order.
+// The search reply (XML from the site) and the result grid's order, through
+// the public functions only: the fast reader must answer exactly as the
+// strict one.
 #include "fuzz_support.h"
 
 #include "favorites/search_reply.h"
@@ -16,11 +18,27 @@ QString translate(const QString &s) {
     return QStringLiteral("~") + s;
 }
 
+// Two readings of a reply, stopping the run where they differ.
+void checkSameReply(const SearchReply &a, const SearchReply &b) {
+    FUZZ_CHECK_EQ(a.parsed, b.parsed);
+    FUZZ_CHECK_EQ(a.log.size(), b.log.size());
+    for (qsizetype i = 0; i < a.log.size(); ++i)
+        FUZZ_CHECK_EQ(a.log[i], b.log[i]);
+    FUZZ_CHECK_EQ(a.results.size(), b.results.size());
+    for (qsizetype i = 0; i < a.results.size(); ++i) {
+        FUZZ_CHECK_EQ(a.results[i].Name(), b.results[i].Name());
+        FUZZ_CHECK_EQ(a.results[i].Title(), b.results[i].Title());
+        FUZZ_CHECK_EQ(a.results[i].Category(), b.results[i].Category());
+        FUZZ_CHECK_EQ(a.results[i].Language(), b.results[i].Language());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const SearchReply reply = ParseSearchReply(bytes, translate);
+    checkSameReply(reply, ParseSearchReplyStrictly(bytes, translate));
     if (!reply.parsed) {
         FUZZ_CHECK(reply.results.isEmpty());
         FUZZ_CHECK(reply.log.isEmpty());
@@ -44,7 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         FUZZ_CHECK(codePoints(c.Name()) <= JustinChannel::NameCapacity);
         FUZZ_CHECK(codePoints(c.Category()) <= JustinChannel::CategoryCapacity);
         FUZZ_CHECK(c.Language().startsWith(QLatin1Char('~')));
-        FUZZ_CHECK(!c.Title().startsWith(QLatin1Char(' ')));
+        // Every text is trimmed, and none is left blank.
+        for (const QString *text : {&c.Title(), &c.Name(), &c.Category()})
+            FUZZ_CHECK(!text->isEmpty() && text->at(0).unicode() > 0x20 &&
+                       text->at(0).unicode() != 0x7f);
         rows << SearchRow{c.Title(), c.Name(), c.Category(), c.Language(),
                           QString::number(rows.size() + 1)};
     }

@@ -1,6 +1,7 @@
 // One page of the Justin.tv stream list, as the site sends it, through the
-// public parser only: its internals may be rewritten at any time, and what
-// is checked here is what every version must keep.
+// public parsers only (the fast reader and the strict one): their internals
+// may be rewritten at any time, and what is checked here is what every
+// version must keep.
 #include "fuzz_support.h"
 
 #include "justin/justin_stream_list.h"
@@ -13,14 +14,15 @@ int codePoints(const QString &s) {
     return int(s.toUcs4().size());
 }
 
-bool samePage(const StreamListPage &a, const StreamListPage &b) {
-    if (a.ok != b.ok || a.statusCount != b.statusCount || a.records.size() != b.records.size())
-        return false;
-    for (qsizetype i = 0; i < a.records.size(); ++i)
-        if (a.records[i].Name() != b.records[i].Name() ||
-            a.records[i].Title() != b.records[i].Title())
-            return false;
-    return true;
+// Two readings of a page, stopping the run where they differ.
+void checkSamePage(const StreamListPage &a, const StreamListPage &b) {
+    FUZZ_CHECK_EQ(a.ok, b.ok);
+    FUZZ_CHECK_EQ(a.statusCount, b.statusCount);
+    FUZZ_CHECK_EQ(a.records.size(), b.records.size());
+    for (qsizetype i = 0; i < a.records.size(); ++i) {
+        FUZZ_CHECK_EQ(a.records[i].Name(), b.records[i].Name());
+        FUZZ_CHECK_EQ(a.records[i].Title(), b.records[i].Title());
+    }
 }
 
 void checkPage(const QByteArray &bytes, const StreamListPage &page) {
@@ -37,9 +39,11 @@ void checkPage(const QByteArray &bytes, const StreamListPage &page) {
         FUZZ_CHECK(page.records.size() <= bytes.count("login"));
     }
     for (const JustinChannel &c : page.records) {
-        // A line always has something to show and never starts blank.
-        FUZZ_CHECK(!c.Title().isEmpty());
-        FUZZ_CHECK(c.Title().at(0).unicode() > 0x20 && c.Title().at(0).unicode() != 0x7f);
+        // A line always has something to show and a name to play, and
+        // neither starts blank.
+        for (const QString *text : {&c.Title(), &c.Name()})
+            FUZZ_CHECK(!text->isEmpty() && text->at(0).unicode() > 0x20 &&
+                       text->at(0).unicode() != 0x7f);
         FUZZ_CHECK(codePoints(c.Title()) <= JustinChannel::TitleCapacity);
         FUZZ_CHECK(codePoints(c.Name()) <= JustinChannel::NameCapacity);
     }
@@ -51,7 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const StreamListPage page = ParseStreamListPage(bytes, kSiteBase);
     checkPage(bytes, page);
+    // The fast reader answers exactly as the stream reader alone, which
+    // decides every document by the XML rules.
+    checkSamePage(page, ParseStreamListPageStrictly(bytes, kSiteBase));
     // Nothing may depend on state left over from an earlier page.
-    FUZZ_CHECK(samePage(page, ParseStreamListPage(bytes, kSiteBase)));
+    checkSamePage(page, ParseStreamListPage(bytes, kSiteBase));
     return 0;
 }

@@ -10,9 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 QString cfgPath(const testenv::TempHome &home) {
     return home.file("VexoPlayer.xml");
+}
+
+// Every save makes a new file (renamed over the old one), so a file that keeps
+// its inode was not written again.
+ino_t inodeOf(const QString &path) {
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 } // namespace
 
@@ -106,6 +115,46 @@ TEST(ConfigStore, FlushCreatesMissingFolder) {
     store.WriteInteger(ConfigKeys::DisplayMode, 1);
     EXPECT_TRUE(store.Flush());
     EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST(ConfigStore, AFlushWithNothingNewWritesOnlyWhenTheFileIsNoLongerItsLastWrite) {
+    testenv::TempHome home;
+    const QString path = cfgPath(home);
+    ConfigStore store(path);
+    store.WriteInteger(ConfigKeys::UsedSkin, 2);
+    ASSERT_TRUE(store.Flush());
+    const QByteArray saved = home.read("VexoPlayer.xml");
+    const ino_t first = inodeOf(path);
+    ASSERT_NE(first, ino_t(0));
+    // The window's flush at exit, then the store's own: one write.
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(inodeOf(path), first);
+    // The same value again is nothing new either.
+    store.WriteInteger(ConfigKeys::UsedSkin, 2);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(inodeOf(path), first);
+
+    // A file changed, replaced or removed meanwhile gets the settings back.
+    home.write("VexoPlayer.xml", "edited in place");
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(home.read("VexoPlayer.xml"), saved);
+    const QString other = home.file("other.xml");
+    home.write("other.xml", saved);
+    ASSERT_TRUE(QFile::remove(path) && QFile::rename(other, path));
+    const ino_t replaced = inodeOf(path);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_NE(inodeOf(path), replaced);
+    EXPECT_EQ(home.read("VexoPlayer.xml"), saved);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(home.read("VexoPlayer.xml"), saved);
+
+    // A changed value is written.
+    const ino_t before = inodeOf(path);
+    store.WriteInteger(ConfigKeys::UsedSkin, 3);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_NE(inodeOf(path), before);
+    EXPECT_TRUE(home.read("VexoPlayer.xml").contains("<UsedSkin>3</UsedSkin>"));
 }
 
 TEST(ConfigStore, ReadOnlyFileIsReadButNeverWritten) {

@@ -81,9 +81,8 @@ TEST(SearchReplyParse, ChannelsListedAndTheirFields) {
     ASSERT_TRUE(reply.parsed);
     EXPECT_EQ(fields(reply.results), (QStringList{
                                          "alpha|Alpha live|Gaming|[German]",
-                                         // An empty category element has no text: the category is
-                                         // empty, not "General" (the element is there).
-                                         "bravo|Bravo||[Portuguese]",
+                                         // An empty category is no category.
+                                         "bravo|Bravo|General|[Portuguese]",
                                          "echo|Echo|Gaming|[Portuguese]",
                                          "foxtrot|Foxtrot|Gaming|[English]",
                                          "golf|Golf|Gaming|[English]",
@@ -147,6 +146,161 @@ TEST(SearchReplyParse, OddRepliesTable) {
         if (!c.parsed) {
             EXPECT_TRUE(reply.log.isEmpty());
         }
+    }
+}
+
+// Each document's records as the XML rules give them: an element's text is
+// its character data (no comments, no processing instructions), white space
+// is space, tab, CR and LF only, and an empty element reads as an empty text;
+// then the texts are trimmed as the stream list trims them.
+TEST(SearchReplyParse, ElementTextsByTheXmlRules) {
+    // A channel whose "login", "status" and "category_title" elements are
+    // written out whole, so that a case may leave one out or write it empty.
+    const auto result = [](const QByteArray &elements) {
+        return "<stream><embed_enabled>true</embed_enabled><language>de</language><channel>"
+               "<embed_enabled>true</embed_enabled><language>xx</language>" +
+               elements + "</channel></stream>";
+    };
+    const QString nbsp(QChar(0xA0));
+    const QString emSpace(QChar(0x2003));
+    const QString ideographic(QChar(0x3000));
+    const struct {
+        const char *what;
+        QByteArray xml;
+        QStringList results;
+    } cases[] = {
+        {"comments and processing instructions are no text",
+         streams(result("<login> <!--c-->n</login><status>S<!--x--></status>"
+                        "<category_title>Ga<?pi x?>ming<!---->"
+                        "</category_title>")),
+         {"n|S|Gaming|[German]"}},
+        {"other spaces than XML's are text",
+         streams(result("<login>&#160;</login><status>&#x3000;</status>"
+                        "<category_title>&#x2003;</category_title>")),
+         {nbsp + "|" + ideographic + "|" + emSpace + "|[German]"}},
+        {"XML white space around a name, a status and a category goes",
+         streams(result("<login>\n  n\n</login><status> S </status>"
+                        "<category_title>\tMusic\r\n</category_title>") +
+                 result("<login>m</login><status>M</status>"
+                        "<category_title> </category_title>")),
+         {"n|S|Music|[German]", "m|M|General|[German]"}},
+        {"a status keeps other spaces at its ends",
+         streams(result("<login>n</login><status> &#x3000;S&#160;\t</status>"
+                        "<category_title>C</category_title>")),
+         {"n|" + ideographic + "S" + nbsp + "|C|[German]"}},
+        // A category with nothing to show is no category, as a missing one.
+        {"an empty category is General, as a missing one",
+         streams(result("<login>a</login><status>A</status><category_title/>") +
+                 result("<login>b</login><status>B</status><category_title></category_title>") +
+                 result("<login>c</login><status>C</status>")),
+         {"a|A|General|[German]", "b|B|General|[German]", "c|C|General|[German]"}},
+        // A channel without a name cannot be played, whether its "login" is
+        // missing, empty or blank.
+        {"an empty name",
+         streams(result("<login/><status>A</status>") +
+                 result("<login></login><status>B</status>") +
+                 result("<login> <!--x-->\t</login><status>B</status>") +
+                 result("<login>c</login><status>C</status>")),
+         {"c|C|General|[German]"}},
+        // A status whose text is nothing is no line, whatever its markup.
+        {"a status without text",
+         streams(result("<login>a</login><status><b/></status>") +
+                 result("<login>b</login><status/>") +
+                 result("<login>c</login><status><b> </b><!--x--></status>") +
+                 result("<login>d</login><status>D</status>")),
+         {"d|D|General|[German]"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const SearchReply &reply :
+             {ParseSearchReply(c.xml, bracketed), ParseSearchReplyStrictly(c.xml, bracketed)}) {
+            EXPECT_TRUE(reply.parsed);
+            EXPECT_EQ(fields(reply.results), c.results);
+        }
+    }
+}
+
+// The fast reader and the strict one must agree on every reply: the same
+// verdict, the same results and the same log. Each document here is one the
+// fast reader could get wrong if it trusted its own tolerant parse.
+TEST(SearchReplyParse, FastAndStrictReadersAgree) {
+    const QByteArray one = channel("a", "<status>A</status>", "true", "de");
+    const auto utf16 = [](const QByteArray &utf8) {
+        const QString text = QString::fromUtf8(utf8);
+        QByteArray b("\xFF\xFE", 2);
+        b.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        return b;
+    };
+    const QByteArray service = [] {
+        QByteArray body;
+        for (int i = 0; i < 100; ++i)
+            body +=
+                channel("channel_" + QByteArray::number(i),
+                        "<status>Title &amp; more " + QByteArray::number(i) + "</status>",
+                        i % 7 ? "true" : "false", i % 3 ? "en" : "de", i % 5 ? "Gaming" : "Music");
+        return streams(body);
+    }();
+    const struct {
+        const char *what;
+        QByteArray xml;
+    } cases[] = {
+        {"a reply as the service sends it", service},
+        {"byte order mark", "\xEF\xBB\xBF" + streams(one)},
+        {"comments, processing instructions and CDATA in the texts",
+         streams("<stream><embed_enabled>tr<!---->ue</embed_enabled><language>d<?p?>e</language>"
+                 "<channel><embed_enabled/><language/><login> <!--c-->n</login>"
+                 "<status>a<![CDATA[<b>]]>b</status><category_title>x<!--y-->z</category_title>"
+                 "</channel></stream>")},
+        // Beside a CDATA section pugixml drops white space that is text.
+        {"white space beside CDATA",
+         streams("<stream><embed_enabled>true</embed_enabled><language>de</language><channel>"
+                 "<login> <![CDATA[n]]></login><status><![CDATA[S]]>\n</status>"
+                 "<category_title>\t<![CDATA[C]]></category_title></channel></stream>")},
+        {"empty elements",
+         streams("<stream><embed_enabled>true</embed_enabled><language/><channel><login/>"
+                 "<status>A</status><category_title/></channel></stream>" +
+                 one)},
+        {"other spaces than XML's",
+         streams(channel("&#160;", "<status>&#x3000;</status>", "true", "de", "&#x2003;"))},
+        {"references",
+         streams(channel("&lt;&amp;&gt;", "<status>&quot;&apos;&#233;&#x1F600;&#13;x</status>",
+                         "&#116;rue", "d&#101;", "&#x41;"))},
+        {"unknown entity", streams(channel("a", "<status>a&nbsp;b</status>", "true", "de"))},
+        {"document type with entity",
+         "<!DOCTYPE streams [<!ENTITY t \"Title\">]>" +
+             streams(channel("a", "<status>&t;</status>", "true", "de")).mid(21)},
+        {"a status with markup inside",
+         streams(channel("a", "<status>x<b>bold</b> y</status>", "true", "de"))},
+        {"default namespace", "<streams xmlns=\"urn:x\">" + one + "</streams>"},
+        {"the XML namespace as the default",
+         "<streams xmlns=\"http://www.w3.org/XML/1998/namespace\">" + one + "</streams>"},
+        {"prefixed elements",
+         "<x:streams xmlns:x=\"urn:x\"><x:stream><x:login>p</x:login><x:status>P</x:status>"
+         "<x:embed_enabled>true</x:embed_enabled></x:stream></x:streams>"},
+        {"a \"<\" in an attribute value", "<streams a=\"<\">" + one + "</streams>"},
+        {"a name XML does not allow", "<streams><x\xC3\x97>y</x\xC3\x97>" + one + "</streams>"},
+        {"duplicate attribute", "<streams a=\"1\" a=\"2\">" + one + "</streams>"},
+        {"text after the root", streams(one) + "junk"},
+        {"a byte after the root", streams(one) + "\xC3"},
+        {"a comment after the root", streams(one) + "<!-- end -->\n"},
+        {"two roots", streams(one) + "<streams/>"},
+        {"not well-formed", "<streams>" + one + "</stream>"},
+        {"a page of another kind", "<html><body><status>Sign in</status></body></html>"},
+        {"Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><streams>" +
+                        channel("a", "<status>Caf\xE9</status>", "true", "de") + "</streams>"},
+        {"UTF-16", utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + streams(one).mid(21))},
+        {"UTF-16 ending in half a character", utf16(streams(one)) + "\n"},
+        {"control character", streams(channel("a", "<status>a\x01</status>", "true", "de"))},
+        {"invalid UTF-8", streams(channel("a", "<status>a\xC3(</status>", "true", "de"))},
+        {"truncated", streams(one).left(60)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const SearchReply fast = ParseSearchReply(c.xml, bracketed);
+        const SearchReply strict = ParseSearchReplyStrictly(c.xml, bracketed);
+        EXPECT_EQ(fast.parsed, strict.parsed);
+        EXPECT_EQ(fields(fast.results), fields(strict.results));
+        EXPECT_EQ(fast.log, strict.log);
     }
 }
 

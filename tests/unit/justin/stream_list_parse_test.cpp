@@ -203,6 +203,10 @@ TEST(StreamListParse, FastAndStrictReadersAgree) {
         {"a declaration cut short", "<?xml version=\"1.0\" x>\n<streams>" + one + "</streams>"},
         {"a reference before the root", "&#9;<streams>" + one + "</streams>"},
         {"the service's page", pageXml(streams(100, "channel_", 7))},
+        {"a \"<\" in an attribute value", "<streams a=\"<\">" + one + "</streams>"},
+        {"a name XML does not allow", "<streams><x\xC3\x97>y</x\xC3\x97>" + one + "</streams>"},
+        {"the XML namespace as the default",
+         "<streams xmlns=\"http://www.w3.org/XML/1998/namespace\">" + one + "</streams>"},
     };
     for (const auto &c : cases) {
         const StreamListPage fast = ParseStreamListPage(c.doc, kSite);

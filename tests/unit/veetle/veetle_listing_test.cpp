@@ -295,6 +295,8 @@ TEST(VeetleListing, ANumberKeepsTheLowBitsOfItsValueHoweverItIsWritten) {
         qint32 value;
     } cases[] = {
         {"123456789012345678901234567890", 1312754386},
+        // 10^19 = 2328306436 * 2^32 + 2313682944, and 2313682944 - 2^32 is
+        // -1981284352: in every form, beyond 2^63 as it is.
         {"10000000000000000000", -1981284352},
         {"1e19", -1981284352},
         {"1E+19", -1981284352},
@@ -309,6 +311,8 @@ TEST(VeetleListing, ANumberKeepsTheLowBitsOfItsValueHoweverItIsWritten) {
         {"-9.99e18", -438763520},
         {"800.9", 800},
         {"-5.5", -5},
+        {"0.1", 0},
+        {"3.14159", 3},
         {"3.99999999999999999999", 3},
         {"1e-400", 0},
         {"0.5e1", 5},
