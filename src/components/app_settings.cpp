@@ -1,7 +1,6 @@
 #include "components/app_settings.h"
 
 #include "components/korvel_datasave.h"
-#include "core/util_stuff.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>

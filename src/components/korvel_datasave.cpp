@@ -4,7 +4,7 @@
 #include "components/korvel_inictrl.h"
 #include "components/registry_store.h"
 #include "core/errors.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 
 namespace {
 

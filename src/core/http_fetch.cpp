@@ -1,7 +1,7 @@
 #include "core/http_fetch.h"
 
 #include "core/http_wire.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 #include "core/whole_file.h"
 
 #include <QEventLoop>

@@ -4,8 +4,8 @@
 #include "core/addresses.h"
 #include "core/app_paths.h"
 #include "core/errors.h"
+#include "core/log.h"
 #include "core/main_state.h"
-#include "core/util_stuff.h"
 #include "favorites/search_reply.h"
 #include "shell/language.h"
 

@@ -4,7 +4,7 @@
 #include "components/korvel_inictrl.h"
 #include "core/app_paths.h"
 #include "core/errors.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 
 #include <QObject>
 #include <QSet>

@@ -3,7 +3,7 @@
 #include "core/config_keys.h"
 #include "core/config_store.h"
 #include "core/errors.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 #include "shell/about_box.h"
 #include "shell/app_icon.h"
 #include "shell/language.h"

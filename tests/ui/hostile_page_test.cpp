@@ -2,7 +2,7 @@
 // advertisement): no further than an ordinary browser tab would.
 #include "main_window_fixture.h"
 
-#include "core/util_stuff.h"
+#include "core/log.h"
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
 

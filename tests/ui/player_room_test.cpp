@@ -4,7 +4,7 @@
 
 #include "core/config_keys.h"
 #include "core/errors.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 #include "main/vexo_application.h"
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"

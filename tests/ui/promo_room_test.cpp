@@ -2,7 +2,6 @@
 #include "main_window_fixture.h"
 
 #include "core/config_keys.h"
-#include "core/util_stuff.h"
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
 #include "promo/promo_room.h"

@@ -1,5 +1,5 @@
 #include "core/http_fetch.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 
 #include "loopback_http_server.h"
 #include "test_env.h"

@@ -1,7 +1,7 @@
 #include "shell/language.h"
 
 #include "components/korvel_inictrl.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 
 #include "test_env.h"
 
