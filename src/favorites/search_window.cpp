@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/main_state.h"
+#include "core/system_proxy.h"
 #include "favorites/search_reply.h"
 #include "shell/language.h"
 

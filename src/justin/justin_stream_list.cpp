@@ -2,6 +2,7 @@
 
 #include "core/http_fetch.h"
 #include "core/log.h"
+#include "core/system_proxy.h"
 #include "core/xml_text.h"
 #include "justin/justin_query.h"
 
