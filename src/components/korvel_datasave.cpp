@@ -159,13 +159,3 @@ void TKorvel_DataSave::WriteBool(const QString &name, bool value) {
     if (mayUseStore())
         writeStored(name, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
-
-void ConfigureMainWindowDataStore(TKorvel_DataSave &store) {
-    store.setObjectName(QStringLiteral("Korvel_DataStore1"));
-    TKorvel_DataStore &settings = store.DataStore();
-    settings.SetDatatype(sRegistry);
-    settings.Registry().SetRootkey(hkeyCurrentUser);
-    settings.Registry().SetPath(QStringLiteral("\\Software\\Tamsel Vexo Player"));
-    settings.SetSection(QStringLiteral("VideoWindow"));
-    settings.SetEnabled(true);
-}

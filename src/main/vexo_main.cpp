@@ -1,6 +1,7 @@
 #include "main/vexo_main.h"
 
 #include "core/version.h"
+#include "main/main_window_stores.h"
 #include "main/vexo_application.h"
 
 #include "core/config_keys.h"

@@ -2,6 +2,7 @@
 
 #include "components/form_logic.h"
 #include "components/korvel_datasave.h"
+#include "main/main_window_stores.h"
 
 #include <gtest/gtest.h>
 

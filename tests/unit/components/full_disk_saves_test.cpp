@@ -8,6 +8,7 @@
 #include "core/app_paths.h"
 #include "core/errors.h"
 #include "core/log.h"
+#include "main/main_window_stores.h"
 
 #include "full_disk.h"
 

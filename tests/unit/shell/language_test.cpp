@@ -2,6 +2,7 @@
 
 #include "components/korvel_inictrl.h"
 #include "core/log.h"
+#include "main/main_window_stores.h"
 
 #include "test_env.h"
 
