@@ -161,10 +161,7 @@ TKorvel_AppSettings::~TKorvel_AppSettings() {
 void TKorvel_AppSettings::Loaded() {
     if (!loading_)
         return;
-    try {
-        formStore_->RestorePlacement();
-    } catch (const VexoError &) {
-    }
+    formStore_->RestorePlacement();
     loading_ = false;
     // A set given while loading replaces the window's frame; otherwise the
     // window keeps the frame it was made with.

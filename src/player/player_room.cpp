@@ -258,10 +258,7 @@ void PlayerRoom::followJustinLink(const QString &name) {
             break;
         }
     }
-    try {
-        PlayJustinChannel(name);
-    } catch (const VexoError &) {
-    }
+    PlayJustinChannel(name);
 }
 
 bool PlayerRoom::WebBrowser1BeforeNavigate2(const QString &url, bool isMainFrame) {
