@@ -1,4 +1,4 @@
-#include "core/util_stuff.h"
+#include "core/log.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,44 +1,17 @@
 #pragma once
 
+#include "http_request.h"
+
 #include <QByteArray>
 #include <QHostAddress>
-#include <QList>
 #include <QObject>
-#include <QPair>
 #include <QString>
 
 #include <functional>
 
 class QTcpServer;
-class QTcpSocket;
 
 namespace vexosvc {
-
-using HeaderList = QList<QPair<QByteArray, QByteArray>>;
-
-inline void addHeader(HeaderList &headers, const QByteArray &name, const QByteArray &value) {
-    headers.append(qMakePair(name, value));
-}
-
-struct HttpRequest {
-    QByteArray method;
-    QByteArray target;  // as sent on the request line
-    QByteArray version; // "HTTP/1.1"
-    QByteArray rawPath; // still percent-encoded
-    QByteArray rawQuery;
-    QString path;                         // percent-decoded (UTF-8)
-    QList<QPair<QString, QString>> query; // %XX decoded; "+" stays a plus sign
-    HeaderList headers;                   // names in lower case
-    QHostAddress peer;
-
-    QByteArray header(const QByteArray &lowerName) const;
-    bool hasQuery(const QString &key) const;
-    QString queryValue(const QString &key) const;
-    bool acceptsGzip() const;
-
-    // Splits an origin-form target; false when it is not one.
-    bool setTarget(const QByteArray &target);
-};
 
 // Handed to a streaming response: the body goes out as it is written, until
 // the response or the peer ends it.
@@ -75,52 +48,6 @@ using RequestHandler = std::function<HttpResponse(const HttpRequest &)>;
 using RequestLogger = std::function<void(const HttpRequest &, int status)>;
 
 QByteArray reasonPhrase(int status);
-
-struct HttpLimits {
-    int maxRequestLine = 8192;
-    int maxHeaderBytes = 32768;
-    int maxHeaderCount = 100;
-    int headTimeoutMs = 15000;
-    int idleTimeoutMs = 30000;
-    // A peer that takes none of what is queued for it in this long is cut off,
-    // whatever the connection is doing.
-    int writeTimeoutMs = 10000;
-    int maxConnections = 512;
-    // Connections beyond maxConnections that still get a proper 503 once their
-    // request head is in; past this many at once, new ones are closed unanswered.
-    int maxRefusals = 64;
-    qint64 maxDiscardedBody = 1 << 20;
-    // What one connection may have queued in its socket. The next slice of a
-    // body, and the next pipelined request, wait until the peer has taken half.
-    qint64 maxQueuedBytes = 32 * 1024;
-    // The kernel's send buffer of each connection; 0 leaves it to the kernel.
-    qint64 socketSendBuffer = 128 * 1024;
-    // An endless body is not paced by us; a reader this far behind is dropped.
-    qint64 maxQueuedStreamBytes = 256 * 1024;
-};
-
-// Reading a request's head is kept apart from the socket so that it can be
-// tried on any bytes without a connection.
-
-// Where the head of the request at the start of `buffer` ends (the blank
-// lines a client may send between requests already removed).
-struct RequestHeadBounds {
-    int status = 0;           // 414 or 431 when a limit is passed, else 0
-    int headEnd = -1;         // index of the empty line; -1: not all here yet
-    int terminatorLength = 0; // 4 for CR LF CR LF, 2 for LF LF
-};
-RequestHeadBounds findRequestHead(const QByteArray &buffer, const HttpLimits &limits);
-
-// The request line and header fields of `head` (without the empty line).
-struct ParsedRequestHead {
-    int status = 0;          // 0: a request to answer; otherwise the refusal to send
-    QByteArray extraHeaders; // header lines that go with the refusal
-    HttpRequest request;     // as far as it could be read, for the log line
-    qint64 contentLength = 0;
-    bool keepAlive = false;
-};
-ParsedRequestHead parseRequestHead(const QByteArray &head, const HttpLimits &limits);
-
 // A small HTTP/1.1 server over QTcpServer: persistent connections, HEAD,
 // gzip, single byte ranges for files, endless bodies. Everything runs on the
 // thread that owns it without ever blocking, so a never-ending chat stream or

@@ -1,17 +1,12 @@
 #include "components/app_settings.h"
 
 #include "components/korvel_datasave.h"
-#include "core/util_stuff.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
-#include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
@@ -79,14 +74,6 @@ bool sameFrame(const FrameStyle &a, const FrameStyle &b) {
            a.transparent == b.transparent;
 }
 
-int stateCode(const QWidget *w) {
-    if (w->isMinimized())
-        return 1;
-    if (w->isMaximized())
-        return 3;
-    return 2;
-}
-
 } // namespace
 
 void SetWindowFlagsInPlace(QWidget *window, Qt::WindowFlags flags) {
@@ -99,160 +86,11 @@ void SetWindowFlagsInPlace(QWidget *window, Qt::WindowFlags flags) {
     window->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
 }
 
-// ---------------------------------------------------------------- hooks
-
-TKorvel_HookClass::TKorvel_HookClass(TKorvel_AppSettings *owner, QWidget *control,
-                                     bool clientWindow)
-    : owner_(owner), control_(control), clientWindow_(clientWindow) {}
-
-TKorvel_HookClass::~TKorvel_HookClass() {
-    Remove();
-}
-
-void TKorvel_HookClass::Install() {
-    if (!control_ || installed_)
-        return;
-    // Installed last, called first: the hook sees the event before the
-    // window and before the filters that were there already.
-    control_->installEventFilter(this);
-    installed_ = true;
-}
-
-void TKorvel_HookClass::Remove() {
-    if (control_ && installed_)
-        control_->removeEventFilter(this);
-    installed_ = false;
-}
-
-void TKorvel_HookClass::Reload() {
-    if (!control_)
-        return;
-    if (BeforeReload)
-        BeforeReload();
-    Remove();
-    Install();
-    if (OnReloadHook)
-        OnReloadHook();
-}
-
-bool TKorvel_HookClass::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != control_ || !owner_)
-        return false;
-    if (event->type() == QEvent::WinIdChange)
-        // A new native window: follow it once the change is complete.
-        QMetaObject::invokeMethod(this, &TKorvel_HookClass::Reload, Qt::QueuedConnection);
-    bool handled = false;
-    if (BeforeMessage)
-        BeforeMessage(event, handled);
-    return handled;
-}
-
-TKorvel_HookList &TKorvel_HookList::instance() {
-    static TKorvel_HookList list;
-    return list;
-}
-
-TKorvel_HookClass *TKorvel_HookList::Add(TKorvel_AppSettings *owner, QWidget *control,
-                                         bool clientWindow) {
-    hooks_.push_back(std::make_unique<TKorvel_HookClass>(owner, control, clientWindow));
-    TKorvel_HookClass *hook = hooks_.back().get();
-    hook->Install();
-    return hook;
-}
-
-void TKorvel_HookList::RemoveAll(TKorvel_AppSettings *owner) {
-    for (auto it = hooks_.end(); it != hooks_.begin();) {
-        --it;
-        if ((*it)->owner() == owner)
-            it = hooks_.erase(it);
-    }
-}
-
-QList<TKorvel_HookClass *> TKorvel_HookList::HooksOf(const TKorvel_AppSettings *owner) const {
-    QList<TKorvel_HookClass *> out;
-    for (const auto &h : hooks_)
-        if (h->owner() == owner)
-            out << h.get();
-    return out;
-}
-
-// ---------------------------------------------------------------- placement store
-
-QString TKorvel_FormStore::prefix() const {
-    return storeKey_ + (owner_.window() ? owner_.window()->objectName() : QString());
-}
-
-void TKorvel_FormStore::set(bool &flag, bool on) {
-    flag = on;
-    if (on && store_ && !owner_.loading_)
-        SavePlacement();
-}
-
-void TKorvel_FormStore::SavePlacement() {
-    QWidget *w = owner_.window();
-    if (!store_ || !w)
-        return;
-    const QRect frame = w->frameGeometry();
-    Placement p;
-    p.width = frame.width();
-    p.height = frame.height();
-    p.top = frame.top();
-    p.left = frame.left();
-    p.visible = w->isVisible();
-    p.state = stateCode(w);
-    ::SavePlacement(*store_, storeKey_, prefix(), flags_, p);
-}
-
-bool TKorvel_FormStore::RestorePlacement() {
-    QWidget *w = owner_.window();
-    if (!store_ || !w || !PlacementMarkerPresent(*store_, storeKey_))
-        return false;
-    const QRect frame = w->frameGeometry();
-    Placement current;
-    current.width = frame.width();
-    current.height = frame.height();
-    current.top = frame.top();
-    current.left = frame.left();
-    current.visible = w->isVisible();
-    current.state = stateCode(w);
-    const Placement p = ::RestorePlacement(*store_, prefix(), flags_, current);
-
-    QRect wanted(p.left, p.top, p.width, p.height);
-    if (flags_.location && w->isWindow()) {
-        // A monitor that was there when the window closed may be gone.
-        QList<QRect> screens;
-        for (QScreen *s : QGuiApplication::screens())
-            screens << s->availableGeometry();
-        wanted = BringOntoScreens(wanted, screens);
-    }
-    if (flags_.size || wanted.size() != QSize(p.width, p.height)) {
-        const QSize margins = frame.size() - w->size();
-        w->resize(wanted.size() - margins);
-        // The frame is known once the window is shown; the outer size is
-        // made right then.
-        if (!w->isVisible())
-            owner_.pendingOuterSize_ = wanted.size();
-    }
-    if (flags_.location)
-        w->move(wanted.topLeft());
-    // Showing is the program's decision at start (a hidden start must stay
-    // hidden); a shown window is hidden when it was stored hidden.
-    if (flags_.visible && w->isVisible() && !p.visible)
-        w->hide();
-    if (flags_.state && p.state != current.state) {
-        Qt::WindowStates s = w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
-        if (p.state == 1)
-            s |= Qt::WindowMinimized;
-        else if (p.state == 3)
-            s |= Qt::WindowMaximized;
-        w->setWindowState(s);
-    }
-    return true;
-}
-
-// ---------------------------------------------------------------- the component
-
-TKorvel_AppSettings::TKorvel_AppSettings(QObject *owner) : QObject(nullptr) {
+TKorvel_AppSettings::TKorvel_AppSettings(QObject *owner)
+    : QObject(nullptr), memoryWatch_([this](int ratio) {
+          if (OnSysMemLow)
+              OnSysMemLow(this, ratio);
+      }) {
     auto *w = qobject_cast<QWidget *>(owner);
     if (!w)
         throw EKorvel_OwnerFormNeeded(
@@ -323,10 +161,7 @@ TKorvel_AppSettings::~TKorvel_AppSettings() {
 void TKorvel_AppSettings::Loaded() {
     if (!loading_)
         return;
-    try {
-        formStore_->RestorePlacement();
-    } catch (const VexoError &) {
-    }
+    formStore_->RestorePlacement();
     loading_ = false;
     // A set given while loading replaces the window's frame; otherwise the
     // window keeps the frame it was made with.
@@ -338,7 +173,7 @@ void TKorvel_AppSettings::Loaded() {
     if (topMost_)
         SetTopMost(true);
     if (OnSysMemLow)
-        startMemoryWatch();
+        memoryWatch_.start();
 }
 
 void TKorvel_AppSettings::SetTopMost(bool on) {
@@ -652,25 +487,6 @@ void TKorvel_AppSettings::dropFiles(QEvent *event) {
             OnEachDroppedFile(this, f);
 }
 
-void TKorvel_AppSettings::startMemoryWatch() {
-    if (memoryTimer_)
-        return;
-    // Linux sends no low-memory message: the memory the kernel reports
-    // available is looked at every half minute instead.
-    memoryTimer_ = new QTimer(this);
-    memoryTimer_->setInterval(30000);
-    connect(memoryTimer_, &QTimer::timeout, this, [this] {
-        QFile f(QStringLiteral("/proc/meminfo"));
-        if (f.open(QIODevice::ReadOnly))
-            CheckMemory(f.readAll());
-    });
-    memoryTimer_->start();
-}
-
 void TKorvel_AppSettings::CheckMemory(const QByteArray &meminfo) {
-    const std::optional<int> ratio = LowMemoryRatio(meminfo, 5);
-    // Once per low spell, not every half minute of it.
-    if (ratio && !memoryLow_ && OnSysMemLow)
-        OnSysMemLow(this, *ratio);
-    memoryLow_ = ratio.has_value();
+    memoryWatch_.check(meminfo);
 }

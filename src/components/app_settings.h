@@ -2,8 +2,11 @@
 
 #include "components/caption_buttons.h"
 #include "components/form_background.h"
+#include "components/form_hooks.h"
 #include "components/form_logic.h"
+#include "components/form_store.h"
 #include "components/korvel_datasave.h"
+#include "components/low_memory_watch.h"
 #include "core/errors.h"
 
 #include <QObject>
@@ -14,7 +17,6 @@
 #include <memory>
 
 class QEvent;
-class QTimer;
 class QWidget;
 class TKorvel_AppSettings;
 
@@ -29,52 +31,6 @@ public:
 class EKorvel_DuplicateError : public VexoError {
 public:
     using VexoError::VexoError;
-};
-
-// One hook on a window: it sees every event of the window before the window
-// does. It is an event filter on the widget, so it outlives re-creations of
-// the native window; when the native window changes it re-installs itself
-// in front and reports the reload.
-class TKorvel_HookClass : public QObject {
-    Q_OBJECT
-public:
-    TKorvel_HookClass(TKorvel_AppSettings *owner, QWidget *control, bool clientWindow);
-    ~TKorvel_HookClass() override;
-
-    // Handled withholds the event from the window.
-    std::function<void(QEvent *, bool &handled)> BeforeMessage;
-    std::function<void()> BeforeReload;
-    std::function<void()> OnReloadHook;
-
-    void Install();
-    void Remove();
-    void Reload();
-
-    TKorvel_AppSettings *owner() const { return owner_; }
-    QWidget *control() const { return control_; }
-    bool clientWindow() const { return clientWindow_; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    TKorvel_AppSettings *owner_;
-    QPointer<QWidget> control_;
-    bool clientWindow_;
-    bool installed_ = false;
-};
-
-// Every hook of the process.
-class TKorvel_HookList {
-public:
-    static TKorvel_HookList &instance();
-    TKorvel_HookClass *Add(TKorvel_AppSettings *owner, QWidget *control, bool clientWindow);
-    void RemoveAll(TKorvel_AppSettings *owner);
-    int Count() const { return int(hooks_.size()); }
-    QList<TKorvel_HookClass *> HooksOf(const TKorvel_AppSettings *owner) const;
-
-private:
-    std::vector<std::unique_ptr<TKorvel_HookClass>> hooks_;
 };
 
 class TKorvel_FormConstraints {
@@ -99,38 +55,6 @@ private:
     }
     SizeLimits limits_;
     std::function<void()> changed_;
-};
-
-// Saves and restores the window's placement in a data store.
-class TKorvel_FormStore {
-public:
-    explicit TKorvel_FormStore(TKorvel_AppSettings &owner) : owner_(owner) {}
-    TKorvel_DataSave *Store() const { return store_; }
-    void SetStore(TKorvel_DataSave *store) { store_ = store; }
-    QString StoreKey() const { return storeKey_; }
-    void SetStoreKey(const QString &key) { storeKey_ = key; }
-    bool Size() const { return flags_.size; }
-    bool Location() const { return flags_.location; }
-    bool State() const { return flags_.state; }
-    bool Visible() const { return flags_.visible; }
-    // Turning one on saves at once (outside loading) when there is a Store.
-    void SetSize(bool on) { set(flags_.size, on); }
-    void SetLocation(bool on) { set(flags_.location, on); }
-    void SetState(bool on) { set(flags_.state, on); }
-    void SetVisible(bool on) { set(flags_.visible, on); }
-
-    void SavePlacement();
-    // Restores what the store has; false when it has no saved placement.
-    bool RestorePlacement();
-
-private:
-    void set(bool &flag, bool on);
-    QString prefix() const;
-
-    TKorvel_AppSettings &owner_;
-    QPointer<TKorvel_DataSave> store_;
-    QString storeKey_;
-    PlacementFlags flags_;
 };
 
 enum class TKorvel_ParentAlign { None, Top, Bottom, Left, Right, Client, Custom };
@@ -201,7 +125,6 @@ private:
     void align();
     void dropFiles(QEvent *event);
     void raise(const Notify &event);
-    void startMemoryWatch();
     void report(const QString &text);
 
     QPointer<QWidget> window_;
@@ -220,8 +143,7 @@ private:
     SizeLimits own_;
     SizeLimits applied_;
     bool limitsApplied_ = false;
-    QTimer *memoryTimer_ = nullptr;
-    bool memoryLow_ = false;
+    LowMemoryWatch memoryWatch_;
     // The outer size to set once the frame is known (after the first show).
     QSize pendingOuterSize_;
     bool inConstraints_ = false;

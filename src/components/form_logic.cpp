@@ -2,6 +2,7 @@
 
 #include "components/korvel_datasave.h"
 #include "core/errors.h"
+#include "core/log.h"
 
 #include <QHash>
 
@@ -148,15 +149,18 @@ void SavePlacement(TKorvel_DataSave &store, const QString &storeKey, const QStri
         if (flags.state)
             store.WriteInteger(prefix + QStringLiteral("_WindowState"), current.state);
         store.WriteString(storeKey, storeKey);
-    } catch (const VexoError &) {
-        // the rest of the save is skipped
+    } catch (const VexoError &e) {
+        // The window closes either way; the rest of the save is skipped and
+        // the log says why the next start will not find this placement.
+        WriteLog(QStringLiteral("Err - SavePlacement failed: ") + e.message());
     }
 }
 
 bool PlacementMarkerPresent(TKorvel_DataSave &store, const QString &storeKey) {
     try {
         return !storeKey.isEmpty() && store.ReadString(storeKey, QString()) == storeKey;
-    } catch (const VexoError &) {
+    } catch (const VexoError &e) {
+        WriteLog(QStringLiteral("Err - RestorePlacement failed: ") + e.message());
         return false;
     }
 }
@@ -167,7 +171,9 @@ Placement RestorePlacement(TKorvel_DataSave &store, const QString &prefix,
     auto readInt = [&](const char *suffix, int &value) {
         try {
             value = store.ReadInteger(prefix + QLatin1String(suffix), value);
-        } catch (const VexoError &) {
+        } catch (const VexoError &e) {
+            // A value that cannot be read keeps the window's own.
+            WriteLog(QStringLiteral("Err - RestorePlacement failed: ") + e.message());
         }
     };
     if (flags.size) {
@@ -181,7 +187,8 @@ Placement RestorePlacement(TKorvel_DataSave &store, const QString &prefix,
     if (flags.visible) {
         try {
             p.visible = store.ReadBool(prefix + QStringLiteral("_Visible"), p.visible);
-        } catch (const VexoError &) {
+        } catch (const VexoError &e) {
+            WriteLog(QStringLiteral("Err - RestorePlacement failed: ") + e.message());
         }
     }
     if (flags.state) {

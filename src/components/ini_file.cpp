@@ -1,7 +1,7 @@
 #include "components/ini_file.h"
 
 #include "core/errors.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 #include "core/whole_file.h"
 
 #include <QFile>

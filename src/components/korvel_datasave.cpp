@@ -4,7 +4,7 @@
 #include "components/korvel_inictrl.h"
 #include "components/registry_store.h"
 #include "core/errors.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 
 namespace {
 
@@ -158,14 +158,4 @@ bool TKorvel_DataSave::ReadBool(const QString &name, bool defaultValue) {
 void TKorvel_DataSave::WriteBool(const QString &name, bool value) {
     if (mayUseStore())
         writeStored(name, value ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-void ConfigureMainWindowDataStore(TKorvel_DataSave &store) {
-    store.setObjectName(QStringLiteral("Korvel_DataStore1"));
-    TKorvel_DataStore &settings = store.DataStore();
-    settings.SetDatatype(sRegistry);
-    settings.Registry().SetRootkey(hkeyCurrentUser);
-    settings.Registry().SetPath(QStringLiteral("\\Software\\Tamsel Vexo Player"));
-    settings.SetSection(QStringLiteral("VideoWindow"));
-    settings.SetEnabled(true);
 }

@@ -122,7 +122,3 @@ private:
     TKorvelNotifyEvent onError_;
     TKorvel_DataStore dataStore_;
 };
-
-// The main window's `Korvel_DataStore1`: registry, current user,
-// "\Software\Tamsel Vexo Player", section "VideoWindow", enabled.
-void ConfigureMainWindowDataStore(TKorvel_DataSave &store);

@@ -418,17 +418,3 @@ void TKorvel_IniCtrl::EraseSection(const QString &section) {
         reg.EraseSection(sec);
     }
 }
-
-void ConfigureLangIni(TKorvel_IniCtrl &control) {
-    control.setObjectName(QStringLiteral("Lang_ini"));
-    control.SetIniFile(QStringLiteral(".INI"));
-    control.SetIniPrefix(ppFixed);
-    control.SetTarget(itIniFile);
-}
-
-void ConfigureFavIni(TKorvel_IniCtrl &control) {
-    control.setObjectName(QStringLiteral("fav_inifile"));
-    control.SetIniFile(QStringLiteral(".\\Favorites.vexo"));
-    control.SetIniPrefix(ppProgram);
-    control.SetTarget(itIniFile);
-}

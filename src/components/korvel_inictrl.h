@@ -185,9 +185,3 @@ private:
     TKorvelIniTarget activeTarget_ = itRegistry;
     QString lastSection_;
 };
-
-// The main window's two instances: `Lang_ini` reads the language files whose
-// full path the language code puts into IniFile; `fav_inifile` keeps
-// "Favorites.vexo" in the program's folder.
-void ConfigureLangIni(TKorvel_IniCtrl &control);
-void ConfigureFavIni(TKorvel_IniCtrl &control);

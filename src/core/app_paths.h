@@ -49,17 +49,17 @@ struct LayoutDecision {
     QString dataDir; // read-only files
 };
 
-// The rule:
-//  1. `--home DIR` / VEXO_HOME: DIR is the home; the data is read from DIR
-//     when it holds Languages/, else from where rules 2-3 would read it.
-//  2. Portable when Languages/ sits beside the executable and that folder can
-//     be written: both folders are the executable's. Keying on the data and
-//     not on writability alone keeps root, who can write /usr/bin, from
-//     turning an installed copy into a portable one.
-//  3. Otherwise installed: the home is $XDG_DATA_HOME/Tamsel Vexo Player
-//     (~/.local/share/... when the variable is unset, empty or relative); the
-//     data is Languages/ beside the executable when a read-only unpacked copy
-//     has it, else the installed data folder.
+// A home named by `--home DIR` or VEXO_HOME wins over everything, so that a
+// test runs in a folder of its own and never in the user's; its data is read
+// from DIR when DIR holds Languages/, else from where the player would read it
+// without the home. A copy with Languages/ beside the executable in a folder it
+// can write is portable and keeps both there. The copy is recognised by its
+// data, not by a writable folder alone, because root can write /usr/bin and an
+// installed copy must not turn portable for root. Anything else is installed:
+// the home is $XDG_DATA_HOME/Tamsel Vexo Player (~/.local/share/... when the
+// variable is unset, empty or relative, as the XDG rules ask), and the data is
+// Languages/ beside the executable when a read-only unpacked copy has it, else
+// the installed data folder.
 // Only reads the file system; creating the home is the caller's.
 LayoutDecision DecideLayout(const LayoutInputs &inputs);
 

@@ -3,7 +3,6 @@
 #include "components/korvel_inictrl.h"
 #include "core/errors.h"
 #include "core/main_state.h"
-#include "core/util_stuff.h"
 #include "favorites/favorites_store.h"
 #include "shell/language.h"
 

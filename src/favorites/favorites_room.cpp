@@ -3,8 +3,8 @@
 #include "components/korvel_inictrl.h"
 #include "core/addresses.h"
 #include "core/errors.h"
+#include "core/log.h"
 #include "core/main_state.h"
-#include "core/util_stuff.h"
 #include "favorites/add_channel_dialog.h"
 #include "favorites/favorites_store.h"
 #include "favorites/search_window.h"
@@ -38,34 +38,32 @@ void FavoritesRoom::LoadFavorites() {
     WriteLog(QStringLiteral("Inf - List free done."));
     WriteLog(kSeparator);
     WriteLog(QStringLiteral("Inf - Loading favorite channels..."));
-    try {
-        QStringList sections;
-        favorites_.ReadSections(sections);
-        if (sections.isEmpty()) {
-            ui_.chlist->clear();
-            ui_.Wait_Panel->hide();
-            return;
-        }
-        for (int i = 0; i < sections.size(); ++i) {
-            try {
-                JustinChannel c;
-                c.setName(sections.at(i));
-                c.setTitle(favorites_.ReadString(sections.at(i), QStringLiteral("Description"),
-                                                 DefaultFavoriteTitle(i)));
-                state_.JustinChannels.append(c);
-            } catch (const VexoError &) {
-                // this entry only
-            }
-        }
-        SortFavorites(state_.JustinChannels);
+    QStringList sections;
+    favorites_.ReadSections(sections);
+    if (sections.isEmpty()) {
         ui_.chlist->clear();
-        QStringList lines;
-        for (const JustinChannel &c : state_.JustinChannels)
-            lines << c.Title();
-        ui_.chlist->addItems(lines);
-    } catch (const VexoError &) {
-        // what was made stays
+        ui_.Wait_Panel->hide();
+        return;
     }
+    for (int i = 0; i < sections.size(); ++i) {
+        try {
+            JustinChannel c;
+            c.setName(sections.at(i));
+            c.setTitle(favorites_.ReadString(sections.at(i), QStringLiteral("Description"),
+                                             DefaultFavoriteTitle(i)));
+            state_.JustinChannels.append(c);
+        } catch (const VexoError &e) {
+            // One entry that cannot be read costs that entry only.
+            WriteLog(QStringLiteral("Err - LoadFavorites failed for ") + sections.at(i) +
+                     QStringLiteral(": ") + e.message());
+        }
+    }
+    SortFavorites(state_.JustinChannels);
+    ui_.chlist->clear();
+    QStringList lines;
+    for (const JustinChannel &c : state_.JustinChannels)
+        lines << c.Title();
+    ui_.chlist->addItems(lines);
     state_.PreviewCategory = QStringLiteral("Favorites");
     WriteLog(kSeparator);
     WriteLog(QStringLiteral("Inf - Favorite Channels found: ") +

@@ -4,8 +4,9 @@
 #include "core/addresses.h"
 #include "core/app_paths.h"
 #include "core/errors.h"
+#include "core/log.h"
 #include "core/main_state.h"
-#include "core/util_stuff.h"
+#include "core/system_proxy.h"
 #include "favorites/search_reply.h"
 #include "shell/language.h"
 
@@ -249,11 +250,7 @@ void Tsearch_form::searchbuttonClick() {
         return;
     searchbutton->setEnabled(false);
     resetGrid(1);
-    bool ok = false;
-    try {
-        ok = RunSearch(Edit1->text());
-    } catch (const VexoError &) {
-    }
+    const bool ok = RunSearch(Edit1->text());
     searchbutton->setEnabled(true);
 
     if (!SearchResults.isEmpty()) {
@@ -398,7 +395,9 @@ void Tsearch_form::AddtoFavorites1Click() {
         favorites_.WriteString(name, QStringLiteral("Category"), cell(row, 2));
         emit favoriteAdded();
     } catch (const VexoError &e) {
-        // The user must know the favorite was not kept.
+        // The user must know the favorite was not kept, and the log which one.
+        WriteLog(QStringLiteral("Err - AddToFavorites failed for ") + name + QStringLiteral(": ") +
+                 e.message());
         message_(e.message());
     }
 }

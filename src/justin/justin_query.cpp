@@ -1,5 +1,7 @@
 #include "justin/justin_query.h"
 
+#include "core/category_items.h"
+
 namespace JustinQuery {
 
 namespace {
@@ -34,12 +36,7 @@ const int kLoadModes[] = {50, 100, 200, 300, 600};
 } // namespace
 
 const QStringList &categoryItems() {
-    static const QStringList items = [] {
-        QStringList l;
-        for (const Category &c : kCategories)
-            l << QLatin1String(c.item);
-        return l;
-    }();
+    static const QStringList items = CategoryItems(kCategories);
     return items;
 }
 

@@ -1,7 +1,8 @@
 #include "justin/justin_stream_list.h"
 
 #include "core/http_fetch.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
+#include "core/system_proxy.h"
 #include "core/xml_elements.h"
 #include "core/xml_text.h"
 #include "justin/justin_query.h"

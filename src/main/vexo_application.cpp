@@ -1,7 +1,7 @@
 #include "main/vexo_application.h"
 
 #include "core/errors.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 
 #include <QMessageBox>
 

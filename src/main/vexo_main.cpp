@@ -1,12 +1,14 @@
 #include "main/vexo_main.h"
 
 #include "core/version.h"
+#include "main/main_window_stores.h"
 #include "main/vexo_application.h"
 
 #include "core/config_keys.h"
 #include "core/config_store.h"
 #include "core/errors.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
+#include "core/system_description.h"
 #include "favorites/favorites_room.h"
 #include "justin/justin_list_room.h"
 #include "player/chat_panel.h"

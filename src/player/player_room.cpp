@@ -3,8 +3,8 @@
 #include "core/addresses.h"
 #include "core/config_store.h"
 #include "core/errors.h"
+#include "core/log.h"
 #include "core/main_state.h"
-#include "core/util_stuff.h"
 #include "player/navigation_filter.h"
 #include "player/player_addresses.h"
 #include "player/player_stage.h"
@@ -217,10 +217,7 @@ void PlayerRoom::followJustinLink(const QString &name) {
             break;
         }
     }
-    try {
-        PlayJustinChannel(name);
-    } catch (const VexoError &) {
-    }
+    PlayJustinChannel(name);
 }
 
 bool PlayerRoom::WebBrowser1BeforeNavigate2(const QString &url, bool isMainFrame) {

@@ -1,7 +1,7 @@
 #include "player/vexo_web_page.h"
 
 #include "core/errors.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 #include "shell/language.h"
 
 #include <QAuthenticator>

@@ -4,7 +4,7 @@
 #include "components/korvel_inictrl.h"
 #include "core/app_paths.h"
 #include "core/errors.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 
 #include <QObject>
 #include <QSet>
@@ -81,25 +81,29 @@ void ApplyLanguageSection(TKorvel_IniCtrl &langIni, const QList<QObject *> &comp
         WriteLog(QStringLiteral("Err - LoadLanguage failed."));
         return;
     }
-    try {
+    {
         IniFileSwap swap(langIni, LanguageFilePath(language));
+        QString name;
         try {
             for (QObject *component : components) {
-                if (!component || !access.hasCaption(component))
+                if (!component)
+                    continue;
+                name = component->objectName();
+                if (!access.hasCaption(component))
                     continue;
                 const QString caption = access.caption(component);
                 if (caption.isEmpty() || caption == QLatin1String("-"))
                     continue;
-                const QString value = langIni.ReadString(section, component->objectName(), {});
+                const QString value = langIni.ReadString(section, name, {});
                 if (!value.isEmpty())
                     access.setCaption(component, value);
             }
-        } catch (const VexoError &) {
-            // A failure inside the walk ends it; what was done stays.
+        } catch (const VexoError &e) {
+            // A failure inside the walk ends it; what was done stays, and the
+            // captions after it stay in the language they were in.
+            WriteLog(QStringLiteral("Err - LoadLanguage failed at ") + name + QStringLiteral(": ") +
+                     e.message());
         }
-    } catch (const VexoError &) {
-        WriteLog(QStringLiteral("Err - LoadLanguage failed."));
-        return;
     }
     WriteLog(QStringLiteral("Inf - Done."));
 }

@@ -2,8 +2,7 @@
 
 #include "core/config_keys.h"
 #include "core/config_store.h"
-#include "core/errors.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 #include "shell/about_box.h"
 #include "shell/app_icon.h"
 #include "shell/language.h"
@@ -82,15 +81,12 @@ void TrayRoom::Korvel_AppSettings1SysMinimize() {
     // No icon to show it on: the hint is kept for a desktop that has one.
     if (!trayAvailable_())
         return;
-    try {
-        // clang-format off
-        const QString message = Translate(QStringLiteral("has minimized to the systray for faster access on next use. DoubleClick on this icon to open"));
-        // clang-format on
-        const QString text = QStringLiteral("Tamsel Vexo Player ") + message +
-                             QStringLiteral(" Tamsel Vexo Player.");
-        balloon_(QStringLiteral("Tamsel Vexo Player").left(63), text.left(255));
-    } catch (const VexoError &) {
-    }
+    // clang-format off
+    const QString message = Translate(QStringLiteral("has minimized to the systray for faster access on next use. DoubleClick on this icon to open"));
+    // clang-format on
+    const QString text =
+        QStringLiteral("Tamsel Vexo Player ") + message + QStringLiteral(" Tamsel Vexo Player.");
+    balloon_(QStringLiteral("Tamsel Vexo Player").left(63), text.left(255));
     config_.WriteBoolean(ConfigKeys::Message, true);
 }
 

@@ -2,10 +2,10 @@
 
 #include "core/addresses.h"
 #include "core/config_store.h"
-#include "core/errors.h"
 #include "core/http_fetch.h"
+#include "core/log.h"
 #include "core/main_state.h"
-#include "core/util_stuff.h"
+#include "core/message_wait.h"
 #include "player/player_addresses.h"
 #include "player/player_stage.h"
 #include "player/vexo_web_page.h"
@@ -66,66 +66,62 @@ void VeetlePlayerRoom::followLink(const QString &channelId) {
 }
 
 void VeetlePlayerRoom::play(const QString &linkedId) {
-    try {
-        ui_.stage->setSilent(true);
-        ui_.stage->cover();
-        // Waits and the stream request below let other handlers run; a
-        // newer playback started meanwhile wins, and this one stops.
-        const quint64 generation = ++playbacks_;
-        ui_.stage->load(QUrl(QStringLiteral("about:blank")));
-        WaitWithMessages(80);
+    ui_.stage->setSilent(true);
+    ui_.stage->cover();
+    // Waits and the stream request below let other handlers run; a
+    // newer playback started meanwhile wins, and this one stops.
+    const quint64 generation = ++playbacks_;
+    ui_.stage->load(QUrl(QStringLiteral("about:blank")));
+    WaitWithMessages(80);
+    if (generation != playbacks_)
+        return;
+
+    VeetleChannel channel;
+    QString line;
+    if (linkedId.isEmpty()) {
+        // Read again after the wait: the selection may have moved
+        // meanwhile. A record that cannot be read leaves CurrentChannel
+        // as it was.
+        const int row = ui_.chlist_veetle->currentRow();
+        if (row >= 0 && row < state_.VeetleChannels.size()) {
+            channel = state_.VeetleChannels.at(row);
+            state_.CurrentChannel = channel.channelId;
+        }
+        line = ui_.chlist_veetle->lineText(row);
+    } else {
+        state_.CurrentChannel = linkedId;
+        line = linkedId;
+    }
+
+    QString target;
+    if (!linkedId.isEmpty() || ui_.veetle_hd_checkbox->isChecked()) {
+        target = VeetlePlayback::viewPage(addresses_, state_.CurrentChannel);
+    } else {
+        http_.setNoCacheHeaders();
+        http_.setUserAgent(QStringLiteral("Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1)"));
+        http_.setReadTimeout(5000);
+        http_.setTransferDeadline(10000);
+        QString reply;
+        const bool fetched = bool(FetchUrl(
+            http_,
+            VeetlePlayback::streamLocationRequest(addresses_, state_.CurrentChannel, channel.Host),
+            reply));
+        if (!fetched) {
+            WriteLog(QStringLiteral("Err - Download file error."));
+            reply.clear();
+        }
         if (generation != playbacks_)
             return;
-
-        VeetleChannel channel;
-        QString line;
-        if (linkedId.isEmpty()) {
-            // Read again after the wait: the selection may have moved
-            // meanwhile. A record that cannot be read leaves CurrentChannel
-            // as it was.
-            const int row = ui_.chlist_veetle->currentRow();
-            if (row >= 0 && row < state_.VeetleChannels.size()) {
-                channel = state_.VeetleChannels.at(row);
-                state_.CurrentChannel = channel.channelId;
-            }
-            line = ui_.chlist_veetle->lineText(row);
-        } else {
-            state_.CurrentChannel = linkedId;
-            line = linkedId;
-        }
-
-        QString target;
-        if (!linkedId.isEmpty() || ui_.veetle_hd_checkbox->isChecked()) {
-            target = VeetlePlayback::viewPage(addresses_, state_.CurrentChannel);
-        } else {
-            http_.setNoCacheHeaders();
-            http_.setUserAgent(
-                QStringLiteral("Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1)"));
-            http_.setReadTimeout(5000);
-            http_.setTransferDeadline(10000);
-            QString reply;
-            const bool fetched = bool(FetchUrl(http_,
-                                               VeetlePlayback::streamLocationRequest(
-                                                   addresses_, state_.CurrentChannel, channel.Host),
-                                               reply));
-            if (!fetched) {
-                WriteLog(QStringLiteral("Err - Download file error."));
-                reply.clear();
-            }
-            if (generation != playbacks_)
-                return;
-            target = VeetlePlayback::targetForReply(addresses_, reply);
-            if (fetched && target == VeetlePlayback::blankPage(addresses_))
-                WriteLog(QStringLiteral("Err - Stream location error."));
-        }
-        ui_.stage->navigate(QUrl(target));
-        ui_.window->setWindowTitle(QStringLiteral("Tamsel Vexo Player - ") +
-                                   Translate(QStringLiteral("Watching")) + QStringLiteral(" \"") +
-                                   line + QStringLiteral("\" from Veetle"));
-        state_.ShareText =
-            PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);
-    } catch (const VexoError &) {
+        target = VeetlePlayback::targetForReply(addresses_, reply);
+        if (fetched && target == VeetlePlayback::blankPage(addresses_))
+            WriteLog(QStringLiteral("Err - Stream location error."));
     }
+    ui_.stage->navigate(QUrl(target));
+    ui_.window->setWindowTitle(QStringLiteral("Tamsel Vexo Player - ") +
+                               Translate(QStringLiteral("Watching")) + QStringLiteral(" \"") +
+                               line + QStringLiteral("\" from Veetle"));
+    state_.ShareText =
+        PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);
     // Veetle channels have no chat.
     ui_.Button4->setEnabled(false);
     ui_.ShowChat1->setEnabled(false);

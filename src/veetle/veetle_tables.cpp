@@ -1,5 +1,7 @@
 #include "veetle/veetle_tables.h"
 
+#include "core/category_items.h"
+
 namespace VeetleTables {
 
 namespace {
@@ -17,12 +19,7 @@ constexpr int kCategoryCount = int(sizeof(kCategories) / sizeof(kCategories[0]))
 } // namespace
 
 const QStringList &categoryItems() {
-    static const QStringList items = [] {
-        QStringList l;
-        for (const Category &c : kCategories)
-            l << QLatin1String(c.item);
-        return l;
-    }();
+    static const QStringList items = CategoryItems(kCategories);
     return items;
 }
 

@@ -5,6 +5,7 @@
 
 #include "components/app_settings.h"
 #include "components/korvel_datasave.h"
+#include "main/main_window_stores.h"
 #include "main/vexo_application.h"
 
 #include <QtTest/qtestspontaneevent.h>

@@ -4,7 +4,7 @@
 // log on, the start-up downloads stopped and the list's messages caught.
 #include "main_window_fixture.h"
 
-#include "core/util_stuff.h"
+#include "core/log.h"
 #include "favorites/favorites_room.h"
 
 #include <QListWidget>

@@ -1,7 +1,7 @@
 // The favorites file, the favorites view and switching between the views.
 #include "favorites_fixture.h"
 
-#include "core/util_stuff.h"
+#include "core/log.h"
 #include "favorites/favorites_room.h"
 #include "main/vexo_application.h"
 

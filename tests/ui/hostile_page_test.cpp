@@ -4,7 +4,7 @@
 
 #include "player/player_stage.h"
 
-#include "core/util_stuff.h"
+#include "core/log.h"
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
 

@@ -1,7 +1,6 @@
 #include "main_window_fixture.h"
 
 #include "core/config_keys.h"
-#include "core/util_stuff.h"
 
 #include "loopback_http_server.h"
 #include "stream_list_fixture.h"

@@ -6,7 +6,7 @@
 
 #include "core/config_keys.h"
 #include "core/errors.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 #include "main/vexo_application.h"
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
@@ -201,9 +201,13 @@ TEST(PlayerView, PlayingFromTheListRequestsTheEmbedPageAtTheViewsSize) {
     ASSERT_TRUE(p.loadedSince(mark, "/tv_vexo.php"));
     const QString expected =
         QStringLiteral("/tv_vexo.php?h=%1&w=%2&name=second").arg(view.height()).arg(view.width());
-    ASSERT_FALSE(p.service.requests().isEmpty());
-    EXPECT_EQ(p.service.requests().last().requestLine,
-              ("GET " + expected + " HTTP/1.1").toLatin1());
+    // The engine may ask for the site's icon after the page: the page's own
+    // request is the one that counts.
+    QByteArray pageRequest;
+    for (const auto &r : p.service.requests())
+        if (r.requestLine.startsWith("GET /tv_vexo.php"))
+            pageRequest = r.requestLine;
+    EXPECT_EQ(pageRequest, ("GET " + expected + " HTTP/1.1").toLatin1());
     EXPECT_EQ(w.state().CurrentChannel, "second");
     EXPECT_EQ(w.windowTitle(),
               "Tamsel Vexo Player - Watching \"Title of second\" broadcasted by second");

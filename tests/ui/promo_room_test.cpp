@@ -4,7 +4,6 @@
 #include "player/player_stage.h"
 
 #include "core/config_keys.h"
-#include "core/util_stuff.h"
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
 #include "promo/promo_room.h"

@@ -3,7 +3,7 @@
 #include "main_window_fixture.h"
 
 #include "core/config_keys.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 #include "shell/about_box.h"
 #include "shell/tray_room.h"
 

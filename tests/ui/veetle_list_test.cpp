@@ -4,7 +4,7 @@
 #include "player/player_stage.h"
 
 #include "core/config_keys.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 #include "player/player_room.h"
 #include "veetle/channel_list_view.h"
 #include "veetle/veetle_list_room.h"

@@ -6,7 +6,7 @@
 #include "components/registry_store.h"
 #include "core/addresses.h"
 #include "core/config_store.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 #include "favorites/favorites_room.h"
 #include "favorites/search_window.h"
 #include "main/vexo_application.h"

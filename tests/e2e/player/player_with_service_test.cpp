@@ -2,7 +2,7 @@
 // user sees after start-up and what lands on disk after closing.
 #include "core/config_keys.h"
 #include "core/config_store.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 #include "favorites/favorites_room.h"
 #include "favorites/search_window.h"
 #include "main/vexo_main.h"

@@ -3,7 +3,7 @@
 // the request line and fields, the discarded body, the next request.
 #include "fuzz_support.h"
 
-#include "http_server.h"
+#include "http_request.h"
 
 using namespace vexosvc;
 

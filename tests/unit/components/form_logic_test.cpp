@@ -2,6 +2,10 @@
 
 #include "components/form_logic.h"
 #include "components/korvel_datasave.h"
+#include "components/registry_store.h"
+#include "core/log.h"
+#include "main/main_window_stores.h"
+#include "test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +165,55 @@ TEST(FormPlacement, SaveAndRestoreTable) {
         EXPECT_EQ(s.store.ReadInteger(prefix + "_Left", 0), 4);
         EXPECT_TRUE(PlacementMarkerPresent(s.store, key));
     }
+}
+
+TEST(FormPlacement, StoreErrorsAreLoggedAndTheRestGoesOn) {
+    testenv::TempHome home;
+    ResetLogForNewRun();
+    SetLogEnabled(true);
+    const QString key = "VideoWindow";
+    const QString prefix = "VideoWindowVexo_Main";
+    const Placement current{640, 480, 10, 20, true, 2};
+    // A hand-edited registry: the value is there, but not as text.
+    auto retype = [](const QByteArray &line, const QByteArray &as) {
+        QByteArray reg = fileBytes(RegistryFile::filePath());
+        ASSERT_TRUE(reg.contains(line)) << reg.constData();
+        writeFile(RegistryFile::filePath(), reg.replace(line, as));
+    };
+    {
+        SCOPED_TRACE("a value of another type keeps the window's own, the others are read");
+        PlacementStore s;
+        SavePlacement(s.store, key, prefix, kAll, {800, 600, 50, 70, true, 2});
+        retype("VideoWindowVexo_Main_Width=\"800\"", "VideoWindowVexo_Main_Width=dword:00000320");
+        const Placement p = RestorePlacement(s.store, prefix, kAll, current);
+        EXPECT_EQ(p.width, 640);
+        EXPECT_EQ(p.height, 600);
+        EXPECT_EQ(p.left, 70);
+        EXPECT_TRUE(home.read("VexoPlayer.log")
+                        .contains(": Err - RestorePlacement failed: Invalid data type for "
+                                  "'VideoWindowVexo_Main_Width'\r\n"));
+    }
+    {
+        SCOPED_TRACE("a marker of another type is no marker");
+        PlacementStore s;
+        SavePlacement(s.store, key, prefix, kAll, {800, 600, 50, 70, true, 2});
+        retype("VideoWindow=\"VideoWindow\"", "VideoWindow=hex:01");
+        EXPECT_FALSE(PlacementMarkerPresent(s.store, key));
+        EXPECT_TRUE(home.read("VexoPlayer.log")
+                        .contains(": Err - RestorePlacement failed: Invalid data type for "
+                                  "'VideoWindow'\r\n"));
+    }
+    {
+        SCOPED_TRACE("a refused save ends quietly for the caller, not for the log");
+        PlacementStore s;
+        writeFile(s.config.path() + "/file", "x");
+        s.config.redirect(s.config.path() + "/file");
+        EXPECT_NO_THROW(SavePlacement(s.store, key, prefix, kAll, {800, 600, 50, 70, true, 2}));
+        EXPECT_TRUE(home.read("VexoPlayer.log")
+                        .contains(": Err - SavePlacement failed: Failed to create key "
+                                  "VideoWindow\r\n"));
+    }
+    SetLogEnabled(false);
 }
 
 TEST(FormPlacement, AWindowOffEveryScreenComesBack) {

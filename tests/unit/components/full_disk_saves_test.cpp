@@ -7,7 +7,8 @@
 #include "components/registry_store.h"
 #include "core/app_paths.h"
 #include "core/errors.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
+#include "main/main_window_stores.h"
 
 #include "full_disk.h"
 

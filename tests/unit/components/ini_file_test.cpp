@@ -1,6 +1,6 @@
 #include "components/ini_file.h"
 #include "core/errors.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 
 #include "test_env.h"
 

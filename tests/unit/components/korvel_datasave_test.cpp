@@ -4,6 +4,7 @@
 #include "components/korvel_inictrl.h"
 #include "components/registry_store.h"
 #include "core/errors.h"
+#include "main/main_window_stores.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,6 +5,7 @@
 #include "components/registry_store.h"
 #include "core/app_paths.h"
 #include "core/errors.h"
+#include "main/main_window_stores.h"
 #include "test_env.h"
 
 #include <QCoreApplication>

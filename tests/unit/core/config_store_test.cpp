@@ -1,6 +1,6 @@
 #include "core/config_keys.h"
 #include "core/config_store.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 
 #include "test_env.h"
 

@@ -4,7 +4,7 @@
 #include "core/config_keys.h"
 #include "core/config_store.h"
 #include "core/http_fetch.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 
 #include "full_disk.h"
 #include "loopback_http_server.h"

@@ -1,5 +1,6 @@
 #include "core/http_fetch.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
+#include "core/system_proxy.h"
 
 #include "loopback_http_server.h"
 #include "test_env.h"

@@ -1,7 +1,7 @@
 #include "justin/justin_stream_list.h"
 
 #include "core/http_fetch.h"
-#include "core/util_stuff.h"
+#include "core/log.h"
 
 #include "loopback_http_server.h"
 #include "stream_list_fixture.h"

@@ -1,6 +1,6 @@
 // The service's request head reading on plain bytes: where a head ends, what
 // the request line and the fields say, and which refusal a bad head gets.
-#include "http_server.h"
+#include "http_request.h"
 
 #include <gtest/gtest.h>
 

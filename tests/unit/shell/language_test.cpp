@@ -1,7 +1,9 @@
 #include "shell/language.h"
 
 #include "components/korvel_inictrl.h"
-#include "core/util_stuff.h"
+#include "core/errors.h"
+#include "core/log.h"
+#include "main/main_window_stores.h"
 
 #include "test_env.h"
 
@@ -122,4 +124,25 @@ TEST_F(LanguageTest, SwitchingToALanguageWithoutTheEntryKeepsTheOldText) {
     ApplyLanguageSection(langIni, components, "TVWindow", "Test", propertyCaptions());
     ApplyLanguageSection(langIni, components, "TVWindow", "Other", propertyCaptions());
     EXPECT_EQ(hidelist->property("caption").toString(), "Liste");
+}
+
+TEST_F(LanguageTest, AFailureEndsTheWalkKeepsWhatWasDoneAndIsLogged) {
+    QObject *hidelist = component("hidelist", "Hide List");
+    QObject *separator = component("N1", "Separator");
+    QObject *play = component("play", "Play");
+    CaptionAccess access = propertyCaptions();
+    access.setCaption = [set = access.setCaption](QObject *o, const QString &c) {
+        if (o->objectName() == "N1")
+            throw VexoError("Caption refused");
+        set(o, c);
+    };
+    ApplyLanguageSection(langIni, components, "TVWindow", "Test", access);
+    EXPECT_EQ(hidelist->property("caption").toString(), "Liste");
+    EXPECT_EQ(separator->property("caption").toString(), "Separator");
+    EXPECT_EQ(play->property("caption").toString(), "Play");
+    EXPECT_EQ(langIni.IniFile(), ".INI");
+    const QByteArray log = home.read("VexoPlayer.log");
+    EXPECT_TRUE(log.contains(": Err - LoadLanguage failed at N1: Caption refused\r\n"))
+        << log.constData();
+    EXPECT_TRUE(log.contains(": Inf - Done.\r\n"));
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "http_server.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+
+class QFile;
+class QTcpSocket;
+
+namespace vexosvc {
+
+// One client's connection: reads its requests, writes the answers in slices
+// the peer takes, and ends itself when the peer goes or a limit is passed.
+class HttpConnection : public QObject {
+public:
+    // A refusing connection only reads a request head, to answer it with a
+    // 503 instead of resetting a client whose request is still unread.
+    HttpConnection(HttpServer *server, QTcpSocket *socket, bool refusing);
+    ~HttpConnection() override;
+
+    void writeStreamBytes(const QByteArray &bytes);
+    void finishStream();
+
+private:
+    enum class State { Head, DiscardBody, Writing, Streaming, Closing };
+
+    void onReadyRead();
+    void onBytesWritten();
+    void processBuffer();
+    bool parseHead(int headEnd, int terminatorLength);
+    void fail(int status, const QByteArray &extraHeaders = {});
+    void notePartialRequestLine();
+    void respond();
+    void pump();
+    void finishResponse();
+    void armIdle();
+    void onTimeout();
+    void drop();
+    void cutOff();
+    void send(const char *data, qint64 size);
+    void send(const QByteArray &bytes) { send(bytes.constData(), bytes.size()); }
+    void sendBody(const char *data, qint64 size);
+    static QByteArray responseHead(int status, const QByteArray &contentType,
+                                   const HeaderList &headers, qint64 contentLength, bool keepAlive);
+
+    HttpServer *server_;
+    QTcpSocket *socket_;
+    const bool refusing_;
+    QTimer timer_;
+    QTimer writeTimer_;
+    bool timerIsHead_ = false;
+    State state_ = State::Head;
+    QByteArray buffer_;
+    HttpRequest request_;
+    bool keepAlive_ = false;
+    qint64 discardRemaining_ = 0;
+    // Response being written; the head waits for the body's first slice.
+    QByteArray head_;
+    QByteArray body_;
+    qint64 bodyPos_ = 0;
+    QFile *file_ = nullptr;
+    qint64 fileRemaining_ = 0;
+};
+
+} // namespace vexosvc
