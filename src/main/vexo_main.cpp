@@ -83,8 +83,9 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
     // Widgets made under the skin's sheet need no second styling before the
     // window first shows.
     earlySkin_ = config_.ReadInteger(ConfigKeys::UsedSkin, 4);
+    // (The appearance room does not exist yet: the engine is asked directly.)
     if (earlySkin_ >= 0 && SkinEngine::instance().LoadSkin(earlySkin_))
-        SetSkinEngineActive(true);
+        SkinEngine::instance().SetActive(true);
     else
         earlySkin_ = -1;
     setupUi(this);
