@@ -310,14 +310,22 @@ TEST(SearchWindow, PlayAndAddFromTheGrid) {
     EXPECT_EQ(fav.ReadString("alpha", "Category", ""), "Gaming");
     EXPECT_EQ(fav.ReadString("charlie", "Category", ""), "Social");
 
-    // A favorites file that can't be written says so.
+    // A favorites file that can't be written says so, and the log names the
+    // favorite that was lost.
     QFile::remove(t.p.f.home.file("Favorites.vexo"));
     QDir(t.p.f.home.path()).mkdir("Favorites.vexo");
+    ResetLogForNewRun();
+    SetLogEnabled(true);
     t.s->searchgrid->setCurrentCell(1, 0);
     t.s->AddtoFavorites1Click();
+    SetLogEnabled(false);
     ASSERT_EQ(t.messages.size(), 2);
     EXPECT_TRUE(t.messages.last().startsWith("Unable to write to "))
         << t.messages.last().toStdString();
+    const QByteArray lost = "Err - AddToFavorites failed for " +
+                            t.s->searchgrid->item(1, 1)->text().toUtf8() + ": Unable to write to ";
+    EXPECT_TRUE(t.p.f.home.read("VexoPlayer.log").contains(lost))
+        << t.p.f.home.read("VexoPlayer.log").constData();
 }
 
 TEST(SearchWindow, APlayedResultFillsThePlayerViewAndTheCaption) {
