@@ -131,6 +131,7 @@ void PlayerRoom::startJustin(const QString &name, const QString &line, bool shar
     if (share)
         state_.ShareText =
             PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);
+    emit nowPlaying(line, name);
 }
 
 void PlayerRoom::chlistDblClick() {
@@ -158,6 +159,7 @@ void PlayerRoom::StopClick() {
     ui_.load_panel->stop();
     ui_.load_panel->setInterval(500);
     ui_.load_panel->start();
+    emit playbackStopped();
 }
 
 void PlayerRoom::showCover() {
@@ -194,6 +196,7 @@ void PlayerRoom::WebBrowser1NavigateComplete2(const QString &url, bool loaded) {
         // it; and the engine's error page, with its Reload button, is
         // replaced by a word of our own.
         ui_.window->setWindowTitle(QLatin1String(kTitle));
+        emit playbackStopped();
         showFailure(channel, failed);
         return;
     }

@@ -80,6 +80,8 @@ signals:
     void veetleTopPageRequested(int page);      // "pagev://"
     void adReloadRequested(bool veetle);
     void windowMoveRequested();
+    void nowPlaying(const QString &title, const QString &broadcaster);
+    void playbackStopped(); // Stop, or the channel's page failed
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

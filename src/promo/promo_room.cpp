@@ -81,6 +81,7 @@ void PromoRoom::preparePreview(bool veetle) {
                                        : QStringLiteral("Tamsel Vexo Player - Justin.tv ")) +
                                Translate(QStringLiteral("Top Channels")));
     like_.offer(config_, ui_.JvImage5);
+    emit playerViewTaken();
 }
 
 void PromoRoom::ShowJustinTopChannels() {
@@ -214,6 +215,7 @@ void PromoRoom::Button6Click() {
     VexoWebPage::loadAfresh(ui_.WebBrowser1,
                             QUrl(addresses_.ServiceBase() + QStringLiteral("/vexo_trouble.html")));
     ui_.window->setWindowTitle(QStringLiteral("Tamsel Vexo Player - Troubleshooting"));
+    emit playerViewTaken();
 }
 
 void PromoRoom::VisitWebsite2Click() {

@@ -67,6 +67,9 @@ public:
     void setCoin(std::function<bool()> coin) { like_.coin = std::move(coin); }
     void setPointAt(std::function<void(QWidget *)> pointAt) { like_.pointAt = std::move(pointAt); }
 
+signals:
+    void playerViewTaken(); // a preview or the troubleshooting page replaces the channel
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -54,6 +54,9 @@ public:
 
     void setCoin(std::function<bool()> coin) { like_.coin = std::move(coin); }
 
+signals:
+    void nowPlaying(const QString &title, const QString &logo);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
