@@ -9,7 +9,7 @@ PACKAGES=(
     qt6-webengine-dev qt6-webchannel-dev libqt6svg6
     libgl-dev zlib1g-dev libsimdjson-dev libpugixml-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth fonts-dejavu-core dbus-daemon
     dpkg-dev appstream desktop-file-utils weston qt6-wayland x11-utils
     clang libclang-rt-14-dev llvm-14
 )

@@ -1,5 +1,7 @@
 #include "core/player_options.h"
 
+#include "core/link_handoff.h"
+
 PlayerOptions ParsePlayerArguments(const QStringList &args, const QString &homeFromEnv) {
     PlayerOptions o;
     o.home = homeFromEnv;
@@ -29,6 +31,10 @@ PlayerOptions ParsePlayerArguments(const QStringList &args, const QString &homeF
             o.version = true;
         } else if (i == 1 && o.silent) {
             continue;
+        } else if (LinkHandoff::isLinkArgument(a) && o.link.isEmpty()) {
+            // Whether it is a channel link is for the player to judge, so
+            // that a refused one is refused where it is logged.
+            o.link = a;
         } else {
             o.problems << QStringLiteral("unknown argument ignored: %1").arg(a);
         }
@@ -38,9 +44,12 @@ PlayerOptions ParsePlayerArguments(const QStringList &args, const QString &homeF
 
 QString PlayerUsage() {
     return QStringLiteral(
-        "Usage: vexo-player [/SILENT] [--home DIR] [--address Name=Value]...\n"
+        "Usage: vexo-player [/SILENT] [--home DIR] [--address Name=Value]... [LINK]\n"
         "Plays the live channels of Justin.tv and Veetle.\n"
         "\n"
+        "  LINK                vexo://NAME plays that Justin.tv channel, veet://ID that\n"
+        "                      Veetle channel; when a player runs already, it plays the\n"
+        "                      link and this one ends\n"
         "  /SILENT             start with only the notification-area icon (first argument,\n"
         "                      any letter case)\n"
         "  --home DIR          the folder for settings, log, favorites and Addresses.ini\n"

@@ -35,6 +35,9 @@ public:
     void release();
     // The lock file held, or the one tried first when none is held.
     QString lockPath() const { return held_.isEmpty() ? candidates_.value(0) : held_; }
+    // Every lock file tried, in order (a running player's companions sit
+    // beside the one it holds).
+    const QStringList &candidates() const { return candidates_; }
     // Why each place failed, for the log, when acquire() said Unavailable.
     const QStringList &problems() const { return problems_; }
 

@@ -9,11 +9,13 @@
 #include "core/app_paths.h"
 #include "core/config_store.h"
 #include "core/log.h"
+#include "core/link_handoff.h"
 #include "core/signal_bridge.h"
 #include "core/single_instance.h"
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
 #include "player/vexo_web_page.h"
+#include "shell/desktop_room.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,8 +72,28 @@ int RunPlayer(int argc, char **argv) {
 
     SingleInstance instance(QStringLiteral("Tamsel_Vexo_Player"), layout.home);
     const SingleInstance::Outcome lock = instance.acquire();
-    if (lock == SingleInstance::Outcome::HeldElsewhere)
-        return 0; // another player runs: leave it alone, say nothing
+    if (lock == SingleInstance::Outcome::HeldElsewhere) {
+        // Another player runs: without a link, leave it alone and say
+        // nothing; a link is for it to play.
+        if (options.link.isEmpty())
+            return 0;
+        QStringList sockets;
+        for (const QString &candidate : instance.candidates())
+            sockets << LinkHandoff::socketPathFor(candidate);
+        QString detail;
+        if (LinkHandoff::sendLink(sockets, options.link, &detail) ==
+            LinkHandoff::Delivery::Delivered)
+            return 0;
+        std::fprintf(stderr, "vexo-player: %s\n", qPrintable(detail));
+        return 1;
+    }
+    // Links from later starts: listening before the window is built, so that
+    // none finds the lock held and nobody to hand its link to; they wait for
+    // the window. Holding the lock, any socket left at the place is stale.
+    LinkServer links;
+    QString linksProblem;
+    links.listen(LinkHandoff::socketPathFor(instance.lockPath()),
+                 lock == SingleInstance::Outcome::Acquired, &linksProblem);
     // No place for the lock at all: a player nobody can start is worse than
     // the small chance of two running.
     QString lockProblem;
@@ -114,6 +136,15 @@ int RunPlayer(int argc, char **argv) {
         // The window's creation switched the log on or off.
         if (!lockProblem.isEmpty())
             WriteLog(lockProblem);
+        if (!linksProblem.isEmpty())
+            WriteLog(QStringLiteral("Err - Links from the desktop cannot be taken: ") +
+                     linksProblem);
+        QObject::connect(&links, &LinkServer::refused, window.get(), [](const QString &why) {
+            WriteLog(QStringLiteral("Err - Link refused, ") + why);
+        });
+        links.setAcceptor([&window](const QString &link) {
+            return window && window->desktop().followLink(link);
+        });
         // A session logout closes the window the same way, so settings land.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(),
                          [&window](QSessionManager &) { window->close(); });
@@ -131,8 +162,13 @@ int RunPlayer(int argc, char **argv) {
         } else {
             if (window->CoolTrayIcon1Startup(options.silent))
                 window->show();
+            // Played once the lists have loaded, in front even of a silent
+            // start: it is what the user asked for.
+            if (!options.link.isEmpty())
+                window->desktop().followLink(options.link);
             rc = app.exec();
         }
+        links.setAcceptor({});
         window.reset();
     }
     instance.release();

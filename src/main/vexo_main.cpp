@@ -145,6 +145,7 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
     // The design is complete: the component restores the placement.
     Korvel_AppSettings1.Loaded();
     FormCreate();
+    setupDesktop();
 }
 
 TVexo_Main::~TVexo_Main() {

@@ -22,6 +22,7 @@ class PictureFullScreen;
 class TrayRoom;
 class FavoritesRoom;
 class ConfigStore;
+class DesktopRoom;
 class JustinListRoom;
 class LayoutRoom;
 class PlayerRoom;
@@ -160,6 +161,7 @@ public:
     VeetlePlayerRoom &veetlePlayer() { return *veetlePlayer_; }
     PromoRoom &promo() { return *promo_; }
     FavoritesRoom &favorites() { return *favorites_; }
+    DesktopRoom &desktop() { return *desktop_; }
 
     // The window's non-visual components.
     TKorvel_IniCtrl Lang_ini;
@@ -210,6 +212,8 @@ private:
     VeetlePlayerRoom *veetlePlayer_ = nullptr;
     PromoRoom *promo_ = nullptr;
     FavoritesRoom *favorites_ = nullptr;
+    void setupDesktop(); // media controls and links (vexo_main_desktop.cpp)
+    DesktopRoom *desktop_ = nullptr;
     bool closed_ = false;
     // The stored favorites view could not be entered (nothing has switched
     // the view since): the stored value is kept as it was read.

@@ -111,6 +111,7 @@ void PlayerRoom::startJustin(const QString &name, const QString &line, bool shar
     if (share)
         state_.ShareText =
             PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);
+    emit nowPlaying(line, name);
 }
 
 void PlayerRoom::chlistDblClick() {
@@ -135,6 +136,7 @@ void PlayerRoom::StopClick() {
     // The blank page's load arms the same; should its report be overtaken by
     // a late one of the page just left, the cover still goes.
     ui_.stage->uncoverAfter(500);
+    emit playbackStopped();
 }
 
 void PlayerRoom::showCover() {
@@ -160,6 +162,7 @@ void PlayerRoom::WebBrowser1NavigateComplete2(const QString &url, bool loaded) {
         // it; and the engine's error page, with its Reload button, is
         // replaced by a word of our own.
         ui_.window->setWindowTitle(QLatin1String(kTitle));
+        emit playbackStopped();
         showFailure(channel, failed);
         return;
     }

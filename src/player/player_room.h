@@ -68,6 +68,8 @@ signals:
     void veetleViewPageLoaded();
     void pageFailed();
     void windowMoveRequested();
+    void nowPlaying(const QString &title, const QString &broadcaster);
+    void playbackStopped(); // Stop, or the channel's page failed
 
 private:
     void followJustinLink(const QString &name);

@@ -66,6 +66,7 @@ void PromoRoom::preparePreview(bool veetle) {
                                        : QStringLiteral("Tamsel Vexo Player - Justin.tv ")) +
                                Translate(QStringLiteral("Top Channels")));
     ui_.stage->announce(Translate(QStringLiteral("Loading channels")));
+    emit playerViewTaken();
 }
 
 void PromoRoom::ShowJustinTopChannels() {
@@ -195,6 +196,7 @@ void PromoRoom::Button6Click() {
     ui_.stage->setSilent(false);
     ui_.stage->load(QUrl(addresses_.ServiceBase() + QStringLiteral("/vexo_trouble.html")));
     ui_.window->setWindowTitle(QStringLiteral("Tamsel Vexo Player - Troubleshooting"));
+    emit playerViewTaken();
 }
 
 void PromoRoom::VisitWebsite2Click() {

@@ -60,6 +60,8 @@ public:
     // Opening in the default web browser; tests replace it.
     using Opener = std::function<void(const QUrl &)>;
     void setOpener(Opener opener) { open_ = std::move(opener); }
+signals:
+    void playerViewTaken(); // a preview or the troubleshooting page replaces the channel
 
 private:
     void preparePreview(bool veetle);

@@ -120,6 +120,7 @@ void VeetlePlayerRoom::play(const QString &linkedId) {
     ui_.window->setWindowTitle(QStringLiteral("Tamsel Vexo Player - ") +
                                Translate(QStringLiteral("Watching")) + QStringLiteral(" \"") +
                                line + QStringLiteral("\" from Veetle"));
+    emit nowPlaying(line, channel.logo);
     state_.ShareText =
         PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);
     // Veetle channels have no chat.

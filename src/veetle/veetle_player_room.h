@@ -50,6 +50,9 @@ public:
     void viewPageLoaded();
     void viewPageGivenUp();
 
+signals:
+    void nowPlaying(const QString &title, const QString &logo);
+
 private:
     // Plays the selected line, or the channel `linkedId` when one is given.
     void play(const QString &linkedId);

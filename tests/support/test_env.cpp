@@ -31,6 +31,11 @@ void isolateProcess() {
     QDir().mkpath(base + QStringLiteral("/home"));
     qputenv("XDG_CONFIG_HOME", (base + QStringLiteral("/config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", (base + QStringLiteral("/runtime")).toLocal8Bit());
+    // No session bus: a window under test never reaches the user's own. A
+    // test that wants one starts its own.
+    qputenv(
+        "DBUS_SESSION_BUS_ADDRESS",
+        (QStringLiteral("unix:path=") + base + QStringLiteral("/runtime/no-bus")).toLocal8Bit());
     AppPaths::setProgramDir(base + QStringLiteral("/home"));
 }
 

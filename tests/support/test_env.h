@@ -11,7 +11,8 @@
 namespace testenv {
 
 // Points the process at private folders (program dir, XDG config and runtime
-// dirs) so tests never touch a real user's files or each other's.
+// dirs) and at no session bus, so tests never touch a real user's files or
+// desktop, nor each other's.
 void isolateProcess();
 
 // A fresh program directory for one test; restored when it goes out of scope.

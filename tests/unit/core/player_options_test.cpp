@@ -54,3 +54,28 @@ TEST(PlayerOptions, HelpAndVersion) {
     for (const char *option : {"/SILENT", "--home", "--address", "--help", "--version"})
         EXPECT_TRUE(PlayerUsage().contains(option)) << option;
 }
+
+TEST(PlayerOptions, AChannelLinkIsTakenForThePlayerToJudge) {
+    const struct {
+        QStringList args;
+        const char *link;
+        int problems;
+    } cases[] = {
+        {{"vexo://somebody"}, "vexo://somebody", 0},
+        {{"--home", "/h", "veet://4f2a77c1"}, "veet://4f2a77c1", 0},
+        {{"/SILENT", "vexo://somebody"}, "vexo://somebody", 0},
+        // Refused by the player, where the refusal is logged.
+        {{"page://2"}, "page://2", 0},
+        {{"https://example.com/"}, "https://example.com/", 0},
+        {{"vexo://one", "vexo://two"}, "vexo://one", 1},
+        {{"somebody"}, "", 1},
+        {{"/home/somebody"}, "", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const PlayerOptions o = ParsePlayerArguments(QStringList{"vexo-player"} + c.args, "");
+        EXPECT_EQ(o.link, QString(c.link));
+        EXPECT_EQ(o.problems.size(), c.problems) << o.problems.join("; ").toStdString();
+    }
+    EXPECT_TRUE(PlayerUsage().contains("vexo://NAME"));
+}

@@ -1,0 +1,81 @@
+// The window as the desktop reaches it from outside: the media controls on
+// the session bus and channel links handed over by the desktop.
+#include "main/vexo_main.h"
+
+#include "core/log.h"
+#include "player/player_room.h"
+#include "promo/promo_room.h"
+#include "shell/desktop_room.h"
+#include "shell/media_controls.h"
+#include "veetle/veetle_list_room.h"
+#include "veetle/veetle_player_room.h"
+
+#include <QDBusConnection>
+#include <QTimer>
+
+#include <memory>
+
+void TVexo_Main::setupDesktop() {
+    desktop_ = new DesktopRoom({chlist, chlist_veetle, PageControl1, TabSheet1}, addresses_, this);
+    auto *media = new MediaControls(this);
+
+    // What plays, as the rooms tell it.
+    connect(player_, &PlayerRoom::nowPlaying, media,
+            [media](const QString &title, const QString &broadcaster) {
+                media->setPlaying(title, broadcaster, QString());
+            });
+    connect(veetlePlayer_, &VeetlePlayerRoom::nowPlaying, media,
+            [media](const QString &title, const QString &logo) {
+                media->setPlaying(title, QStringLiteral("Veetle"), logo);
+            });
+    connect(player_, &PlayerRoom::playbackStopped, media, &MediaControls::setStopped);
+    connect(promo_, &PromoRoom::playerViewTaken, media, &MediaControls::setStopped);
+    connect(desktop_, &DesktopRoom::navigationChanged, media,
+            [media](bool canPlay, bool canNext, bool canPrevious) {
+                media->setCanPlay(canPlay);
+                media->setNavigation(canNext, canPrevious);
+            });
+
+    // The media controls' buttons are the window's own commands.
+    connect(media, &MediaControls::playRequested, this, &TVexo_Main::PlayClick);
+    connect(media, &MediaControls::stopRequested, this, &TVexo_Main::StopClick);
+    connect(media, &MediaControls::nextRequested, desktop_, &DesktopRoom::next);
+    connect(media, &MediaControls::previousRequested, desktop_, &DesktopRoom::previous);
+    connect(desktop_, &DesktopRoom::playSelectedRequested, this, &TVexo_Main::PlayClick);
+    connect(media, &MediaControls::raiseRequested, this, &TVexo_Main::ShowKorvelOnline1Click);
+    connect(media, &MediaControls::quitRequested, this, [this] {
+        close();
+        // A window that was never shown (a silent start) gets no close
+        // event; it is closed the same way all the same.
+        if (!closed_) {
+            FormClose();
+            emit windowClosed();
+        }
+    });
+    connect(media, &MediaControls::openUriRequested, desktop_, &DesktopRoom::followLink);
+
+    // A link runs as if clicked in the player view, once the start's lists
+    // have loaded: each load's handler has returned (the connections below
+    // come after the window's own) and none is still running.
+    connect(desktop_, &DesktopRoom::frontRequested, this, &TVexo_Main::ShowKorvelOnline1Click);
+    connect(desktop_, &DesktopRoom::linkFollowed, player_,
+            [this](const QString &link) { player_->WebBrowser1BeforeNavigate2(link); });
+    auto justinListed = std::make_shared<bool>(false);
+    desktop_->setListsSettled([this, justinListed] {
+        return *justinListed && !Timer_play->isActive() && !justinLoadRunning() &&
+               !timer_veetle_load->isActive() && !veetleList_->busy();
+    });
+    connect(Timer_play, &QTimer::timeout, desktop_, [this, justinListed] {
+        *justinListed = true;
+        desktop_->listsMaySettle();
+    });
+    connect(timer_veetle_load, &QTimer::timeout, desktop_, &DesktopRoom::listsMaySettle);
+
+    QString problem;
+    const QString name = media->publish(QDBusConnection::sessionBus(), &problem);
+    if (name.isEmpty())
+        WriteLog(QStringLiteral("Inf - No desktop media controls (session bus: ") + problem +
+                 QStringLiteral(")"));
+    else if (name != QLatin1String(MediaControls::BusName))
+        WriteLog(QStringLiteral("Inf - Desktop media controls as ") + name);
+}
