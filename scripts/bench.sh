@@ -23,11 +23,11 @@ if ! command -v chromium >/dev/null; then
         echo "Chromium could not be installed: the peer row is left empty" >&2
 fi
 
-if [ ! -f "$BUILD/build.ninja" ]; then
-    launcher=()
-    if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+. "$ROOT/scripts/compiler_cache.sh"
+vexo_launcher_args
+if [ ! -f "$BUILD/build.ninja" ] || vexo_launcher_outdated "$BUILD"; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_TESTS=OFF \
-        "${launcher[@]}" >/dev/null
+        "${VEXO_LAUNCHER_ARGS[@]}" >/dev/null
 fi
 cmake --build "$BUILD" -j "$(nproc)" --target bench_parsers bench_veetle bench_player bench_core \
     bench_justin bench_resize vexo-service >/dev/null

@@ -7,12 +7,10 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${VEXO_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 "$ROOT/scripts/setup.sh"
-if [ ! -f "$BUILD/build.ninja" ]; then
-    launcher=()
-    if command -v ccache >/dev/null; then
-        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    fi
+. "$ROOT/scripts/compiler_cache.sh"
+vexo_launcher_args
+if [ ! -f "$BUILD/build.ninja" ] || vexo_launcher_outdated "$BUILD"; then
     CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVEXO_FUZZ=ON "${launcher[@]}" >/dev/null
+        -DVEXO_FUZZ=ON "${VEXO_LAUNCHER_ARGS[@]}" >/dev/null
 fi
 cmake --build "$BUILD" -j "$(nproc)" --target "$@"

@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the normal build, installs it into the system
-# and starts the INSTALLED player against the installed vexo-service on free
-# loopback ports: first on X11 (Xvfb) from an empty user folder, then again on
-# X11 and on a headless Wayland compositor (weston) with the log switched on.
-# Every start must show the window and load the channel list, keep what it
-# writes under $XDG_DATA_HOME/Tamsel Vexo Player, write nothing into the
-# install prefix, and end cleanly on SIGTERM.
-# It installs into /usr: meant for CI's throwaway machine or a developer's own.
-# VEXO_SMOKE_KEEP=1 keeps the run folders (outputs, logs) for a look.
+# Builds the Debian package from the normal build and checks it without
+# installing anything:
+#  - lintian (Debian's checker) reports no error and no warning;
+#  - its dependencies resolve here (apt-get --simulate) and are installed, so
+#    the unpacked programs run on this system's libraries;
+#  - unpacked (dpkg-deb -x) into a temporary root, the player started from
+#    there against vexo-service from there, on free loopback ports: first on
+#    X11 (Xvfb) from an empty user folder, then again on X11 and on a headless
+#    Wayland compositor (weston) with the log switched on. Every start must
+#    show the window and load the channel list, read its data from the
+#    unpacked tree (found relative to the executable, as an installed copy
+#    does), keep what it writes under $XDG_DATA_HOME/Tamsel Vexo Player, write
+#    nothing into the unpacked tree, and end cleanly on SIGTERM.
+# Everything runs with HOME and the XDG folders in the run folder; at the end
+# nothing may have changed under /usr, /etc or the user's real home.
+# VEXO_SMOKE_KEEP=1 keeps the run folder (package tree, outputs, logs).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${VEXO_BUILD_DIR:-$ROOT/build}"
 DEADLINE_S="${VEXO_SMOKE_DEADLINE:-120}"
-PLAYER=/usr/bin/vexo-player
-SERVICE=/usr/bin/vexo-service
+# Which data folder the player reads shows in its log only when a read fails
+# (a missing language file loads as an empty one): this language is, in the
+# unpacked tree alone, a folder where its file should be, so "LoadLanguage
+# failed" proves the player looked there and not in a copy installed on the
+# system.
+PROBE_LANGUAGE=SmokeProbe
 
 say() { printf 'package_smoke: %s\n' "$*"; }
 fail() {
@@ -45,14 +56,15 @@ more_list_requests() { [ "$(list_requests)" -gt "$1" ]; }
 window_mapped() { xwininfo -root -tree 2>/dev/null | grep -q '"Tamsel Vexo Player'; }
 list_logged() { grep -qE 'Inf - Vexo Channels found: [1-9]' "$1" 2>/dev/null; }
 
-# One start of the installed player in the run folder $WORK/$1 on platform $2
-# (xcb or wayland); with $3 = fresh the user folder must not exist before.
+# One start of the unpacked player in the run folder $WORK/$1 on platform $2
+# (xcb or wayland). $3: fresh, the user folder must not exist before; seeded,
+# its settings switch the log on; probe, they also name the probe language.
 # The display (DISPLAY or WAYLAND_DISPLAY) is already in the environment.
 phase() {
     local name="$1" platform="$2" mode="$3"
     local run="$WORK/$name"
     local apphome="$run/data/Tamsel Vexo Player"
-    mkdir -p "$run/home" "$run/config"
+    mkdir -p "$run/home" "$run/config" "$run/cache" "$run/state"
     if [ "$mode" = fresh ]; then
         [ ! -e "$run/data" ] || fail "$name: the data folder exists before the first start"
     fi
@@ -65,6 +77,7 @@ phase() {
     local before
     before="$(list_requests)"
     env HOME="$run/home" XDG_DATA_HOME="$run/data" XDG_CONFIG_HOME="$run/config" \
+        XDG_CACHE_HOME="$run/cache" XDG_STATE_HOME="$run/state" \
         QT_QPA_PLATFORM="$platform" "$PLAYER" "${args[@]}" >"$run/player.out" 2>&1 &
     local pid=$!
     PLAYER_PID=$pid
@@ -79,6 +92,14 @@ phase() {
             "$apphome/VexoPlayer.log"
         grep -q 'Inf - Display Mode Set.' "$apphome/VexoPlayer.log" ||
             fail "$name: the log misses the window's start"
+        grep -q 'Inf - Loading language ...' "$apphome/VexoPlayer.log" ||
+            fail "$name: the log misses the language loading"
+        if [ "$mode" = probe ]; then
+            grep -q 'Err - LoadLanguage failed.' "$apphome/VexoPlayer.log" ||
+                fail "$name: the languages were not read from $DATA"
+        elif grep -q 'Err - LoadLanguage failed.' "$apphome/VexoPlayer.log"; then
+            fail "$name: a language file could not be read"
+        fi
         if [ "$platform" = xcb ]; then
             window_mapped || fail "$name: no window"
         fi
@@ -112,50 +133,22 @@ if [ "${1:-}" = "--x11-phases" ]; then
     phase x11-first xcb fresh
     # Same folder again, now with the log on.
     apphome="$WORK/x11-first/data/Tamsel Vexo Player"
-    sed -i -e 's|<LogFile>[^<]*</LogFile>||' \
-        -e 's|<Settings>|<Settings><LogFile>TRUE</LogFile>|' "$apphome/VexoPlayer.xml"
+    sed -i -e 's|<LogFile>[^<]*</LogFile>||' -e 's|<Language>[^<]*</Language>||' \
+        -e "s|<Settings>|<Settings><LogFile>TRUE</LogFile><Language>$PROBE_LANGUAGE</Language>|" \
+        "$apphome/VexoPlayer.xml"
     grep -q '<LogFile>TRUE</LogFile>' "$apphome/VexoPlayer.xml" ||
         fail "cannot switch the log on in $apphome/VexoPlayer.xml"
     mv "$WORK/x11-first" "$WORK/x11-log"
-    phase x11-log xcb seeded
+    phase x11-log xcb probe
     exit 0
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-for tool in cpack xvfb-run xwininfo weston dpkg-shlibdeps; do
+for tool in cpack lintian apt-get dpkg-deb dpkg-query xvfb-run xwininfo weston dpkg-shlibdeps; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
-# --- the package ----------------------------------------------------------
-T0=$SECONDS
-cmake --build "$BUILD" --target vexo-player vexo-service vexo_data >/dev/null
-rm -rf "$BUILD/package"
-(cd "$BUILD" && cpack -G DEB -B "$BUILD/package" >/dev/null)
-DEB="$(ls "$BUILD"/package/tamsel-vexo-player_*.deb)"
-say "built $(basename "$DEB") in $((SECONDS - T0))s"
-for field in Package Version Section Maintainer Depends; do
-    printf '    %s: %s\n' "$field" "$(dpkg-deb --field "$DEB" "$field")"
-done
-dpkg-deb --field "$DEB" Depends | grep -q 'libqt6webenginewidgets6' ||
-    fail "Depends misses the web engine"
-dpkg-deb --field "$DEB" Depends | grep -q 'libqt6svg6' ||
-    fail "Depends misses the SVG image plugin the skins draw their marks with"
-# --reinstall: a rebuilt package of the same version must still replace the files.
-# Waits for another package install (a parallel run) instead of failing.
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --reinstall --no-install-recommends \
-    -o DPkg::Lock::Timeout=300 \
-    "$DEB" >/dev/null
-for exe in "$PLAYER" "$SERVICE"; do
-    [ -x "$exe" ] || fail "$exe is not installed"
-done
-[ -f /usr/share/tamsel-vexo-player/Languages/English.lng ] || fail "no installed languages"
-[ -f /usr/share/applications/com.tamsel.VexoPlayer.desktop ] || fail "no desktop entry"
-[ -f /usr/share/metainfo/com.tamsel.VexoPlayer.metainfo.xml ] || fail "no metainfo"
-say "installed $(dpkg-query -W -f='${Package} ${Version}' tamsel-vexo-player)"
-
-WORK="$(mktemp -d /tmp/vexo-smoke.XXXXXX)"
-export WORK DEADLINE_S
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/vexo-smoke.XXXXXX")"
+export WORK DEADLINE_S PROBE_LANGUAGE
 chmod 0755 "$WORK"
 SERVICE_PID=""
 WESTON_PID=""
@@ -173,7 +166,102 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
+# Everything after this point, the tools included, finds its home and XDG
+# folders in the run folder; the real home is only looked at, at the end.
+REAL_HOME="${HOME:-}"
 touch "$WORK/stamp"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" \
+    XDG_CACHE_HOME="$WORK/cache" XDG_STATE_HOME="$WORK/state"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+
+# --- the package ----------------------------------------------------------
+T0=$SECONDS
+cmake --build "$BUILD" --target vexo-player vexo-service vexo_data vexo_packaging_files >/dev/null
+rm -rf "$BUILD/package"
+(cd "$BUILD" && cpack -G DEB -B "$BUILD/package" >/dev/null)
+DEB="$(ls "$BUILD"/package/tamsel-vexo-player_*.deb)"
+say "built $(basename "$DEB") in $((SECONDS - T0))s"
+for field in Package Version Section Maintainer Depends Recommends; do
+    printf '    %s: %s\n' "$field" "$(dpkg-deb --field "$DEB" "$field")"
+done
+dpkg-deb --field "$DEB" Depends | grep -q 'libqt6webenginewidgets6' ||
+    fail "Depends misses the web engine"
+dpkg-deb --field "$DEB" Depends | grep -q 'libqt6svg6' ||
+    fail "Depends misses the SVG image plugin the skins draw their marks with"
+
+# --- Debian's checker -----------------------------------------------------
+# Any error or warning fails; informational notes are shown, not counted.
+lintian_rc=0
+lintian --fail-on error,warning "$DEB" >"$WORK/lintian.out" 2>&1 || lintian_rc=$?
+grep -v 'running with root privileges' "$WORK/lintian.out" | sed 's/^/    /' || true
+[ "$lintian_rc" -eq 0 ] || fail "lintian found errors or warnings (exit $lintian_rc)"
+say "lintian: no error, no warning"
+
+# --- dependencies, without installing -------------------------------------
+# apt decides against this system's package lists whether the package could
+# be installed; --reinstall makes it weigh the dependencies even where the
+# same version is installed already. Its caches stay as they are.
+apt-get install --simulate --reinstall --no-install-recommends \
+    -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= \
+    "$(realpath "$DEB")" >"$WORK/apt.out" 2>&1 ||
+    { cat "$WORK/apt.out" >&2; fail "the dependencies do not resolve"; }
+# The unpacked programs run on this system's libraries: every dependency must
+# be installed already, in a version it accepts.
+installed_version() {
+    dpkg-query -W -f='${db:Status-Abbrev} ${Version}\n' "$1" 2>/dev/null |
+        awk '$1 == "ii" { print $2; exit }'
+}
+satisfied() {
+    local name="$1" op="$2" wanted="$3" have
+    have="$(installed_version "$name")"
+    [ -n "$have" ] || return 1
+    [ -z "$op" ] || dpkg --compare-versions "$have" "$op" "$wanted"
+}
+missing_deps=()
+IFS=',' read -r -a groups <<<"$(dpkg-deb --field "$DEB" Depends)"
+for group in "${groups[@]}"; do
+    ok=0
+    IFS='|' read -r -a alternatives <<<"$group"
+    for alt in "${alternatives[@]}"; do
+        # "name (op version)" or "name"
+        read -r name rest <<<"$alt"
+        op="" wanted=""
+        if [[ "$rest" =~ \(([<>=]+)\ *([^\)]+)\) ]]; then
+            op="${BASH_REMATCH[1]}" wanted="${BASH_REMATCH[2]}"
+        fi
+        if satisfied "${name%%:*}" "$op" "$wanted"; then
+            ok=1
+            break
+        fi
+    done
+    [ "$ok" = 1 ] || missing_deps+=("$(echo "$group" | xargs)")
+done
+[ ${#missing_deps[@]} -eq 0 ] ||
+    fail "not installed here (scripts/setup.sh installs them): ${missing_deps[*]}"
+say "dependencies resolve and are installed (${#groups[@]} of them)"
+
+# --- unpacked -------------------------------------------------------------
+ROOTFS="$WORK/root"
+export ROOTFS
+dpkg-deb -x "$DEB" "$ROOTFS"
+PLAYER="$ROOTFS/usr/bin/vexo-player"
+SERVICE="$ROOTFS/usr/bin/vexo-service"
+export PLAYER SERVICE
+for exe in "$PLAYER" "$SERVICE"; do
+    [ -x "$exe" ] || fail "$exe is not in the package"
+done
+DATA="$ROOTFS/usr/share/tamsel-vexo-player"
+[ -f "$DATA/Languages/English.lng" ] || fail "no languages in the package"
+[ -f "$ROOTFS/usr/share/applications/com.tamsel.VexoPlayer.desktop" ] || fail "no desktop entry"
+[ -f "$ROOTFS/usr/share/metainfo/com.tamsel.VexoPlayer.metainfo.xml" ] || fail "no metainfo"
+for page in vexo-player vexo-service; do
+    [ -f "$ROOTFS/usr/share/man/man1/$page.1.gz" ] || fail "no manual page for $page"
+done
+mkdir "$DATA/Languages/$PROBE_LANGUAGE.lng"
+export DATA
+say "unpacked into $ROOTFS"
+touch "$WORK/unpacked"
+
 # A private runtime folder: the player's single-instance lock and the
 # compositor's socket live there, away from any other player on the machine.
 export XDG_RUNTIME_DIR="$WORK/runtime"
@@ -199,21 +287,25 @@ weston --backend=headless-backend.so --socket="$SOCKET" --idle-time=0 \
 WESTON_PID=$!
 wait_for "weston socket" "$WESTON_PID" "$WORK/weston.out" test -S "$XDG_RUNTIME_DIR/$SOCKET"
 mkdir -p "$WORK/wayland/data/Tamsel Vexo Player"
-cp "$WORK/x11-log/data/Tamsel Vexo Player/VexoPlayer.xml" "$WORK/wayland/data/Tamsel Vexo Player/"
+sed "s|<Language>$PROBE_LANGUAGE</Language>|<Language>German</Language>|" \
+    "$WORK/x11-log/data/Tamsel Vexo Player/VexoPlayer.xml" \
+    >"$WORK/wayland/data/Tamsel Vexo Player/VexoPlayer.xml"
 WAYLAND_DISPLAY="$SOCKET" phase wayland wayland seeded
 say "Wayland phase took $((SECONDS - T2))s"
 
-# --- nothing in the prefix ------------------------------------------------
-# Files changed under the prefix since the runs began that no package owns.
-strays=()
+# --- nothing written where it must not be --------------------------------
+strays="$(find "$ROOTFS" -newer "$WORK/unpacked" 2>/dev/null)"
+[ -z "$strays" ] || fail "written into the unpacked tree: $strays"
+# Everything changed since the start under /usr, /etc and the real home,
+# except the work tree and the build (which may lie in the home) and the
+# temporary folders.
+outside=()
 while IFS= read -r f; do
-    dpkg -S "$f" >/dev/null 2>&1 || strays+=("$f")
-done < <(find /usr/bin /usr/share/tamsel-vexo-player -newer "$WORK/stamp" \( -type f -o -type d \) \
-    2>/dev/null)
-[ ${#strays[@]} -eq 0 ] || fail "written into the install prefix: ${strays[*]}"
-for f in VexoPlayer.xml VexoPlayer.log Favorites.vexo search.xml Addresses.ini; do
-    for d in /usr/bin /usr/share/tamsel-vexo-player; do
-        [ ! -e "$d/$f" ] || fail "$d/$f exists"
-    done
-done
-say "nothing written under /usr; all passed in $((SECONDS - T0))s"
+    case "$f" in
+    "$ROOT" | "$ROOT"/* | "$BUILD" | "$BUILD"/* | "$WORK" | "$WORK"/*) ;;
+    "${TMPDIR:-/tmp}" | "${TMPDIR:-/tmp}"/* | /tmp | /tmp/*) ;;
+    *) outside+=("$f") ;;
+    esac
+done < <(find /usr /etc ${REAL_HOME:+"$REAL_HOME"} -xdev -newer "$WORK/stamp" 2>/dev/null)
+[ ${#outside[@]} -eq 0 ] || fail "written outside the run folder: ${outside[*]}"
+say "nothing written under /usr, /etc or ${REAL_HOME:-the home}; all passed in $((SECONDS - T0))s"

@@ -11,6 +11,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth fonts-dejavu-core dbus-daemon
     dpkg-dev appstream desktop-file-utils weston qt6-wayland x11-utils
+    help2man lintian
     clang libclang-rt-14-dev llvm-14
 )
 

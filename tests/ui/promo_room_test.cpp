@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -103,10 +104,29 @@ TEST(TopChannels, TheButtonOpensThePreviewOfTheListShowing) {
     w.WebBrowser1BeforeNavigate2("page://2");
     ASSERT_TRUE(testenv::waitUntil([&] { return p.url().contains("type=9&p=1&n=0&pg=2&e1=j8"); }));
     EXPECT_EQ(w.chlist->currentRow(), 8);
+    // Page 3 would not be full: it opens nothing. The window handles the
+    // page link's request before this test's own slot hears of it (slots run
+    // in the order they were connected), so that slot sees the outcome.
     const QString page2 = p.url();
-    w.WebBrowser1BeforeNavigate2("page://3"); // not full: nothing opens
-    testenv::waitUntil([] { return false; }, 200);
-    EXPECT_EQ(p.url(), page2);
+    QList<int> rows;
+    QStringList loads;
+    QList<int> handled;
+    QString urlWhenHandled;
+    QObject watching; // goes first, and the connections with it
+    QObject::connect(w.chlist, &QListWidget::currentRowChanged, &watching,
+                     [&](int row) { rows << row; });
+    QObject::connect(w.WebBrowser1->page(), &QWebEnginePage::urlChanged, &watching,
+                     [&](const QUrl &url) { loads << url.toString(); });
+    QObject::connect(&w.player(), &PlayerRoom::justinTopPageRequested, &watching, [&](int page) {
+        handled << page;
+        urlWhenHandled = p.url();
+    });
+    w.WebBrowser1BeforeNavigate2("page://3");
+    ASSERT_TRUE(testenv::waitUntil([&] { return !handled.isEmpty(); }));
+    EXPECT_EQ(handled, QList<int>{3});
+    EXPECT_EQ(urlWhenHandled, page2);
+    EXPECT_EQ(rows, QList<int>{}) << "the list moved to a page that did not open";
+    EXPECT_EQ(loads, QStringList{});
 }
 
 TEST(TopChannels, SmallListsAndTheVeetlePaging) {

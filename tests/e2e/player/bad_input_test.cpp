@@ -622,6 +622,10 @@ struct FileRow {
     // A line the log must hold afterwards; empty where the log setting itself
     // is what could not be read (the log then stays off).
     QByteArray logLine;
+    // What the application's error box shows, up to the window's end: only a
+    // change the user asked for that could not be saved; everything else
+    // goes to the log alone.
+    const char *errorBox = nullptr;
 };
 
 const QByteArray kFavorites = "[alpha]\r\nDescription=Alpha live\r\nCategory=Gaming\r\n"
@@ -717,8 +721,12 @@ public:
             Qt::QueuedConnection);
         EXPECT_TRUE(testenv::waitUntil([&] { return done; }));
         w->close();
-        // Errors raised while closing reach the application afterwards.
-        testenv::waitUntil([] { return false; }, 300);
+        // The window reports what failed while closing as events posted to the
+        // application; one posted after them arrives after them.
+        bool drained = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { drained = true; }, Qt::QueuedConnection);
+        EXPECT_TRUE(testenv::waitUntil([&] { return drained; }));
         w.reset();
         SkinEngine::instance().SetActive(false);
     }
@@ -750,7 +758,8 @@ TEST(BadInput, DamagedFiles) {
         {"configuration unreadable", "VexoPlayer.xml", Damage::Unreadable, ""},
         {"configuration truncated", "VexoPlayer.xml", Damage::Truncated, ""},
         {"configuration malformed", "VexoPlayer.xml", Damage::Malformed, ""},
-        {"favorites read-only", "Favorites.vexo", Damage::ReadOnly, "Err - Unable to write to "},
+        {"favorites read-only", "Favorites.vexo", Damage::ReadOnly, "Err - Unable to write to ",
+         "Unable to write to "},
         // Shown as an empty favorites view, the folder left where it is.
         {"favorites unreadable", "Favorites.vexo", Damage::Unreadable,
          "Inf - Loading favorite channels..."},
@@ -785,6 +794,9 @@ TEST(BadInput, DamagedFiles) {
         EXPECT_LT(stall, 5000) << "the event loop stood still";
 
         const QByteArray log = run.log();
+        const QStringList errorBoxes =
+            row.errorBox ? QStringList{QLatin1String(row.errorBox) + target} : QStringList();
+        EXPECT_EQ(run.errors(), errorBoxes) << run.errors().join(" | ").toStdString();
         if (!QByteArray(row.logLine).isEmpty()) {
             EXPECT_TRUE(log.contains(": " + QByteArray(row.logLine))) << log.constData();
         }

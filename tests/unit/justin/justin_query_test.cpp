@@ -1,12 +1,75 @@
 #include "justin/justin_query.h"
 
+#include "service_context.h"
+
+#include <QSet>
+#include <QUrl>
+#include <QXmlStreamReader>
+
 #include <gtest/gtest.h>
 
 #include <iterator>
 
 namespace {
 const QString kApi = QStringLiteral("http://api.example:81");
+
+// What a stream of the stream-list reply says about where it is listed.
+struct ListedStream {
+    QString categoryTitle;
+    QString subcategoryTitle;
+    bool producer = false;
+};
+
+// vexo-service's Justin.tv interface answering `url` (the product's request)
+// from its built-in catalogue: its own category keys and titles, written
+// apart from the product's table.
+QList<ListedStream> askSimulatedSite(const QString &url) {
+    static const vexosvc::ServiceContext context = [] {
+        vexosvc::ServiceContext c;
+        c.catalogue = vexosvc::Catalogue::builtin({600, 1}, c.addresses);
+        return c;
+    }();
+    vexosvc::HttpRequest request;
+    request.method = "GET";
+    request.version = "HTTP/1.1";
+    const QUrl u(url);
+    EXPECT_TRUE(request.setTarget(u.path(QUrl::FullyEncoded).toLatin1() + '?' +
+                                  u.query(QUrl::FullyEncoded).toLatin1()))
+        << url.toStdString();
+    const vexosvc::HttpResponse reply = vexosvc::handleJustinApi(context, request);
+    EXPECT_EQ(reply.status, 200) << url.toStdString();
+
+    QList<ListedStream> streams;
+    QXmlStreamReader xml(reply.body);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = xml.name();
+        if (name == QLatin1String("stream"))
+            streams.append(ListedStream());
+        else if (name == QLatin1String("category_title"))
+            streams.last().categoryTitle = xml.readElementText();
+        else if (name == QLatin1String("subcategory_title"))
+            streams.last().subcategoryTitle = xml.readElementText();
+        else if (name == QLatin1String("producer"))
+            streams.last().producer = xml.readElementText() == QLatin1String("true");
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return streams;
 }
+
+// The list names a category as the site titles it, give or take a trailing
+// "Channels" and the "and" or "&" between two words: "News and Events" is
+// "News & Events", "Movies Channels" is "Movies".
+QStringList titleWords(const QString &text) {
+    QStringList words = text.toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    words.removeAll(QStringLiteral("and"));
+    words.removeAll(QStringLiteral("&"));
+    if (words.size() > 1 && words.last() == QLatin1String("channels"))
+        words.removeLast();
+    return words;
+}
+} // namespace
 
 TEST(JustinQuery, EveryCategoryRow) {
     // Position, item text, selecting query, what the load-mode count L gets.
@@ -54,6 +117,47 @@ TEST(JustinQuery, EveryCategoryRow) {
     // A language position that was never valid leaves the code empty.
     EXPECT_EQ(JustinQuery::buildRequest(kApi, 1, "", 1).url,
               kApi + "/api/stream/list.xml?category=sports&language=&limit=100");
+}
+
+TEST(JustinQuery, EveryCategoryAsksTheSiteForWhatItsItemNames) {
+    // Each position's request, answered by the simulated site: only streams
+    // the item names, and some of them. A misspelt or swapped key selects
+    // nothing or another category there.
+    const QStringList items = JustinQuery::categoryItems();
+    ASSERT_EQ(items.size(), 18);
+    for (int position = 0; position < items.size(); ++position) {
+        const QString &item = items.at(position);
+        SCOPED_TRACE(item.toStdString());
+        const QList<ListedStream> streams =
+            askSimulatedSite(JustinQuery::buildRequest(kApi, position, "none", 1).url);
+        if (streams.isEmpty()) {
+            ADD_FAILURE() << "the site lists nothing for this request";
+            continue;
+        }
+        QSet<QString> categories;
+        QStringList strays; // streams the item does not name, by their titles
+        for (const ListedStream &s : streams) {
+            categories.insert(s.categoryTitle);
+            const QString where = s.categoryTitle + " / " + s.subcategoryTitle;
+            if (item == QLatin1String("Producers")) {
+                if (!s.producer)
+                    strays << where;
+            } else if (item != QLatin1String("All Channels") &&
+                       titleWords(item) != titleWords(s.categoryTitle) &&
+                       titleWords(item) != titleWords(s.subcategoryTitle)) {
+                strays << where;
+            }
+        }
+        strays.removeDuplicates();
+        EXPECT_TRUE(strays.isEmpty()) << "also listed: " << strays.join(", ").toStdString();
+        if (item == QLatin1String("All Channels")) {
+            EXPECT_EQ(streams.size(), JustinQuery::PageSize);
+            EXPECT_GT(categories.size(), 4);
+        }
+        if (item == QLatin1String("Producers")) {
+            EXPECT_GT(categories.size(), 1) << "producers come from every category";
+        }
+    }
 }
 
 TEST(JustinQuery, NoSelectionRequestsNothing) {

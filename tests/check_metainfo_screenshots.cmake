@@ -1,0 +1,20 @@
+# Fails when the software-centre entry names a screenshot that the
+# repository's docs/screenshots/ does not hold, or names none at all: the
+# published pictures are that folder.
+file(READ ${METAINFO} text)
+string(REGEX MATCHALL "@VEXO_SCREENSHOT_BASE@/[^<]+" images "${text}")
+if(NOT images)
+    message(FATAL_ERROR "${METAINFO} lists no screenshot")
+endif()
+set(missing "")
+foreach(image ${images})
+    string(REPLACE "@VEXO_SCREENSHOT_BASE@/" "" name ${image})
+    if(NOT EXISTS ${SCREENSHOTS}/${name})
+        list(APPEND missing ${name})
+    endif()
+endforeach()
+if(missing)
+    message(FATAL_ERROR "screenshots not in ${SCREENSHOTS}: ${missing}")
+endif()
+list(LENGTH images count)
+message(STATUS "${count} screenshots, all in docs/screenshots")
