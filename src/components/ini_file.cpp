@@ -31,6 +31,10 @@ QString trimBlanks(const QString &s) {
 // once a write puts it at the start of its line; only the file's own leading
 // mark is special, and that one is gone before lines are read.
 QString decodeLine(const QByteArray &bytes) {
+    // Without a mark at its start a line reads the same either way, and
+    // fromUtf8 does not set up a decoder per line.
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
