@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QToolButton>
 
 #include <memory>
 
@@ -30,7 +31,49 @@ FavoritesRoom::FavoritesRoom(FavoritesControls ui, MainState &state, TKorvel_Ini
     : QObject(parent), ui_(ui), state_(state), favorites_(favorites), addresses_(addresses),
       message_([this](const QString &text) {
           QMessageBox::information(ui_.chlist->window(), QString(), text, QMessageBox::Ok);
-      }) {}
+      }) {
+    // The header's view menu: a click on the header, its title or its
+    // button, or a right click on the title or the button.
+    connect(ui_.SpeedButton2, &QToolButton::clicked, this, &FavoritesRoom::Panel1Click);
+    ui_.Panel1->installEventFilter(this);
+    ui_.Label3->installEventFilter(this);
+    for (QWidget *w :
+         {static_cast<QWidget *>(ui_.Label3), static_cast<QWidget *>(ui_.SpeedButton2)}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint &pos) { ui_.PopupMenu4->popup(w->mapToGlobal(pos)); });
+    }
+    ui_.chlist->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_.chlist, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { ui_.PopupMenu3->popup(ui_.chlist->mapToGlobal(pos)); });
+    connect(ui_.PopupMenu3, &QMenu::aboutToShow, this, &FavoritesRoom::PopupMenu3Popup);
+
+    // What the Justin.tv page holds comes forward with it, its tab shown
+    // from then on: asked for, the favorites and that list must be seen.
+    const auto onJustinPage = [this](QAction *entry, void (FavoritesRoom::*handler)()) {
+        connect(entry, &QAction::triggered, this, [this, handler] {
+            emit justinPageWanted();
+            (this->*handler)();
+        });
+    };
+    onJustinPage(ui_.MenuItem8, &FavoritesRoom::MenuItem8Click);
+    onJustinPage(ui_.MenuItem6, &FavoritesRoom::MenuItem6Click);
+    onJustinPage(ui_.ListadePrograme1, &FavoritesRoom::ListadePrograme1Click);
+    for (QAction *entry : ui_.addEntries)
+        onJustinPage(entry, &FavoritesRoom::Addnewchannel1Click);
+    onJustinPage(ui_.Editchannel1, &FavoritesRoom::Editchannel1Click);
+    connect(ui_.MenuItem39, &QAction::triggered, this, &FavoritesRoom::MenuItem39Click);
+    connect(ui_.RemovefromFavorites1, &QAction::triggered, this,
+            &FavoritesRoom::RemovefromFavorites1Click);
+    connect(ui_.Search1, &QAction::triggered, this, &FavoritesRoom::Search1Click);
+}
+
+bool FavoritesRoom::eventFilter(QObject *watched, QEvent *event) {
+    if ((watched == ui_.Panel1 || watched == ui_.Label3) &&
+        event->type() == QEvent::MouseButtonRelease)
+        Panel1Click();
+    return QObject::eventFilter(watched, event);
+}
 
 void FavoritesRoom::LoadFavorites() {
     WriteLog(QStringLiteral("Inf - List free..."));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -13,6 +14,7 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QToolButton;
 class TKorvel_IniCtrl;
 struct MainState;
 
@@ -27,6 +29,14 @@ struct FavoritesControls {
     QAction *MenuItem39;
     QAction *RemovefromFavorites1;
     QAction *Editchannel1;
+    // The list header (a click opens its view menu) and its menu button.
+    QWidget *Panel1;
+    QToolButton *SpeedButton2;
+    QMenu *PopupMenu3;           // the list's context menu
+    QAction *MenuItem6;          // "All Channels List"
+    QAction *MenuItem8;          // "Favorite Channels"
+    QList<QAction *> addEntries; // "Add new channel", in each menu
+    QAction *Search1;
 };
 
 // The favorites: "Favorites.vexo" through the window's ini control, loading
@@ -67,6 +77,9 @@ signals:
     void searchResultPlayRequested(const QString &name, const QString &title);
     // The user added a favorite where the list showing them cannot be seen.
     void justinPageWanted();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     FavoritesControls ui_;

@@ -6,6 +6,7 @@
 #include "core/main_state.h"
 #include "justin/justin_query.h"
 #include "justin/justin_stream_list.h"
+#include "shell/language.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -14,6 +15,22 @@
 JustinListRoom::JustinListRoom(JustinListControls ui, MainState &state, ConfigStore &config,
                                const AddressTable &addresses, VexoHttpClient &http, QObject *parent)
     : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses), http_(http) {
+    connect(ui_.ComboBox1, QOverload<int>::of(&QComboBox::activated), this,
+            &JustinListRoom::ComboBox1Change);
+    connect(ui_.ComboBox2, QOverload<int>::of(&QComboBox::activated), this,
+            &JustinListRoom::ComboBox2Change);
+}
+
+void JustinListRoom::restore() {
+    for (QComboBox *box : {ui_.ComboBox1, ui_.ComboBox2}) {
+        const int keep = box->currentIndex();
+        for (int i = 0; i < box->count(); ++i)
+            box->setItemText(i, Translate(box->itemText(i)));
+        box->setCurrentIndex(keep);
+    }
+    ui_.ComboBox1->setCurrentIndex(config_.ReadInteger(ConfigKeys::CategoryIndex, 0));
+    ui_.ComboBox2->setCurrentIndex(config_.ReadInteger(ConfigKeys::LanguageIndex, 0));
+    ComboBox2Change();
 }
 
 void JustinListRoom::ComboBox2Change() {
@@ -22,10 +39,6 @@ void JustinListRoom::ComboBox2Change() {
         state_.JustinLanguage = JustinQuery::languageCode(pos);
     config_.WriteInteger(ConfigKeys::LanguageIndex, pos);
     ComboBox1Change();
-    connect(ui_.ComboBox1, QOverload<int>::of(&QComboBox::activated), this,
-            &JustinListRoom::ComboBox1Change);
-    connect(ui_.ComboBox2, QOverload<int>::of(&QComboBox::activated), this,
-            &JustinListRoom::ComboBox2Change);
 }
 
 void JustinListRoom::ComboBox1Change() {

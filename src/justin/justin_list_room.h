@@ -25,6 +25,9 @@ public:
     JustinListRoom(JustinListControls ui, MainState &state, ConfigStore &config,
                    const AddressTable &addresses, VexoHttpClient &http, QObject *parent = nullptr);
 
+    // The stored category and language, their captions in the language
+    // shown; the list itself loads once the window is up.
+    void restore();
     void ComboBox1Change();
     void ComboBox2Change();
     // Downloads the list into JustinChannels and fills chlist.

@@ -60,7 +60,6 @@ public:
     // ---- Justin.tv list
     void ComboBox1Change();
     void ComboBox2Change();
-    void LoadJustinChannelList(const QString &url, int maximum);
     bool justinLoadRunning() const;
 
     // ---- player view and chat
@@ -77,27 +76,15 @@ public:
     // ---- Veetle list and playback
     void veetle_categ_comboChange();
     void veetle_sort_comboChange();
-    void veetle_hd_checkboxClick();
     void TabSheet2Show();
-    void timer_veetle_loadTimer();
     void chlist_veetleDblClick();
     void timer_veetleTimer();
-    void display_panelResize();
 
     // ---- Top Channels, advertisement, sharing and links
-    void TopChannelsClick();
     void ShowJustinTopChannels();
     void ShowVeetleTopChannels();
-    void OpenJustinTopPage(int page);
-    void OpenVeetleTopPage(int page);
     void ReloadAdPanel(bool veetle);
-    void AdPanelTimerTimer();
-    void FlatSpeedButton2Click();
-    void FlatSpeedButton1Click();
-    void FlatSpeedButton3Click();
-    void FlatSpeedButton4Click();
     void JvImage5Click();
-    void Button6Click();
     void VisitWebsite2Click();
     void Button5Click();
 
@@ -105,9 +92,7 @@ public:
     void LoadFavorites();
     void MenuItem39Click();
     void RemovefromFavorites1Click();
-    void Panel1Click();
     void MenuItem8Click();
-    void MenuItem6Click();
     void ListadePrograme1Click();
     void PopupMenu3Popup();
     void Addnewchannel1Click();
@@ -117,43 +102,20 @@ public:
     // ---- layout
     void ShowHide1Click();
     void ListonLeftSide1Click();
-    void ListonRightSide1Click();
-    void Panel3Resize();
     void Panel6Resize();
     void setListPanelWidth(int width);
-    void setChatPanelWidth(int width);
     void applyTopMost(bool on);
-    void VFrame1Click();
     void CompactMode1Click();
-    void FullMode1Click();
-    void ShowCaption();
-    void AlwaysonTop1Click();
-    void N320x2401Click();
-    void N384x1Click();
-    void N640x4801Click();
-    void N768x5681Click();
     void settings_buttonClick();
-    bool display_panelMouseDown();
-    void MenuItem19Click();
     bool CoolTrayIcon1Startup(bool silent);
     void ShowKorvelOnline1Click();
     void MenuItem50Click();
-    void MenuItem20Click();
     TrayRoom &tray() { return *tray_; }
     // Sees the settings dialog before it is shown (tests drive it from here).
-    std::function<void(QDialog *)> settingsDialogObserver;
+    void setSettingsDialogObserver(std::function<void(QDialog *)> observer);
     DisplayRoom &display() { return *display_; }
     LayoutRoom &layoutRoom() { return *layout_; }
     PictureFullScreen &fullScreen() { return *fullScreen_; }
-
-    // ---- skins; and the minimise event the tray takes over
-    void SkinRestyle();
-    // The user minimised the window (the tray takes it from here).
-    void Korvel_AppSettings1SysMinimize();
-    void LoadSkin(int index);
-    void SetSkinEngineActive(bool active);
-    // An entry of the hidden "Skins" menu (-1: "No Skin").
-    void chooseSkinFromMenu(int index);
 
     PlayerRoom &player() { return *player_; }
     PlayerStage &stage() { return *stage_; }
@@ -180,21 +142,18 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     // The Justin.tv page, whose tab is hidden at start, brought forward.
     void showJustinPage();
-    // Gives the captions of the language and skin shown the room they need:
-    // the list panel, its waiting boxes, the drop-downs' lists and, with
-    // `widenWindow`, the window for the bar.
-    void fitCaptionsToLanguage(bool widenWindow);
     void settingsApplied();
+    // Makes each room with the controls it drives (vexo_main_rooms.cpp).
+    void createRooms();
+    // Connects the rooms to each other: the only wiring the window does.
+    void connectRooms();
     bool firstRunSize_ = false;
     int earlySkin_ = -1; // the skin worn before the widgets were made
-    void connectHandlers();
-    void applyStartupDisplayMode(int mode);
 
     ConfigStore &config_;
     AddressTable addresses_;

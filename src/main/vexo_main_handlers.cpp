@@ -8,6 +8,7 @@
 #include "player/player_room.h"
 #include "player/player_stage.h"
 #include "promo/promo_room.h"
+#include "shell/appearance_room.h"
 #include "shell/display_room.h"
 #include "shell/layout_room.h"
 #include "shell/tray_room.h"
@@ -19,9 +20,6 @@ void TVexo_Main::ComboBox1Change() {
 }
 void TVexo_Main::ComboBox2Change() {
     justin_->ComboBox2Change();
-}
-void TVexo_Main::LoadJustinChannelList(const QString &url, int maximum) {
-    justin_->LoadJustinChannelList(url, maximum);
 }
 bool TVexo_Main::justinLoadRunning() const {
     return justin_->loading();
@@ -61,20 +59,11 @@ void TVexo_Main::ShowHide1Click() {
 void TVexo_Main::ListonLeftSide1Click() {
     layout_->ListonLeftSide1Click();
 }
-void TVexo_Main::ListonRightSide1Click() {
-    layout_->ListonRightSide1Click();
-}
-void TVexo_Main::Panel3Resize() {
-    layout_->Panel3Resize();
-}
 void TVexo_Main::Panel6Resize() {
     stage_->placeOnCover();
 }
 void TVexo_Main::setListPanelWidth(int width) {
     layout_->setListPanelWidth(width);
-}
-void TVexo_Main::setChatPanelWidth(int width) {
-    layout_->setChatPanelWidth(width);
 }
 void TVexo_Main::applyTopMost(bool on) {
     Korvel_AppSettings1.SetTopMost(on);
@@ -86,14 +75,8 @@ void TVexo_Main::veetle_categ_comboChange() {
 void TVexo_Main::veetle_sort_comboChange() {
     veetleList_->veetle_sort_comboChange();
 }
-void TVexo_Main::veetle_hd_checkboxClick() {
-    veetleList_->veetle_hd_checkboxClick();
-}
 void TVexo_Main::TabSheet2Show() {
     veetleList_->TabSheet2Show();
-}
-void TVexo_Main::timer_veetle_loadTimer() {
-    veetleList_->timer_veetle_loadTimer();
 }
 void TVexo_Main::chlist_veetleDblClick() {
     veetlePlayer_->chlist_veetleDblClick();
@@ -101,48 +84,18 @@ void TVexo_Main::chlist_veetleDblClick() {
 void TVexo_Main::timer_veetleTimer() {
     veetlePlayer_->timer_veetleTimer();
 }
-void TVexo_Main::display_panelResize() {
-    veetlePlayer_->display_panelResize();
-}
 
-void TVexo_Main::TopChannelsClick() {
-    promo_->TopChannelsClick();
-}
 void TVexo_Main::ShowJustinTopChannels() {
     promo_->ShowJustinTopChannels();
 }
 void TVexo_Main::ShowVeetleTopChannels() {
     promo_->ShowVeetleTopChannels();
 }
-void TVexo_Main::OpenJustinTopPage(int page) {
-    promo_->OpenJustinTopPage(page);
-}
-void TVexo_Main::OpenVeetleTopPage(int page) {
-    promo_->OpenVeetleTopPage(page);
-}
 void TVexo_Main::ReloadAdPanel(bool veetle) {
     promo_->ReloadAdPanel(veetle);
 }
-void TVexo_Main::AdPanelTimerTimer() {
-    promo_->AdPanelTimerTimer();
-}
-void TVexo_Main::FlatSpeedButton2Click() {
-    promo_->FlatSpeedButton2Click();
-}
-void TVexo_Main::FlatSpeedButton1Click() {
-    promo_->FlatSpeedButton1Click();
-}
-void TVexo_Main::FlatSpeedButton3Click() {
-    promo_->FlatSpeedButton3Click();
-}
-void TVexo_Main::FlatSpeedButton4Click() {
-    promo_->FlatSpeedButton4Click();
-}
 void TVexo_Main::JvImage5Click() {
     promo_->JvImage5Click();
-}
-void TVexo_Main::Button6Click() {
-    promo_->Button6Click();
 }
 void TVexo_Main::VisitWebsite2Click() {
     promo_->VisitWebsite2Click();
@@ -160,14 +113,8 @@ void TVexo_Main::MenuItem39Click() {
 void TVexo_Main::RemovefromFavorites1Click() {
     favorites_->RemovefromFavorites1Click();
 }
-void TVexo_Main::Panel1Click() {
-    favorites_->Panel1Click();
-}
 void TVexo_Main::MenuItem8Click() {
     favorites_->MenuItem8Click();
-}
-void TVexo_Main::MenuItem6Click() {
-    favorites_->MenuItem6Click();
 }
 void TVexo_Main::ListadePrograme1Click() {
     favorites_->ListadePrograme1Click();
@@ -186,38 +133,11 @@ void TVexo_Main::Search1Click() {
     favorites_->Search1Click();
 }
 
-void TVexo_Main::VFrame1Click() {
-    display_->VFrame1Click();
-}
 void TVexo_Main::CompactMode1Click() {
     display_->CompactMode1Click();
 }
-void TVexo_Main::FullMode1Click() {
-    display_->FullMode1Click();
-}
-void TVexo_Main::ShowCaption() {
-    display_->ShowCaption();
-}
-void TVexo_Main::AlwaysonTop1Click() {
-    display_->AlwaysonTop1Click();
-}
-void TVexo_Main::N320x2401Click() {
-    display_->N320x2401Click();
-}
-void TVexo_Main::N384x1Click() {
-    display_->N384x1Click();
-}
-void TVexo_Main::N640x4801Click() {
-    display_->N640x4801Click();
-}
-void TVexo_Main::N768x5681Click() {
-    display_->N768x5681Click();
-}
 void TVexo_Main::settings_buttonClick() {
     display_->settings_buttonClick();
-}
-bool TVexo_Main::display_panelMouseDown() {
-    return display_->display_panelMouseDown();
 }
 bool TVexo_Main::CoolTrayIcon1Startup(bool silent) {
     return tray_->CoolTrayIcon1Startup(silent);
@@ -228,6 +148,6 @@ void TVexo_Main::ShowKorvelOnline1Click() {
 void TVexo_Main::MenuItem50Click() {
     tray_->MenuItem50Click();
 }
-void TVexo_Main::MenuItem20Click() {
-    tray_->MenuItem20Click();
+void TVexo_Main::setSettingsDialogObserver(std::function<void(QDialog *)> observer) {
+    appearance_->setDialogObserver(std::move(observer));
 }

@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWebEngineView>
 
 ChatPanel::ChatPanel(ChatControls ui, MainState &state, ConfigStore &config,
@@ -23,6 +24,13 @@ ChatPanel::ChatPanel(ChatControls ui, MainState &state, ConfigStore &config,
             [this](const QString &url, bool) { return WebBrowser2BeforeNavigate2(url); });
     connect(ui_.Button4, &QPushButton::clicked, this, &ChatPanel::ShowChat1Click);
     connect(ui_.ShowChat1, &QAction::triggered, this, &ChatPanel::ShowChat1Click);
+    connect(ui_.SpeedButton3, &QToolButton::clicked, this, &ChatPanel::ShowChat1Click);
+}
+
+void ChatPanel::restore() {
+    ui_.JvxSplitter2->hide();
+    ui_.Chat_panel->setVisible(config_.ReadBoolean(ConfigKeys::ShowChat, false));
+    ShowChat1Click();
 }
 
 bool ChatPanel::WebBrowser2BeforeNavigate2(const QString &url) const {

@@ -9,6 +9,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QWebEngineView;
 class QWidget;
 struct MainState;
@@ -21,6 +22,7 @@ struct ChatControls {
     QPushButton *Button4;
     QAction *ShowChat1;
     EdgeSplitter *JvxSplitter2;
+    QToolButton *SpeedButton3; // the panel's own close button
 };
 
 // The chat panel at the window's edge: showing and hiding it, the chat of
@@ -32,6 +34,8 @@ public:
               QObject *parent = nullptr);
 
     void ShowChat1Click();
+    // Shows or hides the panel as the user left it.
+    void restore();
     // A Justin.tv channel starts playing: its chat loads when the panel shows.
     void channelStarted(const QString &channel);
     // The chat view's filter: its chat and empty pages only.

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QDragMoveEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -41,6 +42,14 @@ const char kStylePage[] = "(function () { try {"
 PlayerRoom::PlayerRoom(PlayerControls ui, MainState &state, ConfigStore &config,
                        const AddressTable &addresses, QObject *parent)
     : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses) {
+    connect(ui_.playButton, &QPushButton::clicked, this, &PlayerRoom::PlayClick);
+    connect(ui_.stopButton, &QPushButton::clicked, this, &PlayerRoom::StopClick);
+    for (QAction *entry : ui_.playEntries)
+        connect(entry, &QAction::triggered, this, &PlayerRoom::PlayClick);
+    for (QAction *entry : ui_.stopEntries)
+        connect(entry, &QAction::triggered, this, &PlayerRoom::StopClick);
+    connect(ui_.chlist, &QListWidget::itemDoubleClicked, this, &PlayerRoom::chlistDblClick);
+    ui_.chlist->installEventFilter(this);
     // A drag over the picture moves the window, as dragging its caption would.
     connect(ui_.stage, &PlayerStage::pictureDragged, this, &PlayerRoom::WebBrowser1DragOver);
     ui_.stage->setNavigationFilter([this](const QString &url, bool isMainFrame) {
@@ -261,4 +270,15 @@ bool PlayerRoom::WebBrowser1BeforeNavigate2(const QString &url, bool isMainFrame
         break;
     }
     return !d.cancel;
+}
+
+bool PlayerRoom::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ui_.chlist && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ui_.chlist->currentRow() >= 0) {
+            chlistDblClick();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -28,6 +29,11 @@ struct PlayerControls {
     QLabel *Label4;
     QPushButton *Button4;
     QAction *ShowChat1;
+    // Play and Stop: the bar's buttons and the lists' menu entries.
+    QPushButton *playButton;
+    QPushButton *stopButton;
+    QList<QAction *> playEntries;
+    QList<QAction *> stopEntries;
 };
 
 // Justin.tv playback through the service's embed page, Play and Stop, when
@@ -96,4 +102,8 @@ private:
     // The newest page the view was let through to (its address as the filter
     // saw it).
     QString lastNavigation_;
+
+protected:
+    // Enter on a line of the list plays it, as a double-click does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -21,12 +21,22 @@ PlayerStage::PlayerStage(PlayerStageWidgets widgets, const ConfigStore &config, 
                 if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
                     emit adLoaded(info.url().toString(QUrl::FullyEncoded));
             });
+    // The ad strip is nothing to type into.
+    ui_.adView->setFocusPolicy(Qt::NoFocus);
     ui_.coverTimer->setSingleShot(true);
     connect(ui_.coverTimer, &QTimer::timeout, this, &PlayerStage::uncover);
     ui_.area->installEventFilter(this);
     ui_.cover->installEventFilter(this);
     ui_.likeImage->installEventFilter(this);
     WatchDrags(ui_.view, this, [this] { emit pictureDragged(); });
+    // Anywhere in the area, the pages included (they show no menu of their
+    // own): the window's menu.
+    for (QWidget *w : {static_cast<QWidget *>(ui_.area), static_cast<QWidget *>(ui_.cover),
+                       static_cast<QWidget *>(ui_.view), static_cast<QWidget *>(ui_.adView)}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint &pos) { emit menuWanted(w->mapToGlobal(pos)); });
+    }
 }
 
 bool PlayerStage::eventFilter(QObject *watched, QEvent *event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -92,6 +93,8 @@ signals:
     void likeClicked();
     void areaResized();
     void pictureDragged();
+    // A right click in the area, at this point on the screen.
+    void menuWanted(const QPoint &globalPos);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -11,14 +11,17 @@
 #include "shell/language.h"
 #include "veetle/channel_list_view.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -39,6 +42,16 @@ PromoRoom::PromoRoom(PromoControls ui, MainState &state, ConfigStore &config,
       open_([](const QUrl &url) { QDesktopServices::openUrl(url); }) {
     ui_.AdPanelTimer->setSingleShot(true);
     connect(ui_.AdPanelTimer, &QTimer::timeout, this, &PromoRoom::AdPanelTimerTimer);
+    connect(ui_.TopChannels, &QPushButton::clicked, this, &PromoRoom::TopChannelsClick);
+    connect(ui_.ShowTopChannels1, &QAction::triggered, this, &PromoRoom::TopChannelsClick);
+    connect(ui_.FlatSpeedButton2, &QToolButton::clicked, this, &PromoRoom::FlatSpeedButton2Click);
+    connect(ui_.FlatSpeedButton1, &QToolButton::clicked, this, &PromoRoom::FlatSpeedButton1Click);
+    connect(ui_.FlatSpeedButton3, &QToolButton::clicked, this, &PromoRoom::FlatSpeedButton3Click);
+    connect(ui_.FlatSpeedButton4, &QToolButton::clicked, this, &PromoRoom::FlatSpeedButton4Click);
+    connect(ui_.Button6, &QPushButton::clicked, this, &PromoRoom::Button6Click);
+    connect(ui_.roubleshooting1, &QAction::triggered, this, &PromoRoom::Button6Click);
+    connect(ui_.VisitWebsite2, &QAction::triggered, this, &PromoRoom::VisitWebsite2Click);
+    connect(ui_.Button5, &QPushButton::clicked, this, &PromoRoom::Button5Click);
     connect(ui_.stage, &PlayerStage::adLoaded, this, &PromoRoom::AdBrowserNavigateComplete2);
     ui_.stage->setAdNavigationFilter([](const QString &url, bool) {
         if (Promo::AdStripFollows(url))

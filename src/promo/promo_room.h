@@ -11,6 +11,9 @@ class ConfigStore;
 class QFrame;
 class QLabel;
 class QListWidget;
+class QToolButton;
+class QPushButton;
+class QAction;
 class QTabWidget;
 class QTimer;
 class QWebEngineView;
@@ -26,6 +29,16 @@ struct PromoControls {
     ChannelListView *chlist_veetle;
     QTabWidget *PageControl1;
     QWidget *TabSheet2;
+    QPushButton *TopChannels;
+    QAction *ShowTopChannels1;
+    QToolButton *FlatSpeedButton2; // share: Facebook
+    QToolButton *FlatSpeedButton1; // Twitter
+    QToolButton *FlatSpeedButton3; // Digg
+    QToolButton *FlatSpeedButton4; // StumbleUpon
+    QPushButton *Button6;          // "Troubleshooting"
+    QAction *roubleshooting1;      // the same in the menu
+    QAction *VisitWebsite2;
+    QPushButton *Button5; // the product's home page
 };
 
 // Top Channels previews, the advertisement strip on the cover, the share

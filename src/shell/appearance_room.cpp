@@ -15,6 +15,7 @@ AppearanceRoom::AppearanceRoom(AppearanceControls ui, MainState &state, ConfigSt
     for (int i = 0; i < ui_.skinEntries.size(); ++i)
         connect(ui_.skinEntries[i], &QAction::triggered, this, [this, i] { chooseSkin(i); });
     connect(ui_.noSkin, &QAction::triggered, this, [this] { chooseSkin(-1); });
+    connect(ui_.openSettings, &QAction::triggered, this, &AppearanceRoom::openSettings);
 }
 
 void AppearanceRoom::chooseSkin(int index) {
@@ -40,13 +41,27 @@ void AppearanceRoom::restyle() {
     SkinEngine::instance().Restyle(ui_.window);
 }
 
-void AppearanceRoom::openSettings(const std::function<void(QDialog *)> &observer) {
+void AppearanceRoom::restore(int worn) {
+    int skin = config_.ReadInteger(ConfigKeys::UsedSkin, 4);
+    if (skin > 6 || skin < -1) {
+        skin = 4;
+        config_.WriteInteger(ConfigKeys::UsedSkin, skin);
+    }
+    state_.SkinsEnabled = skin >= 0;
+    if (skin >= 0)
+        wearSkin(skin);
+    setSkinsOn(skin >= 0);
+    if (state_.SkinsEnabled && skin != worn)
+        restyle();
+}
+
+void AppearanceRoom::openSettings() {
     Tsettings_form dialog(config_, state_, ui_.window);
     connect(&dialog, &Tsettings_form::listSideChosen, this, &AppearanceRoom::listSideChosen);
     connect(&dialog, &Tsettings_form::languageChosen, this, &AppearanceRoom::languageChosen);
     connect(&dialog, &Tsettings_form::alwaysOnTopChecked, ui_.alwaysOnTop, &QAction::setChecked);
-    if (observer)
-        observer(&dialog);
+    if (dialogObserver_)
+        dialogObserver_(&dialog);
     dialog.exec();
     emit settingsClosed();
 }

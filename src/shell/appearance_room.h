@@ -35,8 +35,15 @@ public:
     // The window's widgets take the sheet again (after a change that made
     // new ones, or a skin change).
     void restyle();
-    // The settings dialog, modal; `observer` sees it before it shows.
-    void openSettings(const std::function<void(QDialog *)> &observer);
+    // The settings dialog, modal.
+    void openSettings();
+    // Sees the settings dialog before it is shown (tests drive it from here).
+    void setDialogObserver(std::function<void(QDialog *)> observer) {
+        dialogObserver_ = std::move(observer);
+    }
+    // The stored skin at start: `worn` is the one put on before the widgets
+    // were made (-1: none), which needs no second styling.
+    void restore(int worn);
 
 signals:
     void listSideChosen(int side); // 1: left
@@ -48,4 +55,5 @@ private:
     AppearanceControls ui_;
     MainState &state_;
     ConfigStore &config_;
+    std::function<void(QDialog *)> dialogObserver_;
 };

@@ -34,6 +34,43 @@ DisplayRoom::DisplayRoom(DisplayControls ui, MainState &state, ConfigStore &conf
     connect(ui_.FullMode1, &QAction::triggered, this, &DisplayRoom::FullMode1Click);
     connect(ui_.AlwaysonTop1, &QAction::triggered, this, &DisplayRoom::AlwaysonTop1Click);
     connect(ui_.settings_button, &QPushButton::clicked, this, &DisplayRoom::settings_buttonClick);
+    connect(ui_.N320x2401, &QAction::triggered, this, &DisplayRoom::N320x2401Click);
+    connect(ui_.N384x1, &QAction::triggered, this, &DisplayRoom::N384x1Click);
+    connect(ui_.N640x4801, &QAction::triggered, this, &DisplayRoom::N640x4801Click);
+    connect(ui_.N768x5681, &QAction::triggered, this, &DisplayRoom::N768x5681Click);
+    connect(ui_.MenuItem21, &QAction::triggered, this, &DisplayRoom::minimizeRequested);
+    connect(ui_.MenuItem22, &QAction::triggered, ui_.window, &QWidget::close);
+    connect(ui_.MenuItem20, &QAction::triggered, this, &DisplayRoom::aboutRequested);
+    // (The player area asks through its stage.)
+    ui_.Panel2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_.Panel2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { showMenu(ui_.Panel2->mapToGlobal(pos)); });
+}
+
+void DisplayRoom::showMenu(const QPoint &globalPos) {
+    ui_.PopupMenu1->popup(globalPos);
+}
+
+void DisplayRoom::restoreMode(int mode) {
+    switch (mode) {
+    case 0:
+        ui_.FullMode1->setChecked(true);
+        break;
+    case 1:
+        ui_.CompactMode1->setChecked(true);
+        ui_.window->setMinimumSize(310, 275);
+        // A thin border without the caption bar.
+        ui_.window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
+        ui_.Panel2->show();
+        break;
+    case 2:
+        ui_.VFrame1->setChecked(true);
+        ui_.window->setMinimumSize(240, 180);
+        ui_.Panel2->hide();
+        break;
+    default:
+        break;
+    }
 }
 
 DisplayMode DisplayRoom::mode() const {

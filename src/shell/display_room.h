@@ -33,6 +33,12 @@ struct DisplayControls {
     QAction *MenuItem22; // "Close"
     QPushButton *settings_button;
     QAction *FavoritesEntry; // "Favorite Channels" (F)
+    QAction *MenuItem20;     // "&About ..."
+    // The fixed window sizes.
+    QAction *N320x2401;
+    QAction *N384x1;
+    QAction *N640x4801;
+    QAction *N768x5681;
 };
 
 // The window as a whole: the display modes, the fixed sizes, always on top,
@@ -64,6 +70,11 @@ public:
     void setMover(std::function<bool()> mover) { mover_ = std::move(mover); }
     // The fixed sizes' outer size, the list's width added while it shows.
     void setWindowSize(const QSize &size);
+    // The window's menu at a point on the screen (a right click anywhere in
+    // the player area or on the bar).
+    void showMenu(const QPoint &globalPos);
+    // The display mode the user left, before the window first shows.
+    void restoreMode(int mode);
 
 signals:
     void skinRefreshRequested();
@@ -71,6 +82,8 @@ signals:
     void listToggleRequested();
     void chatToggleRequested();
     void searchRequested();
+    void minimizeRequested();
+    void aboutRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

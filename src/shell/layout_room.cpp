@@ -8,12 +8,16 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QStyle>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
@@ -29,6 +33,25 @@ LayoutRoom::LayoutRoom(LayoutControls ui, MainState &state, ConfigStore &config,
     ui_.Panel3->installEventFilter(this);
     connect(ui_.hidelist, &QPushButton::clicked, this, &LayoutRoom::ShowHide1Click);
     connect(ui_.ShowHide1, &QAction::triggered, this, &LayoutRoom::ShowHide1Click);
+    for (QToolButton *close : {ui_.SpeedButton1, ui_.SpeedButton5})
+        connect(close, &QToolButton::clicked, this, &LayoutRoom::ShowHide1Click);
+    connect(ui_.ListonLeftSide1, &QAction::triggered, this, &LayoutRoom::ListonLeftSide1Click);
+    connect(ui_.ListonRightSide1, &QAction::triggered, this, &LayoutRoom::ListonRightSide1Click);
+}
+
+void LayoutRoom::restoreList() {
+    ui_.JvxSplitter1->hide();
+    ui_.Panel3->setVisible(config_.ReadBoolean(ConfigKeys::ShowChannelList, true));
+    ShowHide1Click();
+    if (config_.ReadInteger(ConfigKeys::AlignChannelList, 0) != 0)
+        ListonLeftSide1Click();
+    else
+        ListonRightSide1Click();
+    setListPanelWidth(config_.ReadInteger(ConfigKeys::ChannelListWidth, 190));
+}
+
+void LayoutRoom::restoreChatWidth() {
+    setChatPanelWidth(config_.ReadInteger(ConfigKeys::ChatWidth, 200));
 }
 
 void LayoutRoom::arrangeColumns(bool listOnLeft) {
@@ -164,4 +187,33 @@ void LayoutRoom::Panel3Resize() {
          {static_cast<QWidget *>(ui_.Wait_Panel), static_cast<QWidget *>(ui_.Wait_Panel3)})
         w->move(ui_.Panel3->width() / 2 - w->width() / 2,
                 ui_.Panel3->height() / 2 - w->height() / 2);
+}
+
+void LayoutRoom::fitCaptions(bool widenWindow) {
+    // The list panel as wide as its rows need: a caption and a drop-down
+    // showing its longest entry, on either page.
+    QWidget *lastRow = ui_.listRows.last();
+    const int chrome = lastRow->width() > 0 ? ui_.Panel3->width() - lastRow->width() : 12;
+    int rows = 0;
+    for (QWidget *row : ui_.listRows)
+        rows = std::max(rows, row->sizeHint().width());
+    setListMinimumWidth(rows + chrome);
+    for (int i = 0; i < ui_.listPages->count(); ++i)
+        ui_.listPages->setTabToolTip(i, ui_.listPages->tabText(i));
+    // The list's waiting boxes as wide as their lines.
+    for (QFrame *box : {ui_.Wait_Panel, ui_.Wait_Panel3})
+        box->setFixedSize(box->sizeHint().expandedTo(QSize(150, 56)));
+    // Every drop-down's open list shows its entries whole.
+    QWidget *w = ui_.window;
+    for (QComboBox *box : w->findChildren<QComboBox *>())
+        box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) +
+                                     2 * box->view()->frameWidth() +
+                                     w->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    if (!widenWindow || w->isMaximized() || w->isFullScreen() || ui_.Panel2->isHidden())
+        return;
+    // The bar's captions elide in a narrower window the user chose, not in
+    // the one the player chose for them.
+    const int needed = ui_.Panel2->layout()->sizeHint().width();
+    if (w->width() < needed)
+        w->resize(needed, w->height());
 }

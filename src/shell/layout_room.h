@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 class ConfigStore;
@@ -7,6 +8,8 @@ class EdgeSplitter;
 class QAction;
 class QFrame;
 class QPushButton;
+class QTabWidget;
+class QToolButton;
 class QWidget;
 struct MainState;
 
@@ -23,6 +26,15 @@ struct LayoutControls {
     EdgeSplitter *JvxSplitter2;
     QPushButton *hidelist;
     QAction *ShowHide1;
+    // The list panel's close buttons, one on each page.
+    QToolButton *SpeedButton1;
+    QToolButton *SpeedButton5;
+    QAction *ListonLeftSide1;
+    QAction *ListonRightSide1;
+    // The rows of the list panel whose captions set its width (the one
+    // whose width is the panel's inner width last), and its pages.
+    QList<QWidget *> listRows;
+    QTabWidget *listPages;
 };
 
 // The window's arrangement: the list panel (shown or hidden, on either
@@ -36,6 +48,13 @@ public:
     void ListonLeftSide1Click();
     void ListonRightSide1Click();
     void Panel3Resize();
+    // The list panel as the user left it: shown or not, its side and width.
+    void restoreList();
+    void restoreChatWidth();
+    // Gives the captions of the language and skin shown the room they need:
+    // the list panel, its waiting boxes, the drop-downs' lists and, with
+    // `widenWindow`, the window for the bar.
+    void fitCaptions(bool widenWindow);
 
     // Sizes the two edge panels, keeping their minimum widths.
     void setListPanelWidth(int width);

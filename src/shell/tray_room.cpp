@@ -41,6 +41,11 @@ TrayRoom::TrayRoom(TrayControls ui, ConfigStore &config, const AddressTable &add
                 ui_.PopupMenu2->defaultAction()->trigger();
         });
     CoolTrayIcon1->show();
+    connect(ui_.ShowKorvelOnline1, &QAction::triggered, this, &TrayRoom::ShowKorvelOnline1Click);
+    connect(ui_.FullMode2, &QAction::triggered, this, &TrayRoom::fullModeRequested);
+    connect(ui_.MenuItem47, &QAction::triggered, this, &TrayRoom::MenuItem20Click);
+    connect(ui_.MenuItem50, &QAction::triggered, this, &TrayRoom::MenuItem50Click);
+    connect(ui_.MenuItem51, &QAction::triggered, ui_.window, &QWidget::close);
 }
 
 TrayRoom::~TrayRoom() {

@@ -17,6 +17,10 @@ struct TrayControls {
     QWidget *window;
     QMenu *PopupMenu2;
     QAction *ShowKorvelOnline1;
+    QAction *FullMode2;  // "Full Mode"
+    QAction *MenuItem47; // "&About ..."
+    QAction *MenuItem50; // "&Minimize"
+    QAction *MenuItem51; // "Close"
 };
 
 // The notification-area icon for the whole run, its menu, the silent
@@ -36,6 +40,10 @@ public:
     void Korvel_AppSettings1SysMinimize();
     void MenuItem20Click();
 
+signals:
+    void fullModeRequested();
+
+public:
     QSystemTrayIcon *CoolTrayIcon1 = nullptr;
 
     // Replaceable for tests: whether the desktop has a notification area,

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFrame>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -44,6 +45,17 @@ VeetleListRoom::VeetleListRoom(VeetleListControls ui, MainState &state, ConfigSt
     connect(ui_.veetle_hd_checkbox, &QCheckBox::toggled, this,
             &VeetleListRoom::veetle_hd_checkboxClick);
     connect(ui_.timer_veetle_load, &QTimer::timeout, this, &VeetleListRoom::timer_veetle_loadTimer);
+    ui_.chlist_veetle->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(
+        ui_.chlist_veetle, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &pos) { ui_.PopupMenu5->popup(ui_.chlist_veetle->mapToGlobal(pos)); });
+}
+
+void VeetleListRoom::restore() {
+    ui_.veetle_categ_combo->setCurrentIndex(
+        config_.ReadInteger(ConfigKeys::CategoryIndexVeetle, 0));
+    ui_.veetle_sort_combo->setCurrentIndex(config_.ReadInteger(ConfigKeys::SortIndexVeetle, 0));
+    ui_.veetle_hd_checkbox->setChecked(config_.ReadBoolean(ConfigKeys::HDVeetle, true));
 }
 
 bool VeetleListRoom::eventFilter(QObject *watched, QEvent *event) {

@@ -10,6 +10,7 @@ class ConfigStore;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QMenu;
 class QTimer;
 class QWidget;
 class VexoHttpClient;
@@ -23,6 +24,7 @@ struct VeetleListControls {
     QFrame *Wait_Panel3;
     QTimer *timer_veetle_load;
     QWidget *TabSheet2;
+    QMenu *PopupMenu5; // the list's context menu
 };
 
 // The Veetle list: the listing download and its 180-second cache, the
@@ -33,6 +35,9 @@ public:
     VeetleListRoom(VeetleListControls ui, MainState &state, ConfigStore &config,
                    const AddressTable &addresses, VexoHttpClient &http, QObject *parent = nullptr);
 
+    // The stored category, order and HD filter (the list loads when its
+    // page first shows).
+    void restore();
     void veetle_categ_comboChange();
     void veetle_sort_comboChange();
     void veetle_hd_checkboxClick();

@@ -214,14 +214,14 @@ TEST(Readable, EveryCaptionFitsAndEveryControlHasANameInEachLanguage) {
         w.ShowChat1Click();
         walk.window(&w, "main, Justin.tv page and chat");
 
-        w.settingsDialogObserver = [&](QDialog *d) {
+        w.setSettingsDialogObserver([&](QDialog *d) {
             QTimer::singleShot(0, d, [&, d] {
                 walk.window(d, "settings");
                 d->close();
             });
-        };
+        });
         w.MenuItem19->trigger();
-        w.settingsDialogObserver = nullptr;
+        w.setSettingsDialogObserver(nullptr);
 
         JustinChannel c;
         c.setName("channel");

@@ -26,17 +26,17 @@ const QString kSourceDir = QStringLiteral(VEXO_SOURCE_DIR);
 // Opens the dialog through the menu entry, runs `steps` in it, closes it.
 void withDialog(TVexo_Main &w, const std::function<void(Tsettings_form &)> &steps) {
     bool ran = false;
-    w.settingsDialogObserver = [&](QDialog *d) {
+    w.setSettingsDialogObserver([&](QDialog *d) {
         auto *s = qobject_cast<Tsettings_form *>(d);
         QTimer::singleShot(0, d, [&, s] {
             steps(*s);
             ran = true;
             s->OKBut->click();
         });
-    };
+    });
     w.MenuItem19->trigger();
     EXPECT_TRUE(ran);
-    w.settingsDialogObserver = nullptr;
+    w.setSettingsDialogObserver(nullptr);
 }
 
 void pick(QComboBox *box, int index) {

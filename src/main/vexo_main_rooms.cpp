@@ -1,0 +1,189 @@
+// The window's rooms: each is made with the controls it alone drives and
+// wires them itself; here the rooms are made and connected to each other.
+#include "main/vexo_main.h"
+
+#include "favorites/favorites_room.h"
+#include "justin/justin_list_room.h"
+#include "player/chat_panel.h"
+#include "player/drag_watch.h"
+#include "player/player_room.h"
+#include "player/player_stage.h"
+#include "promo/promo_room.h"
+#include "shell/app_icon.h"
+#include "shell/appearance_room.h"
+#include "shell/display_room.h"
+#include "shell/edge_splitter.h"
+#include "shell/focus_ring.h"
+#include "shell/full_screen.h"
+#include "shell/language_window.h"
+#include "shell/layout_room.h"
+#include "shell/tray_room.h"
+#include "veetle/veetle_list_room.h"
+#include "veetle/veetle_player_room.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QTimer>
+#include <QWebEngineView>
+
+void TVexo_Main::createRooms() {
+    layout_ = new LayoutRoom({this,
+                              Panel3,
+                              Chat_panel,
+                              display_panel,
+                              Panel2,
+                              Wait_Panel,
+                              Wait_Panel3,
+                              JvxSplitter1,
+                              JvxSplitter2,
+                              hidelist,
+                              ShowHide1,
+                              SpeedButton1,
+                              SpeedButton5,
+                              ListonLeftSide1,
+                              ListonRightSide1,
+                              {Panel1, Panel4, Panel8, Panel5},
+                              PageControl1},
+                             state_, config_, this);
+    stage_ = new PlayerStage({display_panel, WebBrowser1, Panel6, Wait_Panel2, JvLabel5, JvImage5,
+                              AdPanel, AdBrowser, load_panel},
+                             config_, this);
+    display_ =
+        new DisplayRoom({this, Panel2, Panel3, display_panel, Label1, FullMode1, CompactMode1,
+                         VFrame1, AlwaysonTop1, PopupMenu1, MenuItem21, MenuItem22, settings_button,
+                         ListadePrograme1, MenuItem20, N320x2401, N384x1, N640x4801, N768x5681},
+                        state_, config_, this);
+    tray_ = new TrayRoom(
+        {this, PopupMenu2, ShowKorvelOnline1, FullMode2, MenuItem47, MenuItem50, MenuItem51},
+        config_, addresses_, this);
+    appearance_ = new AppearanceRoom(
+        {this,
+         {Default1, CoolSkin1, LightWhite1, Longhorn1, Vista1, LightGreen1, LightSilver1},
+         NoSkin1,
+         MenuItem19,
+         AlwaysonTop1},
+        state_, config_, this);
+    setWindowIcon(VexoAppIcon());
+    justin_ = new JustinListRoom({ComboBox1, ComboBox2, chlist, Wait_Panel}, state_, config_,
+                                 addresses_, IdHTTP1, this);
+    chat_ = new ChatPanel(
+        {this, Chat_panel, Label4, WebBrowser2, Button4, ShowChat1, JvxSplitter2, SpeedButton3},
+        state_, config_, addresses_, this);
+    player_ = new PlayerRoom({this,
+                              stage_,
+                              chlist,
+                              PageControl1,
+                              TabSheet1,
+                              Label4,
+                              Button4,
+                              ShowChat1,
+                              Play,
+                              Stop,
+                              {MenuItem1, MenuItem4v},
+                              {MenuItem2, MenuItem5v}},
+                             state_, config_, addresses_, this);
+    veetleList_ =
+        new VeetleListRoom({veetle_categ_combo, veetle_sort_combo, veetle_hd_checkbox,
+                            chlist_veetle, Wait_Panel3, timer_veetle_load, TabSheet2, PopupMenu5},
+                           state_, config_, addresses_, IdHTTP2, this);
+    veetlePlayer_ = new VeetlePlayerRoom(
+        {this, stage_, Button4, ShowChat1, chlist_veetle, veetle_hd_checkbox, timer_veetle}, state_,
+        config_, addresses_, IdHTTP2, this);
+    promo_ = new PromoRoom({this, stage_, AdPanelTimer, chlist, chlist_veetle, PageControl1,
+                            TabSheet2, TopChannels, ShowTopChannels1, FlatSpeedButton2,
+                            FlatSpeedButton1, FlatSpeedButton3, FlatSpeedButton4, Button6,
+                            roubleshooting1, VisitWebsite2, Button5},
+                           state_, config_, addresses_, this);
+    fullScreen_ = new PictureFullScreen(
+        {this, WebBrowser1, {Panel3, JvxSplitter1, Chat_panel, JvxSplitter2, Panel2}}, this);
+    connect(FullScreen1, &QAction::triggered, fullScreen_, &PictureFullScreen::toggle);
+    favorites_ = new FavoritesRoom({chlist,
+                                    Label3,
+                                    ComboBox1,
+                                    Panel8,
+                                    Wait_Panel,
+                                    PopupMenu4,
+                                    ListadePrograme1,
+                                    MenuItem39,
+                                    RemovefromFavorites1,
+                                    Editchannel1,
+                                    Panel1,
+                                    SpeedButton2,
+                                    PopupMenu3,
+                                    MenuItem6,
+                                    MenuItem8,
+                                    {Addnewchannel1, Addnewchannel2, Addnewschannel1},
+                                    Search1},
+                                   state_, fav_inifile, addresses_, this);
+}
+
+void TVexo_Main::connectRooms() {
+    connect(Timer_play, &QTimer::timeout, this, &TVexo_Main::Timer_playTimer);
+    // Ctrl+Z and the settings' Ctrl+S work wherever the focus is in the
+    // window. ("F" goes through the display room, which leaves typing in
+    // pages alone.)
+    addAction(ShowChat1);
+    addAction(MenuItem19);
+    // The two pages that take keys show where the keys go; a view takes them
+    // through an inner widget that it makes anew with a page now and then,
+    // and the way through the window follows.
+    new FocusRing(WebBrowser1);
+    new FocusRing(WebBrowser2);
+    for (QWebEngineView *view : {WebBrowser1, WebBrowser2})
+        connect(view, &QWebEngineView::loadFinished, layout_, &LayoutRoom::orderTabChain);
+    // The chat view moves the window like the player view does.
+    WatchDrags(WebBrowser2, player_, [this] { player_->WebBrowser1DragOver(); });
+
+    connect(justin_, &JustinListRoom::restyleRequested, appearance_, &AppearanceRoom::restyle);
+    connect(justin_, &JustinListRoom::topChannelsRequested, promo_,
+            &PromoRoom::ShowJustinTopChannels);
+
+    connect(player_, &PlayerRoom::justinChannelStarted, chat_, &ChatPanel::channelStarted);
+    connect(player_, &PlayerRoom::veetlePlayRequested, veetlePlayer_,
+            &VeetlePlayerRoom::chlist_veetleDblClick);
+    connect(player_, &PlayerRoom::veetleLinkFollowed, veetlePlayer_, &VeetlePlayerRoom::followLink);
+    connect(player_, &PlayerRoom::justinTopPageRequested, promo_, &PromoRoom::OpenJustinTopPage);
+    connect(player_, &PlayerRoom::veetleTopPageRequested, promo_, &PromoRoom::OpenVeetleTopPage);
+    connect(player_, &PlayerRoom::adReloadRequested, promo_, &PromoRoom::ReloadAdPanel);
+    connect(player_, &PlayerRoom::adLinkFollowed, promo_, &PromoRoom::followAdLink);
+    connect(player_, &PlayerRoom::veetleViewPageLoaded, veetlePlayer_,
+            &VeetlePlayerRoom::viewPageLoaded);
+    connect(player_, &PlayerRoom::pageFailed, veetlePlayer_, &VeetlePlayerRoom::viewPageGivenUp);
+    connect(stage_, &PlayerStage::menuWanted, display_, &DisplayRoom::showMenu);
+
+    connect(veetleList_, &VeetleListRoom::topChannelsRequested, promo_,
+            &PromoRoom::ShowVeetleTopChannels);
+    connect(veetleList_, &VeetleListRoom::troubleshootingRequested, promo_,
+            &PromoRoom::Button6Click);
+
+    connect(favorites_, &FavoritesRoom::justinPageWanted, this, &TVexo_Main::showJustinPage);
+    connect(favorites_, &FavoritesRoom::searchResultPlayRequested, player_,
+            &PlayerRoom::PlaySearchResult);
+    connect(favorites_, &FavoritesRoom::topChannelsRequested, promo_,
+            &PromoRoom::ShowJustinTopChannels);
+    connect(favorites_, &FavoritesRoom::fullListRequested, justin_,
+            &JustinListRoom::ComboBox1Change);
+    // Once the view has been switched, the view shown is the one to store.
+    connect(favorites_, &FavoritesRoom::viewSwitched, this,
+            [this] { favoritesViewNotRestored_ = false; });
+
+    connect(display_, &DisplayRoom::skinRefreshRequested, appearance_, &AppearanceRoom::restyle);
+    connect(display_, &DisplayRoom::topMostRequested, this, &TVexo_Main::applyTopMost);
+    connect(display_, &DisplayRoom::listToggleRequested, layout_, &LayoutRoom::ShowHide1Click);
+    connect(display_, &DisplayRoom::chatToggleRequested, chat_, &ChatPanel::ShowChat1Click);
+    connect(display_, &DisplayRoom::searchRequested, favorites_, &FavoritesRoom::Search1Click);
+    connect(display_, &DisplayRoom::minimizeRequested, tray_, &TrayRoom::MenuItem50Click);
+    connect(display_, &DisplayRoom::aboutRequested, tray_, &TrayRoom::MenuItem20Click);
+    connect(tray_, &TrayRoom::fullModeRequested, display_, &DisplayRoom::FullMode1Click);
+
+    connect(appearance_, &AppearanceRoom::listSideChosen, layout_, [this](int side) {
+        if (side == 1)
+            layout_->ListonLeftSide1Click();
+        else
+            layout_->ListonRightSide1Click();
+    });
+    connect(appearance_, &AppearanceRoom::languageChosen, this, [this](const QString &language) {
+        LoadLanguage(this, QStringLiteral("TVWindow"), language);
+    });
+    connect(appearance_, &AppearanceRoom::settingsClosed, this, &TVexo_Main::settingsApplied);
+}
