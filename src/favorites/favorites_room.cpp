@@ -30,23 +30,23 @@ FavoritesRoom::FavoritesRoom(FavoritesControls ui, MainState &state, TKorvel_Ini
                              const AddressTable &addresses, QObject *parent)
     : QObject(parent), ui_(ui), state_(state), favorites_(favorites), addresses_(addresses),
       message_([this](const QString &text) {
-          QMessageBox::information(ui_.chlist->window(), QString(), text, QMessageBox::Ok);
+          QMessageBox::information(ui_.channelList->window(), QString(), text, QMessageBox::Ok);
       }) {
     // The header's view menu: a click on the header, its title or its
     // button, or a right click on the title or the button.
-    connect(ui_.SpeedButton2, &QToolButton::clicked, this, &FavoritesRoom::Panel1Click);
-    ui_.Panel1->installEventFilter(this);
-    ui_.Label3->installEventFilter(this);
+    connect(ui_.viewMenuButton, &QToolButton::clicked, this, &FavoritesRoom::showViewMenu);
+    ui_.listHeader->installEventFilter(this);
+    ui_.listTitle->installEventFilter(this);
     for (QWidget *w :
-         {static_cast<QWidget *>(ui_.Label3), static_cast<QWidget *>(ui_.SpeedButton2)}) {
+         {static_cast<QWidget *>(ui_.listTitle), static_cast<QWidget *>(ui_.viewMenuButton)}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
-                [this, w](const QPoint &pos) { ui_.PopupMenu4->popup(w->mapToGlobal(pos)); });
+                [this, w](const QPoint &pos) { ui_.viewMenu->popup(w->mapToGlobal(pos)); });
     }
-    ui_.chlist->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui_.chlist, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { ui_.PopupMenu3->popup(ui_.chlist->mapToGlobal(pos)); });
-    connect(ui_.PopupMenu3, &QMenu::aboutToShow, this, &FavoritesRoom::PopupMenu3Popup);
+    ui_.channelList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_.channelList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { ui_.listMenu->popup(ui_.channelList->mapToGlobal(pos)); });
+    connect(ui_.listMenu, &QMenu::aboutToShow, this, &FavoritesRoom::fitListMenu);
 
     // What the Justin.tv page holds comes forward with it, its tab shown
     // from then on: asked for, the favorites and that list must be seen.
@@ -56,26 +56,26 @@ FavoritesRoom::FavoritesRoom(FavoritesControls ui, MainState &state, TKorvel_Ini
             (this->*handler)();
         });
     };
-    onJustinPage(ui_.MenuItem8, &FavoritesRoom::MenuItem8Click);
-    onJustinPage(ui_.MenuItem6, &FavoritesRoom::MenuItem6Click);
-    onJustinPage(ui_.ListadePrograme1, &FavoritesRoom::ListadePrograme1Click);
+    onJustinPage(ui_.favoritesViewEntry, &FavoritesRoom::showFavorites);
+    onJustinPage(ui_.allChannelsEntry, &FavoritesRoom::showAllChannels);
+    onJustinPage(ui_.favoritesEntry, &FavoritesRoom::toggleFavorites);
     for (QAction *entry : ui_.addEntries)
-        onJustinPage(entry, &FavoritesRoom::Addnewchannel1Click);
-    onJustinPage(ui_.Editchannel1, &FavoritesRoom::Editchannel1Click);
-    connect(ui_.MenuItem39, &QAction::triggered, this, &FavoritesRoom::MenuItem39Click);
-    connect(ui_.RemovefromFavorites1, &QAction::triggered, this,
-            &FavoritesRoom::RemovefromFavorites1Click);
-    connect(ui_.Search1, &QAction::triggered, this, &FavoritesRoom::Search1Click);
+        onJustinPage(entry, &FavoritesRoom::addChannel);
+    onJustinPage(ui_.editEntry, &FavoritesRoom::editSelectedChannel);
+    connect(ui_.addToFavorites, &QAction::triggered, this, &FavoritesRoom::addSelectedChannel);
+    connect(ui_.removeFromFavorites, &QAction::triggered, this,
+            &FavoritesRoom::removeSelectedChannel);
+    connect(ui_.searchEntry, &QAction::triggered, this, &FavoritesRoom::search);
 }
 
 bool FavoritesRoom::eventFilter(QObject *watched, QEvent *event) {
-    if ((watched == ui_.Panel1 || watched == ui_.Label3) &&
+    if ((watched == ui_.listHeader || watched == ui_.listTitle) &&
         event->type() == QEvent::MouseButtonRelease)
-        Panel1Click();
+        showViewMenu();
     return QObject::eventFilter(watched, event);
 }
 
-void FavoritesRoom::LoadFavorites() {
+void FavoritesRoom::loadFavorites() {
     WriteLog(QStringLiteral("Inf - List free..."));
     ClearJustinChannels(state_.JustinChannels);
     WriteLog(QStringLiteral("Inf - List free done."));
@@ -84,8 +84,8 @@ void FavoritesRoom::LoadFavorites() {
     QStringList sections;
     favorites_.ReadSections(sections);
     if (sections.isEmpty()) {
-        ui_.chlist->clear();
-        ui_.Wait_Panel->hide();
+        ui_.channelList->clear();
+        ui_.waitBox->hide();
         return;
     }
     for (int i = 0; i < sections.size(); ++i) {
@@ -102,24 +102,24 @@ void FavoritesRoom::LoadFavorites() {
         }
     }
     SortFavorites(state_.JustinChannels);
-    ui_.chlist->clear();
+    ui_.channelList->clear();
     QStringList lines;
     for (const JustinChannel &c : state_.JustinChannels)
         lines << c.Title();
-    ui_.chlist->addItems(lines);
+    ui_.channelList->addItems(lines);
     state_.PreviewCategory = QStringLiteral("Favorites");
     WriteLog(kSeparator);
     WriteLog(QStringLiteral("Inf - Favorite Channels found: ") +
              QString::number(state_.JustinChannels.size()));
-    if (ui_.chlist->count() > 0)
-        ui_.chlist->setCurrentRow(0);
+    if (ui_.channelList->count() > 0)
+        ui_.channelList->setCurrentRow(0);
     if (state_.CurrentChannel.isEmpty())
         emit topChannelsRequested();
-    ui_.Wait_Panel->hide();
+    ui_.waitBox->hide();
 }
 
-void FavoritesRoom::MenuItem39Click() {
-    const int row = ui_.chlist->currentRow();
+void FavoritesRoom::addSelectedChannel() {
+    const int row = ui_.channelList->currentRow();
     if (row < 0 || state_.JustinChannels.isEmpty() || row >= state_.JustinChannels.size())
         return;
     QStringList sections;
@@ -133,57 +133,57 @@ void FavoritesRoom::MenuItem39Click() {
     }
     // A refused write raises "Unable to write to ..." to the application.
     favorites_.WriteString(c.Name(), QStringLiteral("Description"), c.Title());
-    favorites_.WriteString(c.Name(), QStringLiteral("Category"), ui_.ComboBox1->currentText());
+    favorites_.WriteString(c.Name(), QStringLiteral("Category"), ui_.categoryBox->currentText());
 }
 
-void FavoritesRoom::RemovefromFavorites1Click() {
-    const int row = ui_.chlist->currentRow();
+void FavoritesRoom::removeSelectedChannel() {
+    const int row = ui_.channelList->currentRow();
     if (row < 0 || state_.JustinChannels.isEmpty() || row >= state_.JustinChannels.size())
         return;
     favorites_.EraseSection(state_.JustinChannels.at(row).Name());
-    LoadFavorites();
+    loadFavorites();
 }
 
-void FavoritesRoom::Panel1Click() {
-    ui_.PopupMenu4->popup(QCursor::pos());
+void FavoritesRoom::showViewMenu() {
+    ui_.viewMenu->popup(QCursor::pos());
 }
 
-void FavoritesRoom::MenuItem8Click() {
+void FavoritesRoom::showFavorites() {
     if (state_.FavoritesMode)
         return;
     state_.FavoritesMode = true;
-    ui_.ListadePrograme1->setChecked(true);
-    ui_.Label3->setText(Translate(QStringLiteral("Favorite Channels")));
+    ui_.favoritesEntry->setChecked(true);
+    ui_.listTitle->setText(Translate(QStringLiteral("Favorite Channels")));
     emit viewSwitched();
-    LoadFavorites();
-    ui_.ComboBox1->setEnabled(false);
-    ui_.Panel8->hide();
+    loadFavorites();
+    ui_.categoryBox->setEnabled(false);
+    ui_.categoryRow->hide();
 }
 
-void FavoritesRoom::MenuItem6Click() {
+void FavoritesRoom::showAllChannels() {
     if (!state_.FavoritesMode)
         return;
     state_.FavoritesMode = false;
-    ui_.Panel8->show();
-    ui_.ComboBox1->setEnabled(true);
-    ui_.ListadePrograme1->setChecked(false);
-    ui_.Label3->setText(Translate(QStringLiteral("Channels List")));
+    ui_.categoryRow->show();
+    ui_.categoryBox->setEnabled(true);
+    ui_.favoritesEntry->setChecked(false);
+    ui_.listTitle->setText(Translate(QStringLiteral("Channels List")));
     emit viewSwitched();
-    ui_.chlist->clear();
+    ui_.channelList->clear();
     emit fullListRequested();
 }
 
-void FavoritesRoom::ListadePrograme1Click() {
+void FavoritesRoom::toggleFavorites() {
     if (state_.FavoritesMode)
-        MenuItem6Click();
+        showAllChannels();
     else
-        MenuItem8Click();
+        showFavorites();
 }
 
-void FavoritesRoom::PopupMenu3Popup() {
-    ui_.MenuItem39->setVisible(!state_.FavoritesMode);
-    ui_.RemovefromFavorites1->setVisible(state_.FavoritesMode);
-    ui_.Editchannel1->setVisible(state_.FavoritesMode);
+void FavoritesRoom::fitListMenu() {
+    ui_.addToFavorites->setVisible(!state_.FavoritesMode);
+    ui_.removeFromFavorites->setVisible(state_.FavoritesMode);
+    ui_.editEntry->setVisible(state_.FavoritesMode);
 }
 
 void FavoritesRoom::showModal(QDialog *dialog) {
@@ -194,32 +194,32 @@ void FavoritesRoom::showModal(QDialog *dialog) {
     dialog->exec();
 }
 
-void FavoritesRoom::Addnewchannel1Click() {
-    auto *dialog = new TVexo_AddChannel(favorites_, state_, ui_.chlist->currentRow(),
+void FavoritesRoom::addChannel() {
+    auto *dialog = new TVexo_AddChannel(favorites_, state_, ui_.channelList->currentRow(),
                                         addresses_.JustinDomain(), addresses_.JustinSiteBase(),
-                                        ui_.chlist->window());
+                                        ui_.channelList->window());
     dialog->EditMode = false;
     connect(dialog, &TVexo_AddChannel::channelAdded, this, [this] {
         // Entered anew even when it is shown, so the new channel appears.
         state_.FavoritesMode = false;
-        MenuItem8Click();
+        showFavorites();
     });
     showModal(dialog);
 }
 
-void FavoritesRoom::Editchannel1Click() {
-    if (ui_.chlist->currentRow() < 0 || state_.JustinChannels.isEmpty())
+void FavoritesRoom::editSelectedChannel() {
+    if (ui_.channelList->currentRow() < 0 || state_.JustinChannels.isEmpty())
         return;
-    auto *dialog = new TVexo_AddChannel(favorites_, state_, ui_.chlist->currentRow(),
+    auto *dialog = new TVexo_AddChannel(favorites_, state_, ui_.channelList->currentRow(),
                                         addresses_.JustinDomain(), addresses_.JustinSiteBase(),
-                                        ui_.chlist->window());
+                                        ui_.channelList->window());
     dialog->EditMode = true;
-    connect(dialog, &TVexo_AddChannel::channelEdited, this, &FavoritesRoom::LoadFavorites);
+    connect(dialog, &TVexo_AddChannel::channelEdited, this, &FavoritesRoom::loadFavorites);
     showModal(dialog);
 }
 
-void FavoritesRoom::Search1Click() {
-    auto *dialog = new Tsearch_form(favorites_, state_, addresses_, ui_.chlist->window());
+void FavoritesRoom::search() {
+    auto *dialog = new Tsearch_form(favorites_, state_, addresses_, ui_.channelList->window());
     connect(dialog, &Tsearch_form::playRequested, this, &FavoritesRoom::searchResultPlayRequested);
     connect(dialog, &Tsearch_form::favoriteAdded, this, &FavoritesRoom::justinPageWanted);
     showModal(dialog);

@@ -19,24 +19,24 @@ class TKorvel_IniCtrl;
 struct MainState;
 
 struct FavoritesControls {
-    QListWidget *chlist;
-    QLabel *Label3;
-    QComboBox *ComboBox1;
-    QFrame *Panel8;
-    QFrame *Wait_Panel;
-    QMenu *PopupMenu4;
-    QAction *ListadePrograme1;
-    QAction *MenuItem39;
-    QAction *RemovefromFavorites1;
-    QAction *Editchannel1;
+    QListWidget *channelList;
+    QLabel *listTitle;
+    QComboBox *categoryBox;
+    QFrame *categoryRow;
+    QFrame *waitBox;
+    QMenu *viewMenu;
+    QAction *favoritesEntry;
+    QAction *addToFavorites;
+    QAction *removeFromFavorites;
+    QAction *editEntry;
     // The list header (a click opens its view menu) and its menu button.
-    QWidget *Panel1;
-    QToolButton *SpeedButton2;
-    QMenu *PopupMenu3;           // the list's context menu
-    QAction *MenuItem6;          // "All Channels List"
-    QAction *MenuItem8;          // "Favorite Channels"
+    QWidget *listHeader;
+    QToolButton *viewMenuButton;
+    QMenu *listMenu;
+    QAction *allChannelsEntry;   // "All Channels List"
+    QAction *favoritesViewEntry; // "Favorite Channels"
     QList<QAction *> addEntries; // "Add new channel", in each menu
-    QAction *Search1;
+    QAction *searchEntry;
 };
 
 // The favorites: "Favorites.vexo" through the window's ini control, loading
@@ -48,17 +48,17 @@ public:
     FavoritesRoom(FavoritesControls ui, MainState &state, TKorvel_IniCtrl &favorites,
                   const AddressTable &addresses, QObject *parent = nullptr);
 
-    void LoadFavorites();
-    void MenuItem39Click();
-    void RemovefromFavorites1Click();
-    void Panel1Click();
-    void MenuItem8Click();
-    void MenuItem6Click();
-    void ListadePrograme1Click();
-    void PopupMenu3Popup();
-    void Addnewchannel1Click();
-    void Editchannel1Click();
-    void Search1Click();
+    void loadFavorites();
+    void addSelectedChannel();
+    void removeSelectedChannel();
+    void showViewMenu();
+    void showFavorites();
+    void showAllChannels();
+    void toggleFavorites();
+    void fitListMenu();
+    void addChannel();
+    void editSelectedChannel();
+    void search();
 
     // How the duplicate message is shown; a message box unless replaced.
     void setMessage(std::function<void(const QString &)> message) { message_ = std::move(message); }

@@ -15,36 +15,36 @@
 JustinListRoom::JustinListRoom(JustinListControls ui, MainState &state, ConfigStore &config,
                                const AddressTable &addresses, VexoHttpClient &http, QObject *parent)
     : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses), http_(http) {
-    connect(ui_.ComboBox1, QOverload<int>::of(&QComboBox::activated), this,
-            &JustinListRoom::ComboBox1Change);
-    connect(ui_.ComboBox2, QOverload<int>::of(&QComboBox::activated), this,
-            &JustinListRoom::ComboBox2Change);
+    connect(ui_.categoryBox, QOverload<int>::of(&QComboBox::activated), this,
+            &JustinListRoom::loadSelectedCategory);
+    connect(ui_.languageBox, QOverload<int>::of(&QComboBox::activated), this,
+            &JustinListRoom::chooseLanguage);
 }
 
 void JustinListRoom::restore() {
-    for (QComboBox *box : {ui_.ComboBox1, ui_.ComboBox2}) {
+    for (QComboBox *box : {ui_.categoryBox, ui_.languageBox}) {
         const int keep = box->currentIndex();
         for (int i = 0; i < box->count(); ++i)
             box->setItemText(i, Translate(box->itemText(i)));
         box->setCurrentIndex(keep);
     }
-    ui_.ComboBox1->setCurrentIndex(config_.ReadInteger(ConfigKeys::CategoryIndex, 0));
-    ui_.ComboBox2->setCurrentIndex(config_.ReadInteger(ConfigKeys::LanguageIndex, 0));
-    ComboBox2Change();
+    ui_.categoryBox->setCurrentIndex(config_.ReadInteger(ConfigKeys::CategoryIndex, 0));
+    ui_.languageBox->setCurrentIndex(config_.ReadInteger(ConfigKeys::LanguageIndex, 0));
+    chooseLanguage();
 }
 
-void JustinListRoom::ComboBox2Change() {
-    const int pos = ui_.ComboBox2->currentIndex();
+void JustinListRoom::chooseLanguage() {
+    const int pos = ui_.languageBox->currentIndex();
     if (pos >= 0 && pos < JustinQuery::languageCodes().size())
         state_.JustinLanguage = JustinQuery::languageCode(pos);
     config_.WriteInteger(ConfigKeys::LanguageIndex, pos);
-    ComboBox1Change();
+    loadSelectedCategory();
 }
 
-void JustinListRoom::ComboBox1Change() {
+void JustinListRoom::loadSelectedCategory() {
     if (state_.FavoritesMode)
         return;
-    state_.PreviewCategory = ui_.ComboBox1->currentText();
+    state_.PreviewCategory = ui_.categoryBox->currentText();
     if (state_.StartingUp)
         return;
     if (loading_) {
@@ -53,29 +53,29 @@ void JustinListRoom::ComboBox1Change() {
         reloadPending_ = true;
         return;
     }
-    ui_.Wait_Panel->show();
-    ui_.Wait_Panel->raise();
+    ui_.waitBox->show();
+    ui_.waitBox->raise();
     const JustinQuery::Request request = JustinQuery::buildRequest(
-        addresses_.JustinApiBase(), ui_.ComboBox1->currentIndex(), state_.JustinLanguage,
+        addresses_.JustinApiBase(), ui_.categoryBox->currentIndex(), state_.JustinLanguage,
         config_.ReadInteger(ConfigKeys::ChannelLoadMode2, 1));
     if (request.valid)
-        LoadJustinChannelList(request.url, request.maximum);
-    ui_.Wait_Panel->hide();
-    ui_.chlist->update();
+        loadStreamList(request.url, request.maximum);
+    ui_.waitBox->hide();
+    ui_.channelList->update();
     if (state_.SkinsEnabled)
         emit restyleRequested();
-    if (ui_.chlist->count() > 0)
-        ui_.chlist->setCurrentRow(0);
+    if (ui_.channelList->count() > 0)
+        ui_.channelList->setCurrentRow(0);
     if (state_.CurrentChannel.isEmpty())
         emit topChannelsRequested();
-    config_.WriteInteger(ConfigKeys::CategoryIndex, ui_.ComboBox1->currentIndex());
+    config_.WriteInteger(ConfigKeys::CategoryIndex, ui_.categoryBox->currentIndex());
     if (reloadPending_ && !loading_) {
         reloadPending_ = false;
-        ComboBox1Change();
+        loadSelectedCategory();
     }
 }
 
-void JustinListRoom::LoadJustinChannelList(const QString &url, int maximum) {
+void JustinListRoom::loadStreamList(const QString &url, int maximum) {
     loading_ = true;
     // Loaded aside and swapped in at the end: while pages arrive, handlers
     // running in between (a double-click, a link) still find line i beside
@@ -93,10 +93,10 @@ void JustinListRoom::LoadJustinChannelList(const QString &url, int maximum) {
     state_.JustinChannels = std::move(loaded);
     // A later page that failed still leaves the records of the pages that
     // arrived; the lines follow them so line i always plays record i.
-    ui_.chlist->clear();
+    ui_.channelList->clear();
     QStringList lines;
     lines.reserve(state_.JustinChannels.size());
     for (const JustinChannel &c : state_.JustinChannels)
         lines << c.Title();
-    ui_.chlist->addItems(lines);
+    ui_.channelList->addItems(lines);
 }

@@ -11,10 +11,10 @@ class VexoHttpClient;
 struct MainState;
 
 struct JustinListControls {
-    QComboBox *ComboBox1; // categories
-    QComboBox *ComboBox2; // languages
-    QListWidget *chlist;
-    QFrame *Wait_Panel;
+    QComboBox *categoryBox; // categories
+    QComboBox *languageBox; // languages
+    QListWidget *channelList;
+    QFrame *waitBox;
 };
 
 // The Justin.tv list: category and language changes, the paged download
@@ -28,10 +28,10 @@ public:
     // The stored category and language, their captions in the language
     // shown; the list itself loads once the window is up.
     void restore();
-    void ComboBox1Change();
-    void ComboBox2Change();
+    void loadSelectedCategory();
+    void chooseLanguage();
     // Downloads the list into JustinChannels and fills chlist.
-    void LoadJustinChannelList(const QString &url, int maximum);
+    void loadStreamList(const QString &url, int maximum);
     // True while a stream-list download waits for the network.
     bool loading() const { return loading_; }
 

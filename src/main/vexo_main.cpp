@@ -56,9 +56,7 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
     Korvel_AppSettings1.FormStore().SetVisible(true);
     Korvel_AppSettings1.FormStore().SetStore(&Korvel_DataStore1);
     // The user minimised the window: the tray takes it from here.
-    Korvel_AppSettings1.OnSysMinimize = [this](TKorvel_AppSettings *) {
-        tray_->Korvel_AppSettings1SysMinimize();
-    };
+    Korvel_AppSettings1.OnSysMinimize = [this](TKorvel_AppSettings *) { tray_->windowMinimized(); };
     InstallTranslationSource(&Lang_ini, [this] { return state_.CurrentLanguage; });
     // Widgets made under the skin's sheet need no second styling before the
     // window first shows.
@@ -155,7 +153,7 @@ void TVexo_Main::FormShow() {
     applyTopMost(AlwaysonTop1->isChecked());
 
     if (config_.ReadBoolean(ConfigKeys::FavoritesMode, false)) {
-        favorites_->MenuItem8Click();
+        favorites_->showFavorites();
         favoritesViewNotRestored_ = !state_.FavoritesMode;
     }
     if (!Timer_play->isActive())

@@ -59,7 +59,7 @@ void TVexo_Main::setupDesktop() {
     // come after the window's own) and none is still running.
     connect(desktop_, &DesktopRoom::frontRequested, this, &TVexo_Main::ShowKorvelOnline1Click);
     connect(desktop_, &DesktopRoom::linkFollowed, player_,
-            [this](const QString &link) { player_->WebBrowser1BeforeNavigate2(link); });
+            [this](const QString &link) { player_->allowNavigation(link); });
     auto justinListed = std::make_shared<bool>(false);
     desktop_->setListsSettled([this, justinListed] {
         return *justinListed && !Timer_play->isActive() && !justinLoadRunning() &&

@@ -74,9 +74,6 @@ void TVexo_Main::createRooms() {
                               chlist,
                               PageControl1,
                               TabSheet1,
-                              Label4,
-                              Button4,
-                              ShowChat1,
                               Play,
                               Stop,
                               {MenuItem1, MenuItem4v},
@@ -86,9 +83,9 @@ void TVexo_Main::createRooms() {
         new VeetleListRoom({veetle_categ_combo, veetle_sort_combo, veetle_hd_checkbox,
                             chlist_veetle, Wait_Panel3, timer_veetle_load, TabSheet2, PopupMenu5},
                            state_, config_, addresses_, IdHTTP2, this);
-    veetlePlayer_ = new VeetlePlayerRoom(
-        {this, stage_, Button4, ShowChat1, chlist_veetle, veetle_hd_checkbox, timer_veetle}, state_,
-        config_, addresses_, IdHTTP2, this);
+    veetlePlayer_ =
+        new VeetlePlayerRoom({this, stage_, chlist_veetle, veetle_hd_checkbox, timer_veetle},
+                             state_, config_, addresses_, IdHTTP2, this);
     promo_ = new PromoRoom({this, stage_, AdPanelTimer, chlist, chlist_veetle, PageControl1,
                             TabSheet2, TopChannels, ShowTopChannels1, FlatSpeedButton2,
                             FlatSpeedButton1, FlatSpeedButton3, FlatSpeedButton4, Button6,
@@ -132,19 +129,20 @@ void TVexo_Main::connectRooms() {
     for (QWebEngineView *view : {WebBrowser1, WebBrowser2})
         connect(view, &QWebEngineView::loadFinished, layout_, &LayoutRoom::orderTabChain);
     // The chat view moves the window like the player view does.
-    WatchDrags(WebBrowser2, player_, [this] { player_->WebBrowser1DragOver(); });
+    WatchDrags(WebBrowser2, player_, [this] { player_->moveWindowByDrag(); });
 
     connect(justin_, &JustinListRoom::restyleRequested, appearance_, &AppearanceRoom::restyle);
     connect(justin_, &JustinListRoom::topChannelsRequested, promo_,
-            &PromoRoom::ShowJustinTopChannels);
+            &PromoRoom::showJustinTopChannels);
 
     connect(player_, &PlayerRoom::justinChannelStarted, chat_, &ChatPanel::channelStarted);
+    connect(veetlePlayer_, &VeetlePlayerRoom::nowPlaying, chat_, &ChatPanel::channelWithoutChat);
     connect(player_, &PlayerRoom::veetlePlayRequested, veetlePlayer_,
-            &VeetlePlayerRoom::chlist_veetleDblClick);
+            &VeetlePlayerRoom::playSelectedLine);
     connect(player_, &PlayerRoom::veetleLinkFollowed, veetlePlayer_, &VeetlePlayerRoom::followLink);
-    connect(player_, &PlayerRoom::justinTopPageRequested, promo_, &PromoRoom::OpenJustinTopPage);
-    connect(player_, &PlayerRoom::veetleTopPageRequested, promo_, &PromoRoom::OpenVeetleTopPage);
-    connect(player_, &PlayerRoom::adReloadRequested, promo_, &PromoRoom::ReloadAdPanel);
+    connect(player_, &PlayerRoom::justinTopPageRequested, promo_, &PromoRoom::openJustinTopPage);
+    connect(player_, &PlayerRoom::veetleTopPageRequested, promo_, &PromoRoom::openVeetleTopPage);
+    connect(player_, &PlayerRoom::adReloadRequested, promo_, &PromoRoom::reloadAdStrip);
     connect(player_, &PlayerRoom::adLinkFollowed, promo_, &PromoRoom::followAdLink);
     connect(player_, &PlayerRoom::veetleViewPageLoaded, veetlePlayer_,
             &VeetlePlayerRoom::viewPageLoaded);
@@ -152,35 +150,35 @@ void TVexo_Main::connectRooms() {
     connect(stage_, &PlayerStage::menuWanted, display_, &DisplayRoom::showMenu);
 
     connect(veetleList_, &VeetleListRoom::topChannelsRequested, promo_,
-            &PromoRoom::ShowVeetleTopChannels);
+            &PromoRoom::showVeetleTopChannels);
     connect(veetleList_, &VeetleListRoom::troubleshootingRequested, promo_,
-            &PromoRoom::Button6Click);
+            &PromoRoom::showTroubleshooting);
 
     connect(favorites_, &FavoritesRoom::justinPageWanted, this, &TVexo_Main::showJustinPage);
     connect(favorites_, &FavoritesRoom::searchResultPlayRequested, player_,
-            &PlayerRoom::PlaySearchResult);
+            &PlayerRoom::playSearchResult);
     connect(favorites_, &FavoritesRoom::topChannelsRequested, promo_,
-            &PromoRoom::ShowJustinTopChannels);
+            &PromoRoom::showJustinTopChannels);
     connect(favorites_, &FavoritesRoom::fullListRequested, justin_,
-            &JustinListRoom::ComboBox1Change);
+            &JustinListRoom::loadSelectedCategory);
     // Once the view has been switched, the view shown is the one to store.
     connect(favorites_, &FavoritesRoom::viewSwitched, this,
             [this] { favoritesViewNotRestored_ = false; });
 
     connect(display_, &DisplayRoom::skinRefreshRequested, appearance_, &AppearanceRoom::restyle);
     connect(display_, &DisplayRoom::topMostRequested, this, &TVexo_Main::applyTopMost);
-    connect(display_, &DisplayRoom::listToggleRequested, layout_, &LayoutRoom::ShowHide1Click);
-    connect(display_, &DisplayRoom::chatToggleRequested, chat_, &ChatPanel::ShowChat1Click);
-    connect(display_, &DisplayRoom::searchRequested, favorites_, &FavoritesRoom::Search1Click);
-    connect(display_, &DisplayRoom::minimizeRequested, tray_, &TrayRoom::MenuItem50Click);
-    connect(display_, &DisplayRoom::aboutRequested, tray_, &TrayRoom::MenuItem20Click);
-    connect(tray_, &TrayRoom::fullModeRequested, display_, &DisplayRoom::FullMode1Click);
+    connect(display_, &DisplayRoom::listToggleRequested, layout_, &LayoutRoom::toggleList);
+    connect(display_, &DisplayRoom::chatToggleRequested, chat_, &ChatPanel::toggle);
+    connect(display_, &DisplayRoom::searchRequested, favorites_, &FavoritesRoom::search);
+    connect(display_, &DisplayRoom::minimizeRequested, tray_, &TrayRoom::minimizeToTray);
+    connect(display_, &DisplayRoom::aboutRequested, tray_, &TrayRoom::showAbout);
+    connect(tray_, &TrayRoom::fullModeRequested, display_, &DisplayRoom::fullMode);
 
     connect(appearance_, &AppearanceRoom::listSideChosen, layout_, [this](int side) {
         if (side == 1)
-            layout_->ListonLeftSide1Click();
+            layout_->putListLeft();
         else
-            layout_->ListonRightSide1Click();
+            layout_->putListRight();
     });
     connect(appearance_, &AppearanceRoom::languageChosen, this, [this](const QString &language) {
         LoadLanguage(this, QStringLiteral("TVWindow"), language);

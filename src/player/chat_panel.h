@@ -16,13 +16,13 @@ struct MainState;
 
 struct ChatControls {
     QWidget *window;
-    QFrame *Chat_panel;
-    QLabel *Label4;
-    QWebEngineView *WebBrowser2;
-    QPushButton *Button4;
-    QAction *ShowChat1;
-    EdgeSplitter *JvxSplitter2;
-    QToolButton *SpeedButton3; // the panel's own close button
+    QFrame *panel;
+    QLabel *caption;
+    QWebEngineView *view;
+    QPushButton *toggleButton;
+    QAction *toggleEntry;
+    EdgeSplitter *splitter;
+    QToolButton *closeButton; // the panel's own close button
 };
 
 // The chat panel at the window's edge: showing and hiding it, the chat of
@@ -33,13 +33,15 @@ public:
     ChatPanel(ChatControls ui, MainState &state, ConfigStore &config, const AddressTable &addresses,
               QObject *parent = nullptr);
 
-    void ShowChat1Click();
+    void toggle();
     // Shows or hides the panel as the user left it.
     void restore();
     // A Justin.tv channel starts playing: its chat loads when the panel shows.
     void channelStarted(const QString &channel);
+    // A channel without a chat (Veetle) plays: the panel cannot be shown.
+    void channelWithoutChat();
     // The chat view's filter: its chat and empty pages only.
-    bool WebBrowser2BeforeNavigate2(const QString &url) const;
+    bool allowNavigation(const QString &url) const;
 
 private:
     ChatControls ui_;

@@ -42,19 +42,18 @@ const char kStylePage[] = "(function () { try {"
 PlayerRoom::PlayerRoom(PlayerControls ui, MainState &state, ConfigStore &config,
                        const AddressTable &addresses, QObject *parent)
     : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses) {
-    connect(ui_.playButton, &QPushButton::clicked, this, &PlayerRoom::PlayClick);
-    connect(ui_.stopButton, &QPushButton::clicked, this, &PlayerRoom::StopClick);
+    connect(ui_.playButton, &QPushButton::clicked, this, &PlayerRoom::play);
+    connect(ui_.stopButton, &QPushButton::clicked, this, &PlayerRoom::stop);
     for (QAction *entry : ui_.playEntries)
-        connect(entry, &QAction::triggered, this, &PlayerRoom::PlayClick);
+        connect(entry, &QAction::triggered, this, &PlayerRoom::play);
     for (QAction *entry : ui_.stopEntries)
-        connect(entry, &QAction::triggered, this, &PlayerRoom::StopClick);
-    connect(ui_.chlist, &QListWidget::itemDoubleClicked, this, &PlayerRoom::chlistDblClick);
-    ui_.chlist->installEventFilter(this);
+        connect(entry, &QAction::triggered, this, &PlayerRoom::stop);
+    connect(ui_.channelList, &QListWidget::itemDoubleClicked, this, &PlayerRoom::playSelectedLine);
+    ui_.channelList->installEventFilter(this);
     // A drag over the picture moves the window, as dragging its caption would.
-    connect(ui_.stage, &PlayerStage::pictureDragged, this, &PlayerRoom::WebBrowser1DragOver);
-    ui_.stage->setNavigationFilter([this](const QString &url, bool isMainFrame) {
-        return WebBrowser1BeforeNavigate2(url, isMainFrame);
-    });
+    connect(ui_.stage, &PlayerStage::pictureDragged, this, &PlayerRoom::moveWindowByDrag);
+    ui_.stage->setNavigationFilter(
+        [this](const QString &url, bool isMainFrame) { return allowNavigation(url, isMainFrame); });
     // The outcome of each load by its own address: a load that a newer one
     // cut short is no failure of the newer one.
     connect(ui_.stage, &PlayerStage::loadingChanged, this,
@@ -74,7 +73,7 @@ PlayerRoom::PlayerRoom(PlayerControls ui, MainState &state, ConfigStore &config,
                 const bool loaded = !current || stopped ||
                                     info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
                 try {
-                    WebBrowser1NavigateComplete2(current ? reported : lastNavigation_, loaded);
+                    pageLoaded(current ? reported : lastNavigation_, loaded);
                 } catch (const VexoError &error) {
                     WriteLog(QStringLiteral("Err - ") + error.message());
                 }
@@ -82,18 +81,18 @@ PlayerRoom::PlayerRoom(PlayerControls ui, MainState &state, ConfigStore &config,
 }
 
 QString PlayerRoom::lineTextFor(const QString &name) const {
-    const int row = ui_.chlist->currentRow();
-    if (row >= 0 && row < state_.JustinChannels.size() && row < ui_.chlist->count() &&
+    const int row = ui_.channelList->currentRow();
+    if (row >= 0 && row < state_.JustinChannels.size() && row < ui_.channelList->count() &&
         state_.JustinChannels.at(row).Name() == name)
-        return ui_.chlist->item(row)->text();
+        return ui_.channelList->item(row)->text();
     return name;
 }
 
-void PlayerRoom::PlayJustinChannel(const QString &name) {
+void PlayerRoom::playJustinChannel(const QString &name) {
     startJustin(name, lineTextFor(name), true);
 }
 
-void PlayerRoom::PlaySearchResult(const QString &name, const QString &title) {
+void PlayerRoom::playSearchResult(const QString &name, const QString &title) {
     startJustin(name, title, false);
 }
 
@@ -101,18 +100,14 @@ void PlayerRoom::startJustin(const QString &name, const QString &line, bool shar
     const int width = ui_.stage->pictureSize().width();
     const int height = ui_.stage->pictureSize().height();
     state_.CurrentChannel = name;
-    ui_.Label4->setText(name + QStringLiteral(" Chat"));
-    ui_.Label4->repaint();
     pending_ = {PlayerAddresses::embedPage(addresses_, width, height, name), line,
                 ui_.window->windowTitle(), state_.ShareText};
     ui_.stage->load(QUrl(pending_.url));
-    emit justinChannelStarted(name);
     // Whichever way it was started (list, link, search), a Justin.tv channel
     // has a chat.
-    ui_.Button4->setEnabled(true);
-    ui_.ShowChat1->setEnabled(true);
+    emit justinChannelStarted(name);
     // The load itself finishes later; a failure takes the caption back and
-    // puts the share text back (WebBrowser1NavigateComplete2).
+    // puts the share text back (pageLoaded).
     ui_.window->setWindowTitle(
         QLatin1String(kTitle) + QStringLiteral(" - ") + Translate(QStringLiteral("Watching")) +
         QStringLiteral(" \"") + line + QStringLiteral("\" ") +
@@ -123,22 +118,22 @@ void PlayerRoom::startJustin(const QString &name, const QString &line, bool shar
     emit nowPlaying(line, name);
 }
 
-void PlayerRoom::chlistDblClick() {
+void PlayerRoom::playSelectedLine() {
     ui_.stage->announce(Translate(QStringLiteral("Loading channel")));
-    const int row = ui_.chlist->currentRow();
+    const int row = ui_.channelList->currentRow();
     if (row < 0 || row >= state_.JustinChannels.size())
         return;
-    PlayJustinChannel(state_.JustinChannels.at(row).Name());
+    playJustinChannel(state_.JustinChannels.at(row).Name());
 }
 
-void PlayerRoom::PlayClick() {
-    if (ui_.PageControl1->currentWidget() == ui_.TabSheet1)
-        chlistDblClick();
+void PlayerRoom::play() {
+    if (ui_.listPages->currentWidget() == ui_.justinPage)
+        playSelectedLine();
     else
         emit veetlePlayRequested();
 }
 
-void PlayerRoom::StopClick() {
+void PlayerRoom::stop() {
     pending_ = {};
     ui_.stage->load(QUrl(PlayerAddresses::blankPage(addresses_)));
     ui_.window->setWindowTitle(QLatin1String(kTitle));
@@ -152,7 +147,7 @@ void PlayerRoom::showCover() {
     ui_.stage->cover();
 }
 
-void PlayerRoom::WebBrowser1NavigateComplete2(const QString &url, bool loaded) {
+void PlayerRoom::pageLoaded(const QString &url, bool loaded) {
     // What failed, as the user knows it: the channel's line, or the page's
     // address without its query.
     QString failed = QUrl(url).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
@@ -209,7 +204,7 @@ void PlayerRoom::showFailure(bool channel, const QString &what) {
     ui_.stage->uncover();
 }
 
-bool PlayerRoom::WebBrowser1DragOver() {
+bool PlayerRoom::moveWindowByDrag() {
     QWidget *w = ui_.window;
     if (w->isMaximized() || w->isFullScreen())
         return false;
@@ -224,15 +219,15 @@ bool PlayerRoom::WebBrowser1DragOver() {
 void PlayerRoom::followJustinLink(const QString &name) {
     for (int i = 0; i < state_.JustinChannels.size(); ++i) {
         if (state_.JustinChannels.at(i).Name() == name) {
-            if (i < ui_.chlist->count())
-                ui_.chlist->setCurrentRow(i);
+            if (i < ui_.channelList->count())
+                ui_.channelList->setCurrentRow(i);
             break;
         }
     }
-    PlayJustinChannel(name);
+    playJustinChannel(name);
 }
 
-bool PlayerRoom::WebBrowser1BeforeNavigate2(const QString &url, bool isMainFrame) {
+bool PlayerRoom::allowNavigation(const QString &url, bool isMainFrame) {
     const NavDecision d = DecideNavigation(url, addresses_);
     // A frame inside a page never finishes a load of the view, so it would
     // leave the cover up for good: only the page itself touches the cover.
@@ -273,10 +268,10 @@ bool PlayerRoom::WebBrowser1BeforeNavigate2(const QString &url, bool isMainFrame
 }
 
 bool PlayerRoom::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == ui_.chlist && event->type() == QEvent::KeyPress) {
+    if (watched == ui_.channelList && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ui_.chlist->currentRow() >= 0) {
-            chlistDblClick();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ui_.channelList->currentRow() >= 0) {
+            playSelectedLine();
             return true;
         }
     }

@@ -23,12 +23,9 @@ struct MainState;
 struct PlayerControls {
     QWidget *window;
     PlayerStage *stage;
-    QListWidget *chlist;
-    QTabWidget *PageControl1;
-    QWidget *TabSheet1;
-    QLabel *Label4;
-    QPushButton *Button4;
-    QAction *ShowChat1;
+    QListWidget *channelList;
+    QTabWidget *listPages;
+    QWidget *justinPage;
     // Play and Stop: the bar's buttons and the lists' menu entries.
     QPushButton *playButton;
     QPushButton *stopButton;
@@ -45,20 +42,20 @@ public:
     PlayerRoom(PlayerControls ui, MainState &state, ConfigStore &config,
                const AddressTable &addresses, QObject *parent = nullptr);
 
-    void PlayJustinChannel(const QString &name);
+    void playJustinChannel(const QString &name);
     // A search result: the caption and the error line name `title`; the
     // share text stays as it is.
-    void PlaySearchResult(const QString &name, const QString &title);
-    void chlistDblClick();
-    void PlayClick();
-    void StopClick();
-    void WebBrowser1NavigateComplete2(const QString &url, bool loaded);
+    void playSearchResult(const QString &name, const QString &title);
+    void playSelectedLine();
+    void play();
+    void stop();
+    void pageLoaded(const QString &url, bool loaded);
     // Starts a system move of the window unless it is maximised; true when
     // it asked for one.
-    bool WebBrowser1DragOver();
+    bool moveWindowByDrag();
     // Every navigation of the player view, and every link of our schemes,
     // passes here; false cancels it.
-    bool WebBrowser1BeforeNavigate2(const QString &url, bool isMainFrame = true);
+    bool allowNavigation(const QString &url, bool isMainFrame = true);
     void showCover();
 
 signals:

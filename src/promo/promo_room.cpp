@@ -40,40 +40,41 @@ PromoRoom::PromoRoom(PromoControls ui, MainState &state, ConfigStore &config,
                      const AddressTable &addresses, QObject *parent)
     : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses),
       open_([](const QUrl &url) { QDesktopServices::openUrl(url); }) {
-    ui_.AdPanelTimer->setSingleShot(true);
-    connect(ui_.AdPanelTimer, &QTimer::timeout, this, &PromoRoom::AdPanelTimerTimer);
-    connect(ui_.TopChannels, &QPushButton::clicked, this, &PromoRoom::TopChannelsClick);
-    connect(ui_.ShowTopChannels1, &QAction::triggered, this, &PromoRoom::TopChannelsClick);
-    connect(ui_.FlatSpeedButton2, &QToolButton::clicked, this, &PromoRoom::FlatSpeedButton2Click);
-    connect(ui_.FlatSpeedButton1, &QToolButton::clicked, this, &PromoRoom::FlatSpeedButton1Click);
-    connect(ui_.FlatSpeedButton3, &QToolButton::clicked, this, &PromoRoom::FlatSpeedButton3Click);
-    connect(ui_.FlatSpeedButton4, &QToolButton::clicked, this, &PromoRoom::FlatSpeedButton4Click);
-    connect(ui_.Button6, &QPushButton::clicked, this, &PromoRoom::Button6Click);
-    connect(ui_.roubleshooting1, &QAction::triggered, this, &PromoRoom::Button6Click);
-    connect(ui_.VisitWebsite2, &QAction::triggered, this, &PromoRoom::VisitWebsite2Click);
-    connect(ui_.Button5, &QPushButton::clicked, this, &PromoRoom::Button5Click);
-    connect(ui_.stage, &PlayerStage::adLoaded, this, &PromoRoom::AdBrowserNavigateComplete2);
+    ui_.adStripTimer->setSingleShot(true);
+    connect(ui_.adStripTimer, &QTimer::timeout, this, &PromoRoom::showAdStripNow);
+    connect(ui_.topChannelsButton, &QPushButton::clicked, this, &PromoRoom::showTopChannels);
+    connect(ui_.topChannelsEntry, &QAction::triggered, this, &PromoRoom::showTopChannels);
+    connect(ui_.facebookButton, &QToolButton::clicked, this, &PromoRoom::shareOnFacebook);
+    connect(ui_.twitterButton, &QToolButton::clicked, this, &PromoRoom::shareOnTwitter);
+    connect(ui_.diggButton, &QToolButton::clicked, this, &PromoRoom::shareOnDigg);
+    connect(ui_.stumbleUponButton, &QToolButton::clicked, this, &PromoRoom::shareOnStumbleUpon);
+    connect(ui_.troubleshootingButton, &QPushButton::clicked, this,
+            &PromoRoom::showTroubleshooting);
+    connect(ui_.troubleshootingEntry, &QAction::triggered, this, &PromoRoom::showTroubleshooting);
+    connect(ui_.websiteEntry, &QAction::triggered, this, &PromoRoom::visitWebsite);
+    connect(ui_.homePageButton, &QPushButton::clicked, this, &PromoRoom::openHomePage);
+    connect(ui_.stage, &PlayerStage::adLoaded, this, &PromoRoom::adPageLoaded);
     ui_.stage->setAdNavigationFilter([](const QString &url, bool) {
         if (Promo::AdStripFollows(url))
             return true;
         WriteLog(QStringLiteral("true ") + url);
         return false;
     });
-    connect(ui_.stage, &PlayerStage::likeClicked, this, &PromoRoom::JvImage5Click);
+    connect(ui_.stage, &PlayerStage::likeClicked, this, &PromoRoom::likeClicked);
 }
 
 // ---------------------------------------------------------------- previews
 
-void PromoRoom::TopChannelsClick() {
+void PromoRoom::showTopChannels() {
     state_.CurrentChannel.clear();
-    ShowJustinTopChannels();
+    showJustinTopChannels();
 }
 
 void PromoRoom::preparePreview(bool veetle) {
     if (veetle)
-        ui_.chlist_veetle->update();
+        ui_.veetleList->update();
     else
-        ui_.chlist->update();
+        ui_.justinList->update();
     ui_.stage->hideAdStrip();
     ui_.window->setWindowTitle((veetle ? QStringLiteral("Tamsel Vexo Player - Veetle ")
                                        : QStringLiteral("Tamsel Vexo Player - Justin.tv ")) +
@@ -82,9 +83,9 @@ void PromoRoom::preparePreview(bool veetle) {
     emit playerViewTaken();
 }
 
-void PromoRoom::ShowJustinTopChannels() {
-    if (ui_.PageControl1->currentWidget() == ui_.TabSheet2) {
-        ShowVeetleTopChannels();
+void PromoRoom::showJustinTopChannels() {
+    if (ui_.listPages->currentWidget() == ui_.veetlePage) {
+        showVeetleTopChannels();
         return;
     }
     const int count = int(state_.JustinChannels.size());
@@ -93,7 +94,7 @@ void PromoRoom::ShowJustinTopChannels() {
     preparePreview(false);
     const int type = Promo::FirstPreviewType(count);
     if (type == 9) {
-        OpenJustinTopPage(1);
+        openJustinTopPage(1);
     } else if (type != 0) {
         QList<Promo::PreviewChannel> channels;
         for (int i = 0; i < type; ++i)
@@ -104,14 +105,14 @@ void PromoRoom::ShowJustinTopChannels() {
     }
 }
 
-void PromoRoom::ShowVeetleTopChannels() {
+void PromoRoom::showVeetleTopChannels() {
     const int count = int(state_.VeetleChannels.size());
     if (count < 2)
         return;
     preparePreview(true);
     const int type = Promo::FirstPreviewType(count);
     if (type == 9) {
-        OpenVeetleTopPage(1);
+        openVeetleTopPage(1);
     } else if (type != 0) {
         QList<Promo::PreviewChannel> channels;
         for (int i = 0; i < type; ++i) {
@@ -129,9 +130,9 @@ void PromoRoom::openTopPage(bool veetle, int page) {
     if (!plan.opens)
         return;
     if (veetle)
-        ui_.chlist_veetle->setCurrentRow(plan.first);
+        ui_.veetleList->setCurrentRow(plan.first);
     else
-        ui_.chlist->setCurrentRow(plan.first);
+        ui_.justinList->setCurrentRow(plan.first);
     QList<Promo::PreviewChannel> channels;
     for (int i = plan.first; i < plan.first + 8; ++i) {
         if (veetle) {
@@ -146,17 +147,17 @@ void PromoRoom::openTopPage(bool veetle, int page) {
                                                state_.PreviewCategory, plan)));
 }
 
-void PromoRoom::OpenJustinTopPage(int page) {
+void PromoRoom::openJustinTopPage(int page) {
     openTopPage(false, page);
 }
 
-void PromoRoom::OpenVeetleTopPage(int page) {
+void PromoRoom::openVeetleTopPage(int page) {
     openTopPage(true, page);
 }
 
 // ---------------------------------------------------------------- advertisement
 
-void PromoRoom::ReloadAdPanel(bool veetle) {
+void PromoRoom::reloadAdStrip(bool veetle) {
     ui_.stage->hideAdStrip();
     ui_.stage->loadAd(
         QUrl(Promo::AdPageFor(addresses_.AdPageUrl(), veetle, ui_.stage->coverWidth())));
@@ -166,14 +167,14 @@ void PromoRoom::followAdLink(const QString &url) {
     ui_.stage->loadAd(QUrl(url));
 }
 
-void PromoRoom::AdBrowserNavigateComplete2(const QString &url) {
+void PromoRoom::adPageLoaded(const QString &url) {
     ui_.stage->runAdScript(QLatin1String(kStyleAd));
     if (url.contains(QStringLiteral(".com/vexo_ad")))
-        ui_.AdPanelTimer->start();
+        ui_.adStripTimer->start();
 }
 
-void PromoRoom::AdPanelTimerTimer() {
-    ui_.AdPanelTimer->stop();
+void PromoRoom::showAdStripNow() {
+    ui_.adStripTimer->stop();
     ui_.stage->showAdStrip();
 }
 
@@ -184,36 +185,36 @@ void PromoRoom::share(int site) {
         Promo::ShareAddress(static_cast<Promo::ShareSite>(site), addresses_, state_.ShareText)));
 }
 
-void PromoRoom::FlatSpeedButton2Click() {
+void PromoRoom::shareOnFacebook() {
     share(int(Promo::ShareSite::Facebook));
 }
 
-void PromoRoom::FlatSpeedButton1Click() {
+void PromoRoom::shareOnTwitter() {
     share(int(Promo::ShareSite::Twitter));
 }
 
-void PromoRoom::FlatSpeedButton3Click() {
+void PromoRoom::shareOnDigg() {
     share(int(Promo::ShareSite::Digg));
 }
 
-void PromoRoom::FlatSpeedButton4Click() {
+void PromoRoom::shareOnStumbleUpon() {
     share(int(Promo::ShareSite::StumbleUpon));
 }
 
-void PromoRoom::JvImage5Click() {
+void PromoRoom::likeClicked() {
     open_(QUrl(addresses_.FacebookPageUrl()));
     config_.WriteBoolean(ConfigKeys::FacebookClick, true);
 }
 
-void PromoRoom::Button6Click() {
+void PromoRoom::showTroubleshooting() {
     ui_.stage->setSilent(false);
     ui_.stage->load(QUrl(addresses_.ServiceBase() + QStringLiteral("/vexo_trouble.html")));
     ui_.window->setWindowTitle(QStringLiteral("Tamsel Vexo Player - Troubleshooting"));
     emit playerViewTaken();
 }
 
-void PromoRoom::VisitWebsite2Click() {
-    const int row = ui_.chlist->currentRow();
+void PromoRoom::visitWebsite() {
+    const int row = ui_.justinList->currentRow();
     if (row < 0 || row >= state_.JustinChannels.size())
         return;
     // The name is one path segment, whatever it holds.
@@ -221,6 +222,6 @@ void PromoRoom::VisitWebsite2Click() {
                QString::fromLatin1(QUrl::toPercentEncoding(state_.JustinChannels.at(row).Name()))));
 }
 
-void PromoRoom::Button5Click() {
+void PromoRoom::openHomePage() {
     ui_.stage->raiseCover();
 }

@@ -24,21 +24,21 @@ struct MainState;
 struct PromoControls {
     QWidget *window;
     PlayerStage *stage;
-    QTimer *AdPanelTimer;
-    QListWidget *chlist;
-    ChannelListView *chlist_veetle;
-    QTabWidget *PageControl1;
-    QWidget *TabSheet2;
-    QPushButton *TopChannels;
-    QAction *ShowTopChannels1;
-    QToolButton *FlatSpeedButton2; // share: Facebook
-    QToolButton *FlatSpeedButton1; // Twitter
-    QToolButton *FlatSpeedButton3; // Digg
-    QToolButton *FlatSpeedButton4; // StumbleUpon
-    QPushButton *Button6;          // "Troubleshooting"
-    QAction *roubleshooting1;      // the same in the menu
-    QAction *VisitWebsite2;
-    QPushButton *Button5; // the product's home page
+    QTimer *adStripTimer;
+    QListWidget *justinList;
+    ChannelListView *veetleList;
+    QTabWidget *listPages;
+    QWidget *veetlePage;
+    QPushButton *topChannelsButton;
+    QAction *topChannelsEntry;
+    QToolButton *facebookButton;        // share: Facebook
+    QToolButton *twitterButton;         // Twitter
+    QToolButton *diggButton;            // Digg
+    QToolButton *stumbleUponButton;     // StumbleUpon
+    QPushButton *troubleshootingButton; // "Troubleshooting"
+    QAction *troubleshootingEntry;      // the same in the menu
+    QAction *websiteEntry;
+    QPushButton *homePageButton; // the product's home page
 };
 
 // Top Channels previews, the advertisement strip on the cover, the share
@@ -49,26 +49,26 @@ public:
     PromoRoom(PromoControls ui, MainState &state, ConfigStore &config,
               const AddressTable &addresses, QObject *parent = nullptr);
 
-    void TopChannelsClick();
-    void ShowJustinTopChannels();
-    void ShowVeetleTopChannels();
-    void OpenJustinTopPage(int page);
-    void OpenVeetleTopPage(int page);
+    void showTopChannels();
+    void showJustinTopChannels();
+    void showVeetleTopChannels();
+    void openJustinTopPage(int page);
+    void openVeetleTopPage(int page);
 
-    void ReloadAdPanel(bool veetle);
+    void reloadAdStrip(bool veetle);
     // A link in the player's page that belongs in the strip.
     void followAdLink(const QString &url);
-    void AdBrowserNavigateComplete2(const QString &url);
-    void AdPanelTimerTimer();
+    void adPageLoaded(const QString &url);
+    void showAdStripNow();
 
-    void FlatSpeedButton2Click(); // Facebook
-    void FlatSpeedButton1Click(); // Twitter
-    void FlatSpeedButton3Click(); // Digg
-    void FlatSpeedButton4Click(); // StumbleUpon
-    void JvImage5Click();
-    void Button6Click();
-    void VisitWebsite2Click();
-    void Button5Click();
+    void shareOnFacebook();    // Facebook
+    void shareOnTwitter();     // Twitter
+    void shareOnDigg();        // Digg
+    void shareOnStumbleUpon(); // StumbleUpon
+    void likeClicked();
+    void showTroubleshooting();
+    void visitWebsite();
+    void openHomePage();
 
     // Opening in the default web browser; tests replace it.
     using Opener = std::function<void(const QUrl &)>;

@@ -20,25 +20,25 @@ DesktopRoom::DesktopRoom(DesktopControls ui, const AddressTable &addresses, QObj
     // Whatever moves a selection, fills a list or turns the page changes
     // what the media controls can do.
     auto later = [this] { navigation_->start(); };
-    for (QAbstractItemModel *model : {ui_.chlist->model(), ui_.chlist_veetle->model()}) {
+    for (QAbstractItemModel *model : {ui_.justinList->model(), ui_.veetleList->model()}) {
         connect(model, &QAbstractItemModel::modelReset, navigation_, later);
         connect(model, &QAbstractItemModel::rowsInserted, navigation_, later);
         connect(model, &QAbstractItemModel::rowsRemoved, navigation_, later);
     }
-    connect(ui_.chlist, &QListWidget::currentRowChanged, navigation_, later);
-    connect(ui_.chlist_veetle->selectionModel(), &QItemSelectionModel::currentChanged, navigation_,
+    connect(ui_.justinList, &QListWidget::currentRowChanged, navigation_, later);
+    connect(ui_.veetleList->selectionModel(), &QItemSelectionModel::currentChanged, navigation_,
             later);
-    connect(ui_.PageControl1, &QTabWidget::currentChanged, navigation_, later);
+    connect(ui_.listPages, &QTabWidget::currentChanged, navigation_, later);
 }
 
 bool DesktopRoom::justinInSight() const {
-    return ui_.PageControl1->currentWidget() == ui_.TabSheet1;
+    return ui_.listPages->currentWidget() == ui_.justinPage;
 }
 
 void DesktopRoom::announceNavigation() {
     const bool justin = justinInSight();
-    const int count = justin ? ui_.chlist->count() : ui_.chlist_veetle->count();
-    const int row = justin ? ui_.chlist->currentRow() : ui_.chlist_veetle->currentRow();
+    const int count = justin ? ui_.justinList->count() : ui_.veetleList->count();
+    const int row = justin ? ui_.justinList->currentRow() : ui_.veetleList->currentRow();
     emit navigationChanged(row >= 0 && row<count, row + 1 < count, row> 0 && row < count);
 }
 
@@ -52,14 +52,14 @@ void DesktopRoom::previous() {
 
 void DesktopRoom::step(int by) {
     const bool justin = justinInSight();
-    const int count = justin ? ui_.chlist->count() : ui_.chlist_veetle->count();
-    const int row = (justin ? ui_.chlist->currentRow() : ui_.chlist_veetle->currentRow()) + by;
+    const int count = justin ? ui_.justinList->count() : ui_.veetleList->count();
+    const int row = (justin ? ui_.justinList->currentRow() : ui_.veetleList->currentRow()) + by;
     if (row < 0 || row >= count)
         return;
     if (justin)
-        ui_.chlist->setCurrentRow(row);
+        ui_.justinList->setCurrentRow(row);
     else
-        ui_.chlist_veetle->setCurrentRow(row);
+        ui_.veetleList->setCurrentRow(row);
     emit playSelectedRequested();
 }
 

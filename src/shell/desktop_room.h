@@ -13,10 +13,10 @@ class QTimer;
 class QWidget;
 
 struct DesktopControls {
-    QListWidget *chlist;            // the Justin.tv page's list
-    ChannelListView *chlist_veetle; // the Veetle page's list
-    QTabWidget *PageControl1;
-    QWidget *TabSheet1; // the Justin.tv page
+    QListWidget *justinList;     // the Justin.tv page's list
+    ChannelListView *veetleList; // the Veetle page's list
+    QTabWidget *listPages;
+    QWidget *justinPage; // the Justin.tv page
 };
 
 // What the desktop asks of the window from outside it: the media controls'

@@ -25,48 +25,48 @@ DisplayRoom::DisplayRoom(DisplayControls ui, MainState &state, ConfigStore &conf
     // Keys: the window sees them before whichever control has the focus.
     // (It sees the presses on the player area and the button bar too.)
     qApp->installEventFilter(this);
-    connect(ui_.PopupMenu1, &QMenu::aboutToHide, this, [this] {
-        ui_.MenuItem21->setVisible(true);
-        ui_.MenuItem22->setVisible(true);
+    connect(ui_.windowMenu, &QMenu::aboutToHide, this, [this] {
+        ui_.minimizeEntry->setVisible(true);
+        ui_.closeEntry->setVisible(true);
     });
-    connect(ui_.VFrame1, &QAction::triggered, this, &DisplayRoom::VFrame1Click);
-    connect(ui_.CompactMode1, &QAction::triggered, this, &DisplayRoom::CompactMode1Click);
-    connect(ui_.FullMode1, &QAction::triggered, this, &DisplayRoom::FullMode1Click);
-    connect(ui_.AlwaysonTop1, &QAction::triggered, this, &DisplayRoom::AlwaysonTop1Click);
-    connect(ui_.settings_button, &QPushButton::clicked, this, &DisplayRoom::settings_buttonClick);
-    connect(ui_.N320x2401, &QAction::triggered, this, &DisplayRoom::N320x2401Click);
-    connect(ui_.N384x1, &QAction::triggered, this, &DisplayRoom::N384x1Click);
-    connect(ui_.N640x4801, &QAction::triggered, this, &DisplayRoom::N640x4801Click);
-    connect(ui_.N768x5681, &QAction::triggered, this, &DisplayRoom::N768x5681Click);
-    connect(ui_.MenuItem21, &QAction::triggered, this, &DisplayRoom::minimizeRequested);
-    connect(ui_.MenuItem22, &QAction::triggered, ui_.window, &QWidget::close);
-    connect(ui_.MenuItem20, &QAction::triggered, this, &DisplayRoom::aboutRequested);
+    connect(ui_.frameModeEntry, &QAction::triggered, this, &DisplayRoom::frameMode);
+    connect(ui_.compactModeEntry, &QAction::triggered, this, &DisplayRoom::compactMode);
+    connect(ui_.fullModeEntry, &QAction::triggered, this, &DisplayRoom::fullMode);
+    connect(ui_.alwaysOnTopEntry, &QAction::triggered, this, &DisplayRoom::toggleAlwaysOnTop);
+    connect(ui_.settingsButton, &QPushButton::clicked, this, &DisplayRoom::showSettingsMenu);
+    connect(ui_.size320Entry, &QAction::triggered, this, &DisplayRoom::size320x240);
+    connect(ui_.size384Entry, &QAction::triggered, this, &DisplayRoom::size384x288);
+    connect(ui_.size640Entry, &QAction::triggered, this, &DisplayRoom::size640x480);
+    connect(ui_.size800Entry, &QAction::triggered, this, &DisplayRoom::size800x600);
+    connect(ui_.minimizeEntry, &QAction::triggered, this, &DisplayRoom::minimizeRequested);
+    connect(ui_.closeEntry, &QAction::triggered, ui_.window, &QWidget::close);
+    connect(ui_.aboutEntry, &QAction::triggered, this, &DisplayRoom::aboutRequested);
     // (The player area asks through its stage.)
-    ui_.Panel2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui_.Panel2, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { showMenu(ui_.Panel2->mapToGlobal(pos)); });
+    ui_.buttonBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_.buttonBar, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { showMenu(ui_.buttonBar->mapToGlobal(pos)); });
 }
 
 void DisplayRoom::showMenu(const QPoint &globalPos) {
-    ui_.PopupMenu1->popup(globalPos);
+    ui_.windowMenu->popup(globalPos);
 }
 
 void DisplayRoom::restoreMode(int mode) {
     switch (mode) {
     case 0:
-        ui_.FullMode1->setChecked(true);
+        ui_.fullModeEntry->setChecked(true);
         break;
     case 1:
-        ui_.CompactMode1->setChecked(true);
+        ui_.compactModeEntry->setChecked(true);
         ui_.window->setMinimumSize(310, 275);
         // A thin border without the caption bar.
         ui_.window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
-        ui_.Panel2->show();
+        ui_.buttonBar->show();
         break;
     case 2:
-        ui_.VFrame1->setChecked(true);
+        ui_.frameModeEntry->setChecked(true);
         ui_.window->setMinimumSize(240, 180);
-        ui_.Panel2->hide();
+        ui_.buttonBar->hide();
         break;
     default:
         break;
@@ -74,11 +74,11 @@ void DisplayRoom::restoreMode(int mode) {
 }
 
 DisplayMode DisplayRoom::mode() const {
-    if (ui_.FullMode1->isChecked())
+    if (ui_.fullModeEntry->isChecked())
         return DisplayMode::Full;
-    if (ui_.CompactMode1->isChecked())
+    if (ui_.compactModeEntry->isChecked())
         return DisplayMode::Compact;
-    if (ui_.VFrame1->isChecked())
+    if (ui_.frameModeEntry->isChecked())
         return DisplayMode::Frame;
     return DisplayMode::None;
 }
@@ -93,27 +93,27 @@ void DisplayRoom::chooseMode(DisplayMode mode) {
         ui_.window->setMinimumWidth(310);
     }
     if (mode == DisplayMode::Full)
-        ShowCaption();
+        showCaption();
     if (state_.SkinsEnabled)
         emit skinRefreshRequested();
-    ui_.Panel2->setVisible(mode != DisplayMode::Frame);
-    QAction *item = mode == DisplayMode::Frame     ? ui_.VFrame1
-                    : mode == DisplayMode::Compact ? ui_.CompactMode1
-                                                   : ui_.FullMode1;
+    ui_.buttonBar->setVisible(mode != DisplayMode::Frame);
+    QAction *item = mode == DisplayMode::Frame     ? ui_.frameModeEntry
+                    : mode == DisplayMode::Compact ? ui_.compactModeEntry
+                                                   : ui_.fullModeEntry;
     item->setChecked(true);
 }
 
-void DisplayRoom::VFrame1Click() {
+void DisplayRoom::frameMode() {
     chooseMode(DisplayMode::Frame);
 }
-void DisplayRoom::CompactMode1Click() {
+void DisplayRoom::compactMode() {
     chooseMode(DisplayMode::Compact);
 }
-void DisplayRoom::FullMode1Click() {
+void DisplayRoom::fullMode() {
     chooseMode(DisplayMode::Full);
 }
 
-void DisplayRoom::ShowCaption() {
+void DisplayRoom::showCaption() {
     QWidget *w = ui_.window;
     const Qt::WindowFlags flags = w->windowFlags();
     if (flags & Qt::FramelessWindowHint)
@@ -125,37 +125,37 @@ void DisplayRoom::ShowCaption() {
     SetWindowFlagsInPlace(w, (flags & Qt::WindowStaysOnTopHint) | Qt::Window);
 }
 
-void DisplayRoom::AlwaysonTop1Click() {
+void DisplayRoom::toggleAlwaysOnTop() {
     // The action has flipped its own check mark already.
-    const bool on = ui_.AlwaysonTop1->isChecked();
+    const bool on = ui_.alwaysOnTopEntry->isChecked();
     config_.WriteBoolean(ConfigKeys::AlwaysOnTop, on);
     emit topMostRequested(on);
 }
 
 void DisplayRoom::setWindowSize(const QSize &size) {
     QWidget *w = ui_.window;
-    const QSize outer = FixedWindowSize(size, ui_.Panel3->isVisible(), ui_.Panel3->width());
+    const QSize outer = FixedWindowSize(size, ui_.listPanel->isVisible(), ui_.listPanel->width());
     const QSize frame = w->frameGeometry().size() - w->size();
     w->resize(outer - frame);
 }
 
-bool DisplayRoom::FormKeyDown(QKeyEvent *event) {
+bool DisplayRoom::handleKey(QKeyEvent *event) {
     const WindowKeyAction action = DecideWindowKey(event->key(), event->modifiers(),
                                                    event->modifiers() & Qt::KeypadModifier, mode());
     switch (action) {
     case WindowKeyAction::None:
         return false;
     case WindowKeyAction::Size320x240:
-        N320x2401Click();
+        size320x240();
         break;
     case WindowKeyAction::Size384x288:
-        N384x1Click();
+        size384x288();
         break;
     case WindowKeyAction::Size640x480:
-        N640x4801Click();
+        size640x480();
         break;
     case WindowKeyAction::Size800x600:
-        N768x5681Click();
+        size800x600();
         break;
     case WindowKeyAction::ToggleList:
         emit listToggleRequested();
@@ -167,18 +167,18 @@ bool DisplayRoom::FormKeyDown(QKeyEvent *event) {
         emit chatToggleRequested();
         break;
     case WindowKeyAction::FullMode:
-        ui_.FullMode1->setChecked(true);
-        FullMode1Click();
+        ui_.fullModeEntry->setChecked(true);
+        fullMode();
         break;
     case WindowKeyAction::FrameMode:
-        ui_.VFrame1->setChecked(true);
-        VFrame1Click();
+        ui_.frameModeEntry->setChecked(true);
+        frameMode();
         break;
     }
     return true;
 }
 
-bool DisplayRoom::display_panelMouseDown() {
+bool DisplayRoom::startWindowMove() {
     QWidget *w = ui_.window;
     if (w->isMaximized() || w->isFullScreen() || !w->windowHandle())
         return false;
@@ -192,10 +192,10 @@ bool DisplayRoom::insideWebView(const QWidget *widget) {
     return false;
 }
 
-void DisplayRoom::settings_buttonClick() {
-    ui_.MenuItem21->setVisible(false);
-    ui_.MenuItem22->setVisible(false);
-    ui_.PopupMenu1->popup(ui_.settings_button->mapToGlobal(QPoint(5, 25)));
+void DisplayRoom::showSettingsMenu() {
+    ui_.minimizeEntry->setVisible(false);
+    ui_.closeEntry->setVisible(false);
+    ui_.windowMenu->popup(ui_.settingsButton->mapToGlobal(QPoint(5, 25)));
 }
 
 bool DisplayRoom::eventFilter(QObject *watched, QEvent *event) {
@@ -218,19 +218,19 @@ bool DisplayRoom::eventFilter(QObject *watched, QEvent *event) {
         const bool fromPage = travelling || (focus && insideWebView(focus));
         if (widget && widget->window() == ui_.window && !fromPage) {
             auto *key = static_cast<QKeyEvent *>(event);
-            if (FormKeyDown(key))
+            if (handleKey(key))
                 return true;
             // The favorites entry's own shortcut, from any other control.
             if (key->key() == Qt::Key_F && !(key->modifiers() & ~Qt::KeypadModifier) &&
-                ui_.FavoritesEntry) {
-                ui_.FavoritesEntry->trigger();
+                ui_.favoritesEntry) {
+                ui_.favoritesEntry->trigger();
                 return true;
             }
         }
     }
     if (event->type() == QEvent::MouseButtonPress &&
-        (watched == ui_.display_panel || watched == ui_.Label1 || watched == ui_.Panel2) &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && display_panelMouseDown())
+        (watched == ui_.playerArea || watched == ui_.barLabel || watched == ui_.buttonBar) &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && startWindowMove())
         return true;
     return QObject::eventFilter(watched, event);
 }

@@ -20,25 +20,25 @@ struct MainState;
 
 struct DisplayControls {
     QWidget *window;
-    QFrame *Panel2; // the button bar
-    QFrame *Panel3; // the list panel
-    QFrame *display_panel;
-    QLabel *Label1;
-    QAction *FullMode1;
-    QAction *CompactMode1;
-    QAction *VFrame1;
-    QAction *AlwaysonTop1;
-    QMenu *PopupMenu1;
-    QAction *MenuItem21; // "&Minimize"
-    QAction *MenuItem22; // "Close"
-    QPushButton *settings_button;
-    QAction *FavoritesEntry; // "Favorite Channels" (F)
-    QAction *MenuItem20;     // "&About ..."
+    QFrame *buttonBar;
+    QFrame *listPanel;
+    QFrame *playerArea;
+    QLabel *barLabel;
+    QAction *fullModeEntry;
+    QAction *compactModeEntry;
+    QAction *frameModeEntry;
+    QAction *alwaysOnTopEntry;
+    QMenu *windowMenu;
+    QAction *minimizeEntry; // "&Minimize"
+    QAction *closeEntry;    // "Close"
+    QPushButton *settingsButton;
+    QAction *favoritesEntry; // "Favorite Channels" (F)
+    QAction *aboutEntry;     // "&About ..."
     // The fixed window sizes.
-    QAction *N320x2401;
-    QAction *N384x1;
-    QAction *N640x4801;
-    QAction *N768x5681;
+    QAction *size320Entry;
+    QAction *size384Entry;
+    QAction *size640Entry;
+    QAction *size800Entry;
 };
 
 // The window as a whole: the display modes, the fixed sizes, always on top,
@@ -50,20 +50,20 @@ public:
     DisplayRoom(DisplayControls ui, MainState &state, ConfigStore &config,
                 QObject *parent = nullptr);
 
-    void VFrame1Click();
-    void CompactMode1Click();
-    void FullMode1Click();
-    void ShowCaption();
-    void AlwaysonTop1Click();
-    void N320x2401Click() { setWindowSize(QSize(320, 240)); }
-    void N384x1Click() { setWindowSize(QSize(384, 288)); }
-    void N640x4801Click() { setWindowSize(QSize(640, 480)); }
-    void N768x5681Click() { setWindowSize(QSize(800, 600)); }
+    void frameMode();
+    void compactMode();
+    void fullMode();
+    void showCaption();
+    void toggleAlwaysOnTop();
+    void size320x240() { setWindowSize(QSize(320, 240)); }
+    void size384x288() { setWindowSize(QSize(384, 288)); }
+    void size640x480() { setWindowSize(QSize(640, 480)); }
+    void size800x600() { setWindowSize(QSize(800, 600)); }
     // Returns true when it consumed the key.
-    bool FormKeyDown(QKeyEvent *event);
+    bool handleKey(QKeyEvent *event);
     // True when a move of the window started.
-    bool display_panelMouseDown();
-    void settings_buttonClick();
+    bool startWindowMove();
+    void showSettingsMenu();
 
     DisplayMode mode() const;
     // How the window is moved; tests replace it.

@@ -30,23 +30,23 @@ constexpr int kChatMinWidth = 210;
 LayoutRoom::LayoutRoom(LayoutControls ui, MainState &state, ConfigStore &config, QObject *parent)
     : QObject(parent), ui_(ui), state_(state), config_(config) {
     arrangeColumns(false);
-    ui_.Panel3->installEventFilter(this);
-    connect(ui_.hidelist, &QPushButton::clicked, this, &LayoutRoom::ShowHide1Click);
-    connect(ui_.ShowHide1, &QAction::triggered, this, &LayoutRoom::ShowHide1Click);
-    for (QToolButton *close : {ui_.SpeedButton1, ui_.SpeedButton5})
-        connect(close, &QToolButton::clicked, this, &LayoutRoom::ShowHide1Click);
-    connect(ui_.ListonLeftSide1, &QAction::triggered, this, &LayoutRoom::ListonLeftSide1Click);
-    connect(ui_.ListonRightSide1, &QAction::triggered, this, &LayoutRoom::ListonRightSide1Click);
+    ui_.listPanel->installEventFilter(this);
+    connect(ui_.hideListButton, &QPushButton::clicked, this, &LayoutRoom::toggleList);
+    connect(ui_.toggleListEntry, &QAction::triggered, this, &LayoutRoom::toggleList);
+    for (QToolButton *close : {ui_.closeListButton, ui_.closeVeetleListButton})
+        connect(close, &QToolButton::clicked, this, &LayoutRoom::toggleList);
+    connect(ui_.listLeftEntry, &QAction::triggered, this, &LayoutRoom::putListLeft);
+    connect(ui_.listRightEntry, &QAction::triggered, this, &LayoutRoom::putListRight);
 }
 
 void LayoutRoom::restoreList() {
-    ui_.JvxSplitter1->hide();
-    ui_.Panel3->setVisible(config_.ReadBoolean(ConfigKeys::ShowChannelList, true));
-    ShowHide1Click();
+    ui_.listSplitter->hide();
+    ui_.listPanel->setVisible(config_.ReadBoolean(ConfigKeys::ShowChannelList, true));
+    toggleList();
     if (config_.ReadInteger(ConfigKeys::AlignChannelList, 0) != 0)
-        ListonLeftSide1Click();
+        putListLeft();
     else
-        ListonRightSide1Click();
+        putListRight();
     setListPanelWidth(config_.ReadInteger(ConfigKeys::ChannelListWidth, 190));
 }
 
@@ -60,18 +60,18 @@ void LayoutRoom::arrangeColumns(bool listOnLeft) {
     auto *columns = static_cast<QHBoxLayout *>(outer->itemAt(0)->layout());
     while (columns->count() > 0)
         delete columns->takeAt(0);
-    columns->addWidget(ui_.Chat_panel);
-    columns->addWidget(ui_.JvxSplitter2);
+    columns->addWidget(ui_.chatPanel);
+    columns->addWidget(ui_.chatSplitter);
     if (listOnLeft) {
-        columns->addWidget(ui_.Panel3);
-        columns->addWidget(ui_.JvxSplitter1);
-        columns->addWidget(ui_.display_panel, 1);
+        columns->addWidget(ui_.listPanel);
+        columns->addWidget(ui_.listSplitter);
+        columns->addWidget(ui_.playerArea, 1);
     } else {
-        columns->addWidget(ui_.display_panel, 1);
-        columns->addWidget(ui_.JvxSplitter1);
-        columns->addWidget(ui_.Panel3);
+        columns->addWidget(ui_.playerArea, 1);
+        columns->addWidget(ui_.listSplitter);
+        columns->addWidget(ui_.listPanel);
     }
-    ui_.JvxSplitter1->setPanel(ui_.Panel3, listOnLeft, listMinimum_);
+    ui_.listSplitter->setPanel(ui_.listPanel, listOnLeft, listMinimum_);
     orderTabChain();
 }
 
@@ -79,12 +79,12 @@ void LayoutRoom::orderTabChain() {
     // The keys walk the window as the eye reads it: column by column from
     // the left, each from its top down and a row from its left, then the
     // bar below.
-    QList<QWidget *> regions{ui_.Chat_panel};
+    QList<QWidget *> regions{ui_.chatPanel};
     if (listOnLeft_)
-        regions << ui_.Panel3 << ui_.display_panel;
+        regions << ui_.listPanel << ui_.playerArea;
     else
-        regions << ui_.display_panel << ui_.Panel3;
-    regions << ui_.Panel2;
+        regions << ui_.playerArea << ui_.listPanel;
+    regions << ui_.buttonBar;
     QList<QWidget *> chain;
     for (QWidget *region : regions) {
         QList<QWidget *> stops;
@@ -118,11 +118,11 @@ void LayoutRoom::orderTabChain() {
 
 void LayoutRoom::focusVisibleList() {
     // Where the user (or a page) has already put the focus, it stays.
-    if (!ui_.Panel3->isVisible() || ui_.window->focusWidget())
+    if (!ui_.listPanel->isVisible() || ui_.window->focusWidget())
         return;
     // Only the tab in front has its widgets visible; a combo box's list is
     // a window of its own.
-    for (auto *list : ui_.Panel3->findChildren<QAbstractItemView *>()) {
+    for (auto *list : ui_.listPanel->findChildren<QAbstractItemView *>()) {
         if (list->isVisible() && !list->isWindow() && list->window() == ui_.window &&
             list->focusPolicy() != Qt::NoFocus) {
             list->setFocus(Qt::OtherFocusReason);
@@ -132,68 +132,68 @@ void LayoutRoom::focusVisibleList() {
 }
 
 bool LayoutRoom::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Resize && watched == ui_.Panel3)
-        Panel3Resize();
+    if (event->type() == QEvent::Resize && watched == ui_.listPanel)
+        keepListWidth();
     return QObject::eventFilter(watched, event);
 }
 
 void LayoutRoom::setListMinimumWidth(int width) {
     listMinimum_ = qMax(kListMinWidth, width);
-    ui_.JvxSplitter1->setPanel(ui_.Panel3, listOnLeft_, listMinimum_);
-    if (ui_.Panel3->width() < listMinimum_)
+    ui_.listSplitter->setPanel(ui_.listPanel, listOnLeft_, listMinimum_);
+    if (ui_.listPanel->width() < listMinimum_)
         setListPanelWidth(listMinimum_);
 }
 
 void LayoutRoom::setListPanelWidth(int width) {
-    ui_.Panel3->setFixedWidth(qMax(listMinimum_, width));
+    ui_.listPanel->setFixedWidth(qMax(listMinimum_, width));
 }
 
 void LayoutRoom::setChatPanelWidth(int width) {
-    ui_.Chat_panel->setFixedWidth(qMax(kChatMinWidth, width));
+    ui_.chatPanel->setFixedWidth(qMax(kChatMinWidth, width));
 }
 
-void LayoutRoom::ShowHide1Click() {
+void LayoutRoom::toggleList() {
     QWidget *w = ui_.window;
     if (!state_.StartingUp) {
-        const bool nowVisible = ui_.Panel3->isHidden();
-        ui_.Panel3->setVisible(nowVisible);
+        const bool nowVisible = ui_.listPanel->isHidden();
+        ui_.listPanel->setVisible(nowVisible);
         if (!w->isMaximized()) {
-            const int delta = ui_.Panel3->width();
+            const int delta = ui_.listPanel->width();
             w->resize(w->width() + (nowVisible ? delta : -delta), w->height());
         }
         config_.WriteBoolean(ConfigKeys::ShowChannelList, nowVisible);
-        ui_.JvxSplitter1->hide();
+        ui_.listSplitter->hide();
     }
-    const bool visible = !ui_.Panel3->isHidden();
-    ui_.JvxSplitter1->setVisible(visible);
-    ui_.hidelist->setText(visible ? Translate(QStringLiteral("Hide List"))
-                                  : Translate(QStringLiteral("Show List")));
-    ui_.ShowHide1->setText(visible ? Translate(QStringLiteral("Hide Channels List"))
-                                   : Translate(QStringLiteral("Show Channels List")));
+    const bool visible = !ui_.listPanel->isHidden();
+    ui_.listSplitter->setVisible(visible);
+    ui_.hideListButton->setText(visible ? Translate(QStringLiteral("Hide List"))
+                                        : Translate(QStringLiteral("Show List")));
+    ui_.toggleListEntry->setText(visible ? Translate(QStringLiteral("Hide Channels List"))
+                                         : Translate(QStringLiteral("Show Channels List")));
 }
 
-void LayoutRoom::ListonLeftSide1Click() {
+void LayoutRoom::putListLeft() {
     config_.WriteInteger(ConfigKeys::AlignChannelList, 1);
     arrangeColumns(true);
 }
 
-void LayoutRoom::ListonRightSide1Click() {
+void LayoutRoom::putListRight() {
     config_.WriteInteger(ConfigKeys::AlignChannelList, 0);
     arrangeColumns(false);
 }
 
-void LayoutRoom::Panel3Resize() {
+void LayoutRoom::keepListWidth() {
     for (QWidget *w :
-         {static_cast<QWidget *>(ui_.Wait_Panel), static_cast<QWidget *>(ui_.Wait_Panel3)})
-        w->move(ui_.Panel3->width() / 2 - w->width() / 2,
-                ui_.Panel3->height() / 2 - w->height() / 2);
+         {static_cast<QWidget *>(ui_.justinWaitBox), static_cast<QWidget *>(ui_.veetleWaitBox)})
+        w->move(ui_.listPanel->width() / 2 - w->width() / 2,
+                ui_.listPanel->height() / 2 - w->height() / 2);
 }
 
 void LayoutRoom::fitCaptions(bool widenWindow) {
     // The list panel as wide as its rows need: a caption and a drop-down
     // showing its longest entry, on either page.
     QWidget *lastRow = ui_.listRows.last();
-    const int chrome = lastRow->width() > 0 ? ui_.Panel3->width() - lastRow->width() : 12;
+    const int chrome = lastRow->width() > 0 ? ui_.listPanel->width() - lastRow->width() : 12;
     int rows = 0;
     for (QWidget *row : ui_.listRows)
         rows = std::max(rows, row->sizeHint().width());
@@ -201,7 +201,7 @@ void LayoutRoom::fitCaptions(bool widenWindow) {
     for (int i = 0; i < ui_.listPages->count(); ++i)
         ui_.listPages->setTabToolTip(i, ui_.listPages->tabText(i));
     // The list's waiting boxes as wide as their lines.
-    for (QFrame *box : {ui_.Wait_Panel, ui_.Wait_Panel3})
+    for (QFrame *box : {ui_.justinWaitBox, ui_.veetleWaitBox})
         box->setFixedSize(box->sizeHint().expandedTo(QSize(150, 56)));
     // Every drop-down's open list shows its entries whole.
     QWidget *w = ui_.window;
@@ -209,11 +209,11 @@ void LayoutRoom::fitCaptions(bool widenWindow) {
         box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) +
                                      2 * box->view()->frameWidth() +
                                      w->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    if (!widenWindow || w->isMaximized() || w->isFullScreen() || ui_.Panel2->isHidden())
+    if (!widenWindow || w->isMaximized() || w->isFullScreen() || ui_.buttonBar->isHidden())
         return;
     // The bar's captions elide in a narrower window the user chose, not in
     // the one the player chose for them.
-    const int needed = ui_.Panel2->layout()->sizeHint().width();
+    const int needed = ui_.buttonBar->layout()->sizeHint().width();
     if (w->width() < needed)
         w->resize(needed, w->height());
 }

@@ -16,21 +16,21 @@ struct MainState;
 // What the layout room works on.
 struct LayoutControls {
     QWidget *window;
-    QFrame *Panel3;
-    QFrame *Chat_panel;
-    QFrame *display_panel;
-    QFrame *Panel2; // the button bar
-    QFrame *Wait_Panel;
-    QFrame *Wait_Panel3;
-    EdgeSplitter *JvxSplitter1;
-    EdgeSplitter *JvxSplitter2;
-    QPushButton *hidelist;
-    QAction *ShowHide1;
+    QFrame *listPanel;
+    QFrame *chatPanel;
+    QFrame *playerArea;
+    QFrame *buttonBar;
+    QFrame *justinWaitBox;
+    QFrame *veetleWaitBox;
+    EdgeSplitter *listSplitter;
+    EdgeSplitter *chatSplitter;
+    QPushButton *hideListButton;
+    QAction *toggleListEntry;
     // The list panel's close buttons, one on each page.
-    QToolButton *SpeedButton1;
-    QToolButton *SpeedButton5;
-    QAction *ListonLeftSide1;
-    QAction *ListonRightSide1;
+    QToolButton *closeListButton;
+    QToolButton *closeVeetleListButton;
+    QAction *listLeftEntry;
+    QAction *listRightEntry;
     // The rows of the list panel whose captions set its width (the one
     // whose width is the panel's inner width last), and its pages.
     QList<QWidget *> listRows;
@@ -44,10 +44,10 @@ class LayoutRoom : public QObject {
 public:
     LayoutRoom(LayoutControls ui, MainState &state, ConfigStore &config, QObject *parent = nullptr);
 
-    void ShowHide1Click();
-    void ListonLeftSide1Click();
-    void ListonRightSide1Click();
-    void Panel3Resize();
+    void toggleList();
+    void putListLeft();
+    void putListRight();
+    void keepListWidth();
     // The list panel as the user left it: shown or not, its side and width.
     void restoreList();
     void restoreChatWidth();

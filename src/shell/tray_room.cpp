@@ -26,7 +26,7 @@ TrayRoom::TrayRoom(TrayControls ui, ConfigStore &config, const AddressTable &add
     CoolTrayIcon1 = new QSystemTrayIcon(VexoAppIcon(), this);
     CoolTrayIcon1->setObjectName(QStringLiteral("CoolTrayIcon1"));
     CoolTrayIcon1->setToolTip(QStringLiteral("Tamsel Vexo Player"));
-    CoolTrayIcon1->setContextMenu(ui_.PopupMenu2);
+    CoolTrayIcon1->setContextMenu(ui_.trayMenu);
     balloon_ = [this](const QString &title, const QString &text) {
         CoolTrayIcon1->showMessage(title, text, QSystemTrayIcon::Information, 10000);
     };
@@ -37,22 +37,22 @@ TrayRoom::TrayRoom(TrayControls ui, ConfigStore &config, const AddressTable &add
             // Desktops that report only single clicks (the D-Bus
             // notification area) bring the window back on a click.
             if ((reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger) &&
-                ui_.PopupMenu2->defaultAction())
-                ui_.PopupMenu2->defaultAction()->trigger();
+                ui_.trayMenu->defaultAction())
+                ui_.trayMenu->defaultAction()->trigger();
         });
     CoolTrayIcon1->show();
-    connect(ui_.ShowKorvelOnline1, &QAction::triggered, this, &TrayRoom::ShowKorvelOnline1Click);
-    connect(ui_.FullMode2, &QAction::triggered, this, &TrayRoom::fullModeRequested);
-    connect(ui_.MenuItem47, &QAction::triggered, this, &TrayRoom::MenuItem20Click);
-    connect(ui_.MenuItem50, &QAction::triggered, this, &TrayRoom::MenuItem50Click);
-    connect(ui_.MenuItem51, &QAction::triggered, ui_.window, &QWidget::close);
+    connect(ui_.showEntry, &QAction::triggered, this, &TrayRoom::showWindow);
+    connect(ui_.fullModeEntry, &QAction::triggered, this, &TrayRoom::fullModeRequested);
+    connect(ui_.aboutEntry, &QAction::triggered, this, &TrayRoom::showAbout);
+    connect(ui_.minimizeEntry, &QAction::triggered, this, &TrayRoom::minimizeToTray);
+    connect(ui_.closeEntry, &QAction::triggered, ui_.window, &QWidget::close);
 }
 
 TrayRoom::~TrayRoom() {
     CoolTrayIcon1->hide();
 }
 
-bool TrayRoom::CoolTrayIcon1Startup(bool silent) {
+bool TrayRoom::startInTray(bool silent) {
     if (!silent)
         return true;
     if (!trayAvailable_()) {
@@ -65,7 +65,7 @@ bool TrayRoom::CoolTrayIcon1Startup(bool silent) {
     return false;
 }
 
-void TrayRoom::ShowKorvelOnline1Click() {
+void TrayRoom::showWindow() {
     QWidget *w = ui_.window;
     if (w->isMinimized())
         w->showNormal();
@@ -75,12 +75,12 @@ void TrayRoom::ShowKorvelOnline1Click() {
     w->activateWindow();
 }
 
-void TrayRoom::MenuItem50Click() {
+void TrayRoom::minimizeToTray() {
     // The program's own minimise: no balloon.
     ui_.window->showMinimized();
 }
 
-void TrayRoom::Korvel_AppSettings1SysMinimize() {
+void TrayRoom::windowMinimized() {
     if (config_.ReadBoolean(ConfigKeys::Message, false))
         return;
     // No icon to show it on: the hint is kept for a desktop that has one.
@@ -95,7 +95,7 @@ void TrayRoom::Korvel_AppSettings1SysMinimize() {
     config_.WriteBoolean(ConfigKeys::Message, true);
 }
 
-void TrayRoom::MenuItem20Click() {
+void TrayRoom::showAbout() {
     TAboutBox box(addresses_, ui_.window);
     box.PageControl1->setCurrentIndex(0);
     if (dialogObserver_)

@@ -15,12 +15,12 @@ class QWidget;
 
 struct TrayControls {
     QWidget *window;
-    QMenu *PopupMenu2;
-    QAction *ShowKorvelOnline1;
-    QAction *FullMode2;  // "Full Mode"
-    QAction *MenuItem47; // "&About ..."
-    QAction *MenuItem50; // "&Minimize"
-    QAction *MenuItem51; // "Close"
+    QMenu *trayMenu;
+    QAction *showEntry;
+    QAction *fullModeEntry; // "Full Mode"
+    QAction *aboutEntry;    // "&About ..."
+    QAction *minimizeEntry; // "&Minimize"
+    QAction *closeEntry;    // "Close"
 };
 
 // The notification-area icon for the whole run, its menu, the silent
@@ -34,11 +34,11 @@ public:
 
     // Whether the window shows at start: not for a silent start, unless the
     // desktop has no notification area to come back from.
-    bool CoolTrayIcon1Startup(bool silent);
-    void ShowKorvelOnline1Click();
-    void MenuItem50Click();
-    void Korvel_AppSettings1SysMinimize();
-    void MenuItem20Click();
+    bool startInTray(bool silent);
+    void showWindow();
+    void minimizeToTray();
+    void windowMinimized();
+    void showAbout();
 
 signals:
     void fullModeRequested();

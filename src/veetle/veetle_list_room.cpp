@@ -31,59 +31,56 @@ VeetleListRoom::VeetleListRoom(VeetleListControls ui, MainState &state, ConfigSt
     : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses), http_(http),
       clock_([] { return DateTimeToUnix(QDateTime::currentDateTime()); }),
       notice_([this](const QString &text) {
-          QMessageBox::information(ui_.chlist_veetle->window(), QString(), text, QMessageBox::Ok);
+          QMessageBox::information(ui_.channelList->window(), QString(), text, QMessageBox::Ok);
       }) {
-    ui_.veetle_categ_combo->setProperty("Tag", 0);
-    ui_.timer_veetle_load->setSingleShot(true);
-    ui_.TabSheet2->installEventFilter(this);
-    connect(ui_.veetle_categ_combo, QOverload<int>::of(&QComboBox::activated), this,
-            &VeetleListRoom::veetle_categ_comboChange);
-    connect(ui_.veetle_sort_combo, QOverload<int>::of(&QComboBox::activated), this,
-            &VeetleListRoom::veetle_sort_comboChange);
+    ui_.categoryBox->setProperty("Tag", 0);
+    ui_.loadTimer->setSingleShot(true);
+    ui_.veetlePage->installEventFilter(this);
+    connect(ui_.categoryBox, QOverload<int>::of(&QComboBox::activated), this,
+            &VeetleListRoom::chooseCategory);
+    connect(ui_.orderBox, QOverload<int>::of(&QComboBox::activated), this,
+            &VeetleListRoom::chooseOrder);
     // Like a click, a change of state by the program also counts; start-up's
     // restoring is ignored by the handler itself.
-    connect(ui_.veetle_hd_checkbox, &QCheckBox::toggled, this,
-            &VeetleListRoom::veetle_hd_checkboxClick);
-    connect(ui_.timer_veetle_load, &QTimer::timeout, this, &VeetleListRoom::timer_veetle_loadTimer);
-    ui_.chlist_veetle->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(
-        ui_.chlist_veetle, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &pos) { ui_.PopupMenu5->popup(ui_.chlist_veetle->mapToGlobal(pos)); });
+    connect(ui_.hdOnlyBox, &QCheckBox::toggled, this, &VeetleListRoom::toggleHdOnly);
+    connect(ui_.loadTimer, &QTimer::timeout, this, &VeetleListRoom::loadAfterPause);
+    ui_.channelList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_.channelList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { ui_.listMenu->popup(ui_.channelList->mapToGlobal(pos)); });
 }
 
 void VeetleListRoom::restore() {
-    ui_.veetle_categ_combo->setCurrentIndex(
-        config_.ReadInteger(ConfigKeys::CategoryIndexVeetle, 0));
-    ui_.veetle_sort_combo->setCurrentIndex(config_.ReadInteger(ConfigKeys::SortIndexVeetle, 0));
-    ui_.veetle_hd_checkbox->setChecked(config_.ReadBoolean(ConfigKeys::HDVeetle, true));
+    ui_.categoryBox->setCurrentIndex(config_.ReadInteger(ConfigKeys::CategoryIndexVeetle, 0));
+    ui_.orderBox->setCurrentIndex(config_.ReadInteger(ConfigKeys::SortIndexVeetle, 0));
+    ui_.hdOnlyBox->setChecked(config_.ReadBoolean(ConfigKeys::HDVeetle, true));
 }
 
 bool VeetleListRoom::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == ui_.TabSheet2 && event->type() == QEvent::Show)
-        TabSheet2Show();
+    if (watched == ui_.veetlePage && event->type() == QEvent::Show)
+        pageShown();
     return QObject::eventFilter(watched, event);
 }
 
 bool VeetleListRoom::busy() const {
-    return ui_.veetle_categ_combo->property("Tag").toInt() == 1;
+    return ui_.categoryBox->property("Tag").toInt() == 1;
 }
 
 void VeetleListRoom::setBusy(bool on) {
-    ui_.veetle_categ_combo->setProperty("Tag", on ? 1 : 0);
+    ui_.categoryBox->setProperty("Tag", on ? 1 : 0);
 }
 
-void VeetleListRoom::veetle_categ_comboChange() {
+void VeetleListRoom::chooseCategory() {
     if (state_.StartingUp || busy())
         return;
-    ui_.veetle_categ_combo->repaint();
+    ui_.categoryBox->repaint();
     setBusy(true);
 
     VeetleListingCache &cache = state_.VeetleListingCache;
     const qint64 now = clock_();
     if (!(cache.held && now <= cache.time + kCacheSeconds)) {
         WriteLog(QStringLiteral("Inf - Download start."));
-        ui_.Wait_Panel3->show();
-        ui_.Wait_Panel3->raise();
+        ui_.waitBox->show();
+        ui_.waitBox->raise();
         cache.time = now;
         cache.document.clear();
         cache.held = false;
@@ -98,7 +95,7 @@ void VeetleListRoom::veetle_categ_comboChange() {
                           QStringLiteral("/channel-listing-cross-site.js"),
                       body)) {
             setBusy(false);
-            ui_.Wait_Panel3->hide();
+            ui_.waitBox->hide();
             WriteLog(QStringLiteral("Inf - Download error"));
             return;
         }
@@ -108,27 +105,27 @@ void VeetleListRoom::veetle_categ_comboChange() {
     }
 
     VeetleChannels records;
-    const VeetleFilter filter{VeetleTables::categoryCode(ui_.veetle_categ_combo->currentIndex()),
-                              ui_.veetle_hd_checkbox->isChecked()};
+    const VeetleFilter filter{VeetleTables::categoryCode(ui_.categoryBox->currentIndex()),
+                              ui_.hdOnlyBox->isChecked()};
     if (!ParseVeetleListing(cache.document, filter, records)) {
         // Not a listing at all: handled as a failed download, so the next
         // load asks again and the list keeps what it showed.
         cache.document.clear();
         cache.held = false;
         setBusy(false);
-        ui_.Wait_Panel3->hide();
+        ui_.waitBox->hide();
         WriteLog(QStringLiteral("Inf - Download error"));
         return;
     }
     state_.VeetleChannels = std::move(records);
     setBusy(false);
-    veetle_sort_comboChange();
-    state_.PreviewCategory = ui_.veetle_categ_combo->currentText();
+    chooseOrder();
+    state_.PreviewCategory = ui_.categoryBox->currentText();
     if (state_.CurrentChannel.isEmpty())
         emit topChannelsRequested();
-    ui_.Wait_Panel3->hide();
-    ui_.chlist_veetle->update();
-    config_.WriteInteger(ConfigKeys::CategoryIndexVeetle, ui_.veetle_categ_combo->currentIndex());
+    ui_.waitBox->hide();
+    ui_.channelList->update();
+    config_.WriteInteger(ConfigKeys::CategoryIndexVeetle, ui_.categoryBox->currentIndex());
 }
 
 void VeetleListRoom::selectPlayingChannel() {
@@ -136,30 +133,30 @@ void VeetleListRoom::selectPlayingChannel() {
         return;
     for (int i = 0; i < state_.VeetleChannels.size(); ++i) {
         if (state_.VeetleChannels.at(i).channelId == state_.CurrentChannel) {
-            ui_.chlist_veetle->setCurrentRow(i);
+            ui_.channelList->setCurrentRow(i);
             return;
         }
     }
 }
 
-void VeetleListRoom::veetle_sort_comboChange() {
+void VeetleListRoom::chooseOrder() {
     if (state_.StartingUp)
         return;
-    SortVeetleChannels(state_.VeetleChannels, ui_.veetle_sort_combo->currentIndex());
+    SortVeetleChannels(state_.VeetleChannels, ui_.orderBox->currentIndex());
     QStringList lines;
     lines.reserve(state_.VeetleChannels.size());
     for (const VeetleChannel &c : state_.VeetleChannels)
         lines << c.title;
-    ui_.chlist_veetle->setLines(lines);
-    if (ui_.chlist_veetle->count() > 0)
-        ui_.chlist_veetle->setCurrentRow(0);
+    ui_.channelList->setLines(lines);
+    if (ui_.channelList->count() > 0)
+        ui_.channelList->setCurrentRow(0);
     selectPlayingChannel();
     WriteLog(QStringLiteral("Inf - Veetle Channels found: ") +
              QString::number(state_.VeetleChannels.size()));
-    config_.WriteInteger(ConfigKeys::SortIndexVeetle, ui_.veetle_sort_combo->currentIndex());
+    config_.WriteInteger(ConfigKeys::SortIndexVeetle, ui_.orderBox->currentIndex());
 }
 
-void VeetleListRoom::veetle_hd_checkboxClick() {
+void VeetleListRoom::toggleHdOnly() {
     if (state_.StartingUp)
         return;
     if (!config_.ReadBoolean(ConfigKeys::HDVeetleCheck, true)) {
@@ -170,17 +167,17 @@ void VeetleListRoom::veetle_hd_checkboxClick() {
                 QStringLiteral("For more details please click on Troubleshooting button."));
     }
     config_.WriteBoolean(ConfigKeys::HDVeetleCheck, true);
-    veetle_categ_comboChange();
-    config_.WriteBoolean(ConfigKeys::HDVeetle, ui_.veetle_hd_checkbox->isChecked());
+    chooseCategory();
+    config_.WriteBoolean(ConfigKeys::HDVeetle, ui_.hdOnlyBox->isChecked());
     selectPlayingChannel();
 }
 
-void VeetleListRoom::TabSheet2Show() {
-    if (ui_.chlist_veetle->count() == 0)
-        ui_.timer_veetle_load->start();
+void VeetleListRoom::pageShown() {
+    if (ui_.channelList->count() == 0)
+        ui_.loadTimer->start();
 }
 
-void VeetleListRoom::timer_veetle_loadTimer() {
-    ui_.timer_veetle_load->stop();
-    veetle_categ_comboChange();
+void VeetleListRoom::loadAfterPause() {
+    ui_.loadTimer->stop();
+    chooseCategory();
 }

@@ -17,14 +17,14 @@ class VexoHttpClient;
 struct MainState;
 
 struct VeetleListControls {
-    QComboBox *veetle_categ_combo;
-    QComboBox *veetle_sort_combo;
-    QCheckBox *veetle_hd_checkbox;
-    ChannelListView *chlist_veetle;
-    QFrame *Wait_Panel3;
-    QTimer *timer_veetle_load;
-    QWidget *TabSheet2;
-    QMenu *PopupMenu5; // the list's context menu
+    QComboBox *categoryBox;
+    QComboBox *orderBox;
+    QCheckBox *hdOnlyBox;
+    ChannelListView *channelList;
+    QFrame *waitBox;
+    QTimer *loadTimer;
+    QWidget *veetlePage;
+    QMenu *listMenu;
 };
 
 // The Veetle list: the listing download and its 180-second cache, the
@@ -38,11 +38,11 @@ public:
     // The stored category, order and HD filter (the list loads when its
     // page first shows).
     void restore();
-    void veetle_categ_comboChange();
-    void veetle_sort_comboChange();
-    void veetle_hd_checkboxClick();
-    void TabSheet2Show();
-    void timer_veetle_loadTimer();
+    void chooseCategory();
+    void chooseOrder();
+    void toggleHdOnly();
+    void pageShown();
+    void loadAfterPause();
 
     // The busy flag, kept in the category list's "Tag" as the product does.
     bool busy() const;

@@ -29,24 +29,24 @@ VeetlePlayerRoom::VeetlePlayerRoom(VeetlePlayerControls ui, MainState &state, Co
                                    const AddressTable &addresses, VexoHttpClient &http,
                                    QObject *parent)
     : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses), http_(http) {
-    ui_.timer_veetle->setSingleShot(true);
-    connect(ui_.timer_veetle, &QTimer::timeout, this, &VeetlePlayerRoom::timer_veetleTimer);
-    connect(ui_.chlist_veetle, &ChannelListView::lineDoubleClicked, this,
-            &VeetlePlayerRoom::chlist_veetleDblClick);
-    connect(ui_.stage, &PlayerStage::areaResized, this, &VeetlePlayerRoom::display_panelResize);
+    ui_.cleanUpTimer->setSingleShot(true);
+    connect(ui_.cleanUpTimer, &QTimer::timeout, this, &VeetlePlayerRoom::cleanUpViewPage);
+    connect(ui_.channelList, &ChannelListView::lineDoubleClicked, this,
+            &VeetlePlayerRoom::playSelectedLine);
+    connect(ui_.stage, &PlayerStage::areaResized, this, &VeetlePlayerRoom::fitPlayerToArea);
 }
 
 void VeetlePlayerRoom::viewPageLoaded() {
-    ui_.timer_veetle->start();
+    ui_.cleanUpTimer->start();
 }
 
 void VeetlePlayerRoom::viewPageGivenUp() {
-    ui_.timer_veetle->stop();
+    ui_.cleanUpTimer->stop();
 }
 
-void VeetlePlayerRoom::chlist_veetleDblClick() {
+void VeetlePlayerRoom::playSelectedLine() {
     ui_.stage->announce(Translate(QStringLiteral("Loading channel")));
-    if (ui_.chlist_veetle->currentRow() < 0 || state_.VeetleChannels.isEmpty())
+    if (ui_.channelList->currentRow() < 0 || state_.VeetleChannels.isEmpty())
         return;
     play(QString());
 }
@@ -54,8 +54,8 @@ void VeetlePlayerRoom::chlist_veetleDblClick() {
 void VeetlePlayerRoom::followLink(const QString &channelId) {
     for (int i = 0; i < state_.VeetleChannels.size(); ++i) {
         if (state_.VeetleChannels.at(i).channelId == channelId) {
-            ui_.chlist_veetle->setCurrentRow(i);
-            chlist_veetleDblClick();
+            ui_.channelList->setCurrentRow(i);
+            playSelectedLine();
             return;
         }
     }
@@ -82,19 +82,19 @@ void VeetlePlayerRoom::play(const QString &linkedId) {
         // Read again after the wait: the selection may have moved
         // meanwhile. A record that cannot be read leaves CurrentChannel
         // as it was.
-        const int row = ui_.chlist_veetle->currentRow();
+        const int row = ui_.channelList->currentRow();
         if (row >= 0 && row < state_.VeetleChannels.size()) {
             channel = state_.VeetleChannels.at(row);
             state_.CurrentChannel = channel.channelId;
         }
-        line = ui_.chlist_veetle->lineText(row);
+        line = ui_.channelList->lineText(row);
     } else {
         state_.CurrentChannel = linkedId;
         line = linkedId;
     }
 
     QString target;
-    if (!linkedId.isEmpty() || ui_.veetle_hd_checkbox->isChecked()) {
+    if (!linkedId.isEmpty() || ui_.hdOnlyBox->isChecked()) {
         target = VeetlePlayback::viewPage(addresses_, state_.CurrentChannel);
     } else {
         http_.setNoCacheHeaders();
@@ -123,9 +123,6 @@ void VeetlePlayerRoom::play(const QString &linkedId) {
     emit nowPlaying(line, channel.logo);
     state_.ShareText =
         PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);
-    // Veetle channels have no chat.
-    ui_.Button4->setEnabled(false);
-    ui_.ShowChat1->setEnabled(false);
 }
 
 void VeetlePlayerRoom::run(const QString &script) {
@@ -146,8 +143,8 @@ QVariant VeetlePlayerRoom::evaluate(const QString &script) {
     return *result;
 }
 
-void VeetlePlayerRoom::timer_veetleTimer() {
-    ui_.timer_veetle->stop();
+void VeetlePlayerRoom::cleanUpViewPage() {
+    ui_.cleanUpTimer->stop();
     // The waits let other handlers run: should the view leave the page it
     // was cleaning (a new playback), the rest is not for the new page.
     const QUrl page = ui_.stage->url();
@@ -172,16 +169,16 @@ void VeetlePlayerRoom::timer_veetleTimer() {
     WaitWithMessages(10);
     if (!stillThere())
         return;
-    display_panelResize();
+    fitPlayerToArea();
     WaitWithMessages(10);
     if (!stillThere())
         return;
     ui_.stage->navigate(QUrl(VeetleCleanup::splashCommand()));
     WaitWithMessages(10);
-    display_panelResize();
+    fitPlayerToArea();
 }
 
-void VeetlePlayerRoom::display_panelResize() {
+void VeetlePlayerRoom::fitPlayerToArea() {
     // Scripts run in the order they are sent; no waits are needed between
     // the settings, and none are taken inside a resize.
     run(VeetleCleanup::playerWidthScript());

@@ -23,11 +23,9 @@ struct MainState;
 struct VeetlePlayerControls {
     QWidget *window;
     PlayerStage *stage;
-    QPushButton *Button4;
-    QAction *ShowChat1;
-    ChannelListView *chlist_veetle;
-    QCheckBox *veetle_hd_checkbox;
-    QTimer *timer_veetle;
+    ChannelListView *channelList;
+    QCheckBox *hdOnlyBox;
+    QTimer *cleanUpTimer;
 };
 
 // Veetle playback (the view page, or the flash page for the stream
@@ -39,12 +37,12 @@ public:
                      const AddressTable &addresses, VexoHttpClient &http,
                      QObject *parent = nullptr);
 
-    void chlist_veetleDblClick();
+    void playSelectedLine();
     // A "veet://" link: plays the link's channel, from its line of the list
     // when it has one.
     void followLink(const QString &channelId);
-    void timer_veetleTimer();
-    void display_panelResize();
+    void cleanUpViewPage();
+    void fitPlayerToArea();
     // The view page has loaded: its clean-up starts after a moment; a page
     // given up has nothing left to clean.
     void viewPageLoaded();

@@ -148,6 +148,30 @@ TEST(JustinList, LanguageChangeReloadsWithTheNewCode) {
     EXPECT_FALSE(s.server.requests()[1].requestLine.contains("language="));
 }
 
+// Picking in the boxes as a user does (their activated signal): each pick
+// downloads once, however many picks came before.
+TEST(JustinList, EachPickInTheBoxesDownloadsOnce) {
+    CatalogueServer s;
+    MainWindowFixture f;
+    f.addresses.set("JustinApiBase", s.server.url(""));
+    TVexo_Main &w = f.createAndShow();
+    w.Timer_play->stop();
+    const auto pick = [](QComboBox *box, int index) {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    };
+    for (int language : {1, 2, 3}) {
+        const qsizetype before = s.server.requests().size();
+        pick(w.ComboBox2, language);
+        EXPECT_EQ(s.server.requests().size(), before + 1) << "language " << language;
+    }
+    for (int category : {4, 5}) {
+        const qsizetype before = s.server.requests().size();
+        pick(w.ComboBox1, category);
+        EXPECT_EQ(s.server.requests().size(), before + 1) << "category " << category;
+    }
+}
+
 TEST(JustinList, NoSelectionLoadsNothingAndStoresMinusOne) {
     CatalogueServer s;
     MainWindowFixture f;

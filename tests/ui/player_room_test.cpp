@@ -321,7 +321,7 @@ TEST(PlayerView, CoverTimerAndTheVeetleCleanUp) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.url.toStdString());
         w.timer_veetle->stop();
-        w.player().WebBrowser1NavigateComplete2(c.url, true);
+        w.player().pageLoaded(c.url, true);
         EXPECT_TRUE(w.load_panel->isActive());
         EXPECT_EQ(w.load_panel->interval(), c.interval);
         EXPECT_EQ(w.timer_veetle->isActive(), c.veetleCleanUp);

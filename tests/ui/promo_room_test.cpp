@@ -180,7 +180,7 @@ TEST(Advertisement, TheStripFollowsTheKindAndTheCoversWidthAndShowsOnlyForAdPage
         ASSERT_TRUE(testenv::waitUntil([&] { return !w.AdPanel->isHidden(); }, 20000));
     }
     w.AdPanel->hide();
-    w.promo().AdBrowserNavigateComplete2("about:blank");
+    w.promo().adPageLoaded("about:blank");
     EXPECT_FALSE(w.AdPanelTimer->isActive());
 }
 
