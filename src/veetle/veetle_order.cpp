@@ -3,6 +3,9 @@
 #include "core/text_compare.h"
 
 #include <algorithm>
+#include <numeric>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -12,35 +15,65 @@ qint64 quality(const VeetleChannel &c) {
     return qint64(c.bitrate) * qint64(c.signalQuality);
 }
 
+// A record is large (nine strings and seven numbers): sorting a listing of
+// 100,000 by moving records costs more than reading it. The positions are
+// sorted instead, and each record moves once.
+void moveInto(VeetleChannels &channels, const std::vector<qsizetype> &order) {
+    VeetleChannels sorted;
+    sorted.reserve(channels.size());
+    for (qsizetype i : order)
+        sorted.append(std::move(channels[i]));
+    channels = std::move(sorted);
+}
+
+// By number, largest first; equal keys keep the listing's order. The keys sit
+// beside the positions, so comparing never leaves the array being sorted.
+template <typename Key> void sortByKey(VeetleChannels &channels, Key keyOf) {
+    using K = decltype(keyOf(channels.front()));
+    std::vector<std::pair<K, qsizetype>> keyed;
+    keyed.reserve(size_t(channels.size()));
+    const VeetleChannels &read = channels;
+    for (qsizetype i = 0; i < read.size(); ++i)
+        keyed.emplace_back(keyOf(read[i]), i);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return b.first < a.first; });
+    std::vector<qsizetype> order;
+    order.reserve(keyed.size());
+    for (const auto &k : keyed)
+        order.push_back(k.second);
+    moveInto(channels, order);
+}
+
 } // namespace
 
 void SortVeetleChannels(VeetleChannels &channels, int sortIndex) {
+    if (channels.size() < 2)
+        return;
     switch (sortIndex) {
     case 0:
-        std::sort(channels.begin(), channels.end(), [](const auto &a, const auto &b) {
-            if (a.popularityIndex != b.popularityIndex)
-                return a.popularityIndex > b.popularityIndex;
-            return a.numberOfViews > b.numberOfViews;
+        sortByKey(channels, [](const VeetleChannel &c) {
+            return std::make_pair(c.popularityIndex, c.numberOfViews);
         });
         break;
     case 1:
-        std::sort(channels.begin(), channels.end(),
-                  [](const auto &a, const auto &b) { return a.numberOfViews > b.numberOfViews; });
+        sortByKey(channels, [](const VeetleChannel &c) { return c.numberOfViews; });
         break;
     case 2:
-        std::sort(channels.begin(), channels.end(), [](const auto &a, const auto &b) {
-            return a.broadcastStartedTime > b.broadcastStartedTime;
-        });
+        sortByKey(channels, [](const VeetleChannel &c) { return c.broadcastStartedTime; });
         break;
     case 3:
-        std::sort(channels.begin(), channels.end(),
-                  [](const auto &a, const auto &b) { return quality(a) > quality(b); });
+        sortByKey(channels, quality);
         break;
-    case 4:
-        std::sort(channels.begin(), channels.end(), [](const auto &a, const auto &b) {
-            return TitleLessAsciiUpper(a.title, b.title);
+    case 4: {
+        const VeetleChannels &read = channels;
+        std::vector<qsizetype> order(size_t(read.size()));
+        std::iota(order.begin(), order.end(), qsizetype(0));
+        std::stable_sort(order.begin(), order.end(), [&read](qsizetype a, qsizetype b) {
+            return TitleLessAsciiUpper(read[a].title, read[b].title);
         });
+        moveInto(channels, order);
         break;
+    }
     default:
         break;
     }
