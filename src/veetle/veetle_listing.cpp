@@ -491,6 +491,9 @@ bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter, 
     const QByteArray code = filter.categoryCode.toUtf8();
     const std::string_view categoryCode(code.constData(), size_t(code.size()));
     VeetleChannels accepted;
+    // Records are large: growing the list step by step would move every one
+    // of them a dozen times.
+    accepted.reserve(qsizetype(separators.size()) + 1);
     auto keep = [&](const Members &members) {
         if (!filter.hd && !members[FlashEnabled].textIs("true"))
             return;
