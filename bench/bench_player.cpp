@@ -169,6 +169,12 @@ void prepareWebProcess() {
 constexpr int kCycles = 100;
 constexpr int kWarmCycles = 10;
 
+// Says why a run ends early: the table leaves the run out, and the log shows why.
+int failed(const char *why) {
+    std::fprintf(stderr, "run failed: %s\n", why);
+    return 1;
+}
+
 int runOnce(int argc, char **argv, const QString &addressesFile) {
     const qint64 start = processStartMs();
     prepareWebProcess();
@@ -195,16 +201,16 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     QCoreApplication::processEvents();
     const qint64 shown = nowMs();
     if (!waitFor([&] { return window.chlist->count() > 0; }, 30000))
-        return 1;
+        return failed("no line in the Justin.tv list");
     const qint64 firstLine = nowMs();
     if (!waitFor([&] { return !window.justinLoadRunning(); }, 30000))
-        return 1;
+        return failed("the Justin.tv list never finished loading");
     int idleProcesses = 0;
     const qint64 idle = settledPssKb(&idleProcesses);
 
     window.ShowChat1Click();
     if (!waitFor([&] { return window.chlist_veetle->count() > 0; }, 30000))
-        return 1;
+        return failed("no line in the Veetle list");
 
     // What each kind of playback has loaded once it shows: the player's page
     // and, for Justin.tv, the chat; for Veetle, the ad strip beside the view.
@@ -264,7 +270,11 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     const auto stop = [&] {
         loads = {};
         window.StopClick();
-        return waitFor([&] { return loads.blank; }, 30000);
+        if (waitFor([&] { return loads.blank; }, 30000))
+            return true;
+        std::fprintf(stderr, "stop: no blank page (player at %s)\n",
+                     qPrintable(window.WebBrowser1->url().toString()));
+        return false;
     };
     if (!play(0))
         return 1;
@@ -443,8 +453,10 @@ int main(int argc, char **argv) {
         if (pagesAt >= 0)
             pages = out.mid(pagesAt + 6, out.indexOf('\n', pagesAt) - pagesAt - 6).split(' ');
         const qsizetype at = out.indexOf("RESULT ");
-        if (child.exitCode() != 0 || at < 0) {
-            std::fprintf(stderr, "%s run %d failed\n", mode, r + 1);
+        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || at < 0) {
+            std::fprintf(stderr, "%s run %d failed (%s, exit code %d)\n", mode, r + 1,
+                         child.exitStatus() == QProcess::NormalExit ? "ended" : "crashed",
+                         child.exitCode());
             return;
         }
         for (const QByteArray &pair : out.mid(at + 7).trimmed().split(' ')) {
