@@ -142,6 +142,8 @@ void TVexo_Main::FormShow() {
     // The first size takes the room the captions need in the language and
     // skin chosen.
     layout_->fitCaptions(firstRunSize_);
+    // No list can drop down before the window is on the screen.
+    RunAfterFirstPaint(this, [this] { layout_->fitDropDowns(); });
     // Once laid out, the keys' way follows what the eye sees.
     QTimer::singleShot(0, layout_, &LayoutRoom::orderTabChain);
     layout_->restoreList();
@@ -204,6 +206,7 @@ void TVexo_Main::settingsApplied() {
     applyTopMost(AlwaysonTop1->isChecked());
     // Another language or skin may want more room for the captions.
     layout_->fitCaptions(true);
+    layout_->fitDropDowns();
     // What the user just chose goes to disk now, while they are here to hear
     // that it could not (a full disk), not silently at the end of the run.
     QString failure;

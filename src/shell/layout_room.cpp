@@ -203,12 +203,7 @@ void LayoutRoom::fitCaptions(bool widenWindow) {
     // The list's waiting boxes as wide as their lines.
     for (QFrame *box : {ui_.justinWaitBox, ui_.veetleWaitBox})
         box->setFixedSize(box->sizeHint().expandedTo(QSize(150, 56)));
-    // Every drop-down's open list shows its entries whole.
     QWidget *w = ui_.window;
-    for (QComboBox *box : w->findChildren<QComboBox *>())
-        box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) +
-                                     2 * box->view()->frameWidth() +
-                                     w->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     if (!widenWindow || w->isMaximized() || w->isFullScreen() || ui_.buttonBar->isHidden())
         return;
     // The bar's captions elide in a narrower window the user chose, not in
@@ -216,4 +211,13 @@ void LayoutRoom::fitCaptions(bool widenWindow) {
     const int needed = ui_.buttonBar->layout()->sizeHint().width();
     if (w->width() < needed)
         w->resize(needed, w->height());
+}
+
+void LayoutRoom::fitDropDowns() {
+    // Every drop-down's open list shows its entries whole.
+    QWidget *w = ui_.window;
+    for (QComboBox *box : w->findChildren<QComboBox *>())
+        box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) +
+                                     2 * box->view()->frameWidth() +
+                                     w->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }

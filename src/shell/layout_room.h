@@ -52,9 +52,11 @@ public:
     void restoreList();
     void restoreChatWidth();
     // Gives the captions of the language and skin shown the room they need:
-    // the list panel, its waiting boxes, the drop-downs' lists and, with
-    // `widenWindow`, the window for the bar.
+    // the list panel, its waiting boxes and, with `widenWindow`, the window
+    // for the bar.
     void fitCaptions(bool widenWindow);
+    // The drop-downs' open lists as wide as their longest entries.
+    void fitDropDowns();
 
     // Sizes the two edge panels, keeping their minimum widths.
     void setListPanelWidth(int width);
