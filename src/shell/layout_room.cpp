@@ -159,7 +159,20 @@ void LayoutRoom::toggleList() {
         ui_.listPanel->setVisible(nowVisible);
         if (!w->isMaximized()) {
             const int delta = ui_.listPanel->width();
-            w->resize(w->width() + (nowVisible ? delta : -delta), w->height());
+            if (nowVisible) {
+                w->resize(w->width() + delta - heldBack_, w->height());
+                heldBack_ = 0;
+            } else {
+                // The window gives back the list's width, but no more than
+                // leaves the bar's captions whole; showing the list again
+                // returns the window to the width it had.
+                const int wanted = w->width() - delta;
+                const int bar =
+                    ui_.buttonBar->isHidden() ? 0 : ui_.buttonBar->layout()->sizeHint().width();
+                const int target = std::max(wanted, std::min(bar, w->width()));
+                heldBack_ = target - wanted;
+                w->resize(target, w->height());
+            }
         }
         config_.WriteBoolean(ConfigKeys::ShowChannelList, nowVisible);
         ui_.listSplitter->hide();

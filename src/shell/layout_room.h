@@ -84,5 +84,7 @@ private:
     MainState &state_;
     ConfigStore &config_;
     bool listOnLeft_ = false;
+    // What hiding the list kept of its width so that the bar stays readable.
+    int heldBack_ = 0;
     int listMinimum_ = 195;
 };

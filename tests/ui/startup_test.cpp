@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QLayout>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -186,6 +187,23 @@ TEST(Startup, TimerPlayFiresOnceAfterShowing) {
     // The first load ran ComboBox1Change outside start-up: the category
     // position is stored.
     EXPECT_EQ(f.config->ReadInteger(ConfigKeys::CategoryIndex, -5), 0);
+}
+
+// Hiding the list gives its width back, but not what the button bar needs
+// for its captions; showing the list again returns the window to its width.
+TEST(Startup, HidingTheListLeavesTheBarItsCaptions) {
+    MainWindowFixture f;
+    TVexo_Main &w = f.createAndShow();
+    const int bar = w.Panel2->layout()->sizeHint().width();
+    const int width = bar + w.Panel3->width() / 2;
+    w.resize(width, 600);
+    ASSERT_EQ(w.width(), width);
+    w.ShowHide1Click();
+    ASSERT_TRUE(w.Panel3->isHidden());
+    EXPECT_EQ(w.width(), bar);
+    w.ShowHide1Click();
+    ASSERT_FALSE(w.Panel3->isHidden());
+    EXPECT_EQ(w.width(), width);
 }
 
 TEST(Startup, ListAndChatTogglesKeepThePlayerSize) {
