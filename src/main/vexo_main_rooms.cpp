@@ -146,7 +146,11 @@ void TVexo_Main::connectRooms() {
     connect(player_, &PlayerRoom::adLinkFollowed, promo_, &PromoRoom::followAdLink);
     connect(player_, &PlayerRoom::veetleViewPageLoaded, veetlePlayer_,
             &VeetlePlayerRoom::viewPageLoaded);
-    connect(player_, &PlayerRoom::pageFailed, veetlePlayer_, &VeetlePlayerRoom::viewPageGivenUp);
+    for (auto left : {&PlayerRoom::pageFailed, &PlayerRoom::playbackStopped})
+        connect(player_, left, veetlePlayer_, &VeetlePlayerRoom::viewPageGivenUp);
+    connect(player_, &PlayerRoom::justinChannelStarted, veetlePlayer_,
+            &VeetlePlayerRoom::viewPageGivenUp);
+    connect(promo_, &PromoRoom::playerViewTaken, veetlePlayer_, &VeetlePlayerRoom::viewPageGivenUp);
     connect(stage_, &PlayerStage::menuWanted, display_, &DisplayRoom::showMenu);
 
     connect(veetleList_, &VeetleListRoom::topChannelsRequested, promo_,

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/main_state.h"
 #include "core/message_wait.h"
+#include "player/navigation_filter.h"
 #include "player/player_addresses.h"
 #include "player/player_stage.h"
 #include "player/vexo_web_page.h"
@@ -66,6 +67,8 @@ void VeetlePlayerRoom::followLink(const QString &channelId) {
 }
 
 void VeetlePlayerRoom::play(const QString &linkedId) {
+    // The page playing now is left: its clean-up is not for the next one.
+    ui_.cleanUpTimer->stop();
     ui_.stage->setSilent(true);
     ui_.stage->cover();
     // Waits and the stream request below let other handlers run; a
@@ -145,6 +148,8 @@ QVariant VeetlePlayerRoom::evaluate(const QString &script) {
 
 void VeetlePlayerRoom::cleanUpViewPage() {
     ui_.cleanUpTimer->stop();
+    if (!IsVeetleViewPage(ui_.stage->url().toString(QUrl::FullyEncoded), addresses_))
+        return;
     // The waits let other handlers run: should the view leave the page it
     // was cleaning (a new playback), the rest is not for the new page.
     const QUrl page = ui_.stage->url();

@@ -43,8 +43,10 @@ public:
     void followLink(const QString &channelId);
     void cleanUpViewPage();
     void fitPlayerToArea();
-    // The view page has loaded: its clean-up starts after a moment; a page
-    // given up has nothing left to clean.
+    // The view page has loaded: its clean-up starts after a moment. A page
+    // given up, or left for another (Stop, another channel, a preview), has
+    // nothing left to clean: a clean-up still to come would send the view
+    // back to a command of the page it left and cut short the new load.
     void viewPageLoaded();
     void viewPageGivenUp();
 

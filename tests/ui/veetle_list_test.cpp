@@ -5,6 +5,7 @@
 
 #include "core/config_keys.h"
 #include "core/log.h"
+#include "player/player_addresses.h"
 #include "player/player_room.h"
 #include "veetle/channel_list_view.h"
 #include "veetle/veetle_list_room.h"
@@ -21,6 +22,8 @@
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -435,4 +438,37 @@ TEST(VeetlePlayback, APageWithoutAnyKnownElementOnlyLosesItsScrollBars) {
                   .toString(),
               "hidden,no,");
     EXPECT_FALSE(w.timer_veetle->isActive());
+}
+
+// A Veetle view page cleans up a moment after it loads. Left before that
+// (Stop, a Justin.tv channel, a preview), its clean-up does not come: it
+// would send the view back to the page's own command and cut short the
+// load of the page the user asked for.
+TEST(VeetlePlayback, LeavingTheViewPageCallsOffItsCleanUp) {
+    VeetleFixture v;
+    TVexo_Main &w = v.w();
+    v.load(11);
+    const QString blank = PlayerAddresses::blankPage(w.addresses());
+    const struct {
+        const char *what;
+        std::function<void()> leave;
+    } cases[] = {
+        {"Stop", [&] { w.StopClick(); }},
+        {"a Justin.tv channel", [&] { w.PlayJustinChannel("someone"); }},
+        {"the Veetle Top Channels", [&] { w.ShowVeetleTopChannels(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        w.chlist_veetle->setCurrentRow(0);
+        w.chlist_veetleDblClick();
+        ASSERT_TRUE(testenv::waitUntil([&] { return w.timer_veetle->isActive(); }, 20000));
+        c.leave();
+        EXPECT_FALSE(w.timer_veetle->isActive());
+    }
+    // Even run on the page that replaced it, the clean-up leaves that page
+    // alone.
+    w.StopClick();
+    ASSERT_TRUE(testenv::waitUntil([&] { return w.WebBrowser1->url().toString() == blank; }));
+    w.timer_veetleTimer();
+    EXPECT_EQ(w.WebBrowser1->url().toString(), blank);
 }
