@@ -19,5 +19,7 @@ struct MainState {
     QString ShareText;
     QList<JustinChannel> JustinChannels;
     QList<VeetleChannel> VeetleChannels;
+    // The Veetle list's HD box: HD channels play their view page directly.
+    bool VeetleHd = true;
     struct VeetleListingCache VeetleListingCache;
 };

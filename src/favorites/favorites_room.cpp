@@ -58,7 +58,7 @@ FavoritesRoom::FavoritesRoom(FavoritesControls ui, MainState &state, TKorvel_Ini
     };
     onJustinPage(ui_.favoritesViewEntry, &FavoritesRoom::showFavorites);
     onJustinPage(ui_.allChannelsEntry, &FavoritesRoom::showAllChannels);
-    onJustinPage(ui_.favoritesEntry, &FavoritesRoom::toggleFavorites);
+    connect(ui_.favoritesEntry, &QAction::triggered, this, &FavoritesRoom::switchView);
     for (QAction *entry : ui_.addEntries)
         onJustinPage(entry, &FavoritesRoom::addChannel);
     onJustinPage(ui_.editEntry, &FavoritesRoom::editSelectedChannel);
@@ -178,6 +178,11 @@ void FavoritesRoom::toggleFavorites() {
         showAllChannels();
     else
         showFavorites();
+}
+
+void FavoritesRoom::switchView() {
+    emit justinPageWanted();
+    toggleFavorites();
 }
 
 void FavoritesRoom::fitListMenu() {

@@ -55,6 +55,9 @@ public:
     void showFavorites();
     void showAllChannels();
     void toggleFavorites();
+    // The user asks for the other view: the Justin.tv page comes forward
+    // with it.
+    void switchView();
     void fitListMenu();
     void addChannel();
     void editSelectedChannel();

@@ -51,7 +51,7 @@ void TVexo_Main::createRooms() {
     display_ =
         new DisplayRoom({this, Panel2, Panel3, display_panel, Label1, FullMode1, CompactMode1,
                          VFrame1, AlwaysonTop1, PopupMenu1, MenuItem21, MenuItem22, settings_button,
-                         ListadePrograme1, MenuItem20, N320x2401, N384x1, N640x4801, N768x5681},
+                         MenuItem20, N320x2401, N384x1, N640x4801, N768x5681},
                         state_, config_, this);
     tray_ = new TrayRoom(
         {this, PopupMenu2, ShowKorvelOnline1, FullMode2, MenuItem47, MenuItem50, MenuItem51},
@@ -83,17 +83,19 @@ void TVexo_Main::createRooms() {
         new VeetleListRoom({veetle_categ_combo, veetle_sort_combo, veetle_hd_checkbox,
                             chlist_veetle, Wait_Panel3, timer_veetle_load, TabSheet2, PopupMenu5},
                            state_, config_, addresses_, IdHTTP2, this);
-    veetlePlayer_ =
-        new VeetlePlayerRoom({this, stage_, chlist_veetle, veetle_hd_checkbox, timer_veetle},
-                             state_, config_, addresses_, IdHTTP2, this);
+    veetlePlayer_ = new VeetlePlayerRoom({this, stage_, chlist_veetle, timer_veetle}, state_,
+                                         config_, addresses_, IdHTTP2, this);
     promo_ = new PromoRoom({this, stage_, AdPanelTimer, chlist, chlist_veetle, PageControl1,
                             TabSheet2, TopChannels, ShowTopChannels1, FlatSpeedButton2,
                             FlatSpeedButton1, FlatSpeedButton3, FlatSpeedButton4, Button6,
                             roubleshooting1, VisitWebsite2, Button5},
                            state_, config_, addresses_, this);
-    fullScreen_ = new PictureFullScreen(
-        {this, WebBrowser1, {Panel3, JvxSplitter1, Chat_panel, JvxSplitter2, Panel2}}, this);
+    fullScreen_ = new PictureFullScreen({this, WebBrowser1}, this);
     connect(FullScreen1, &QAction::triggered, fullScreen_, &PictureFullScreen::toggle);
+    connect(fullScreen_, &PictureFullScreen::surroundingsHidden, layout_,
+            &LayoutRoom::hideSurroundings);
+    connect(fullScreen_, &PictureFullScreen::surroundingsRestored, layout_,
+            &LayoutRoom::restoreSurroundings);
     favorites_ = new FavoritesRoom({chlist,
                                     Label3,
                                     ComboBox1,
@@ -176,6 +178,7 @@ void TVexo_Main::connectRooms() {
     connect(display_, &DisplayRoom::searchRequested, favorites_, &FavoritesRoom::search);
     connect(display_, &DisplayRoom::minimizeRequested, tray_, &TrayRoom::minimizeToTray);
     connect(display_, &DisplayRoom::aboutRequested, tray_, &TrayRoom::showAbout);
+    connect(display_, &DisplayRoom::favoritesViewRequested, favorites_, &FavoritesRoom::switchView);
     connect(tray_, &TrayRoom::fullModeRequested, display_, &DisplayRoom::fullMode);
 
     connect(appearance_, &AppearanceRoom::listSideChosen, layout_, [this](int side) {

@@ -221,9 +221,8 @@ bool DisplayRoom::eventFilter(QObject *watched, QEvent *event) {
             if (handleKey(key))
                 return true;
             // The favorites entry's own shortcut, from any other control.
-            if (key->key() == Qt::Key_F && !(key->modifiers() & ~Qt::KeypadModifier) &&
-                ui_.favoritesEntry) {
-                ui_.favoritesEntry->trigger();
+            if (key->key() == Qt::Key_F && !(key->modifiers() & ~Qt::KeypadModifier)) {
+                emit favoritesViewRequested();
                 return true;
             }
         }

@@ -32,8 +32,7 @@ struct DisplayControls {
     QAction *minimizeEntry; // "&Minimize"
     QAction *closeEntry;    // "Close"
     QPushButton *settingsButton;
-    QAction *favoritesEntry; // "Favorite Channels" (F)
-    QAction *aboutEntry;     // "&About ..."
+    QAction *aboutEntry; // "&About ..."
     // The fixed window sizes.
     QAction *size320Entry;
     QAction *size384Entry;
@@ -83,6 +82,8 @@ signals:
     void chatToggleRequested();
     void searchRequested();
     void minimizeRequested();
+    // "F" outside the pages: the favorites entry's shortcut.
+    void favoritesViewRequested();
     void aboutRequested();
 
 protected:

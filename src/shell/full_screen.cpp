@@ -36,11 +36,7 @@ void PictureFullScreen::enter() {
     before_.states = w->windowState();
     before_.geometry = w->geometry();
     before_.maximumSize = w->maximumSize();
-    before_.shown.clear();
-    for (QWidget *around : ui_.around) {
-        before_.shown.append({around, !around->isHidden()});
-        around->hide();
-    }
+    emit surroundingsHidden();
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     active_ = true;
     w->showFullScreen();
@@ -57,9 +53,7 @@ void PictureFullScreen::leave() {
         ui_.playerView->page()->triggerAction(QWebEnginePage::ExitFullScreen);
     }
     QWidget *w = ui_.window;
-    for (const auto &[around, shown] : before_.shown)
-        if (around)
-            around->setVisible(shown);
+    emit surroundingsRestored();
     w->setMaximumSize(before_.maximumSize);
     if (before_.states & Qt::WindowMaximized) {
         w->showMaximized();

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
-#include <QPair>
-#include <QPointer>
 #include <QRect>
 
 class QWebEngineFullScreenRequest;
@@ -13,9 +10,6 @@ class QWidget;
 struct FullScreenControls {
     QWidget *window;
     QWebEngineView *playerView;
-    // Everything around the picture, hidden while it is full screen: the
-    // list and chat panels with their splitters, the button bar.
-    QList<QWidget *> around;
 };
 
 // The picture's own full screen, as in any desktop video player: asked for
@@ -36,6 +30,10 @@ public:
 
 signals:
     void changed(bool active);
+    // Everything around the picture goes while it is full screen, and comes
+    // back as it was after (the layout's to do).
+    void surroundingsHidden();
+    void surroundingsRestored();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,6 +51,5 @@ private:
         Qt::WindowStates states;
         QRect geometry;
         QSize maximumSize;
-        QList<QPair<QPointer<QWidget>, bool>> shown;
     } before_;
 };

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 constexpr int kListMinWidth = 195;
@@ -233,4 +234,21 @@ void LayoutRoom::fitDropDowns() {
         box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) +
                                      2 * box->view()->frameWidth() +
                                      w->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
+void LayoutRoom::hideSurroundings() {
+    surroundings_.clear();
+    for (QWidget *w :
+         {static_cast<QWidget *>(ui_.listPanel), static_cast<QWidget *>(ui_.listSplitter),
+          static_cast<QWidget *>(ui_.chatPanel), static_cast<QWidget *>(ui_.chatSplitter),
+          static_cast<QWidget *>(ui_.buttonBar)}) {
+        surroundings_.append({w, !w->isHidden()});
+        w->hide();
+    }
+}
+
+void LayoutRoom::restoreSurroundings() {
+    for (const auto &[w, shown] : std::as_const(surroundings_))
+        w->setVisible(shown);
+    surroundings_.clear();
 }

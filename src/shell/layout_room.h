@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPair>
 
 class ConfigStore;
 class EdgeSplitter;
@@ -73,6 +74,11 @@ public:
     // Gives the keys to the channel list in sight, so arrows and Enter work
     // at once after start-up instead of going to the page.
     void focusVisibleList();
+    // Everything around the player area (the list and chat panels with their
+    // splitters, the button bar) hidden for the picture's full screen, and
+    // put back as it was.
+    void hideSurroundings();
+    void restoreSurroundings();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -86,5 +92,6 @@ private:
     bool listOnLeft_ = false;
     // What hiding the list kept of its width so that the bar stays readable.
     int heldBack_ = 0;
+    QList<QPair<QWidget *, bool>> surroundings_;
     int listMinimum_ = 195;
 };

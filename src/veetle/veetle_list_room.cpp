@@ -157,6 +157,7 @@ void VeetleListRoom::chooseOrder() {
 }
 
 void VeetleListRoom::toggleHdOnly() {
+    state_.VeetleHd = ui_.hdOnlyBox->isChecked();
     if (state_.StartingUp)
         return;
     if (!config_.ReadBoolean(ConfigKeys::HDVeetleCheck, true)) {

@@ -16,7 +16,6 @@
 #include "veetle/veetle_playback.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFrame>
@@ -97,7 +96,7 @@ void VeetlePlayerRoom::play(const QString &linkedId) {
     }
 
     QString target;
-    if (!linkedId.isEmpty() || ui_.hdOnlyBox->isChecked()) {
+    if (!linkedId.isEmpty() || state_.VeetleHd) {
         target = VeetlePlayback::viewPage(addresses_, state_.CurrentChannel);
     } else {
         http_.setNoCacheHeaders();

@@ -9,7 +9,6 @@ class AddressTable;
 class ChannelListView;
 class ConfigStore;
 class QAction;
-class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -24,7 +23,6 @@ struct VeetlePlayerControls {
     QWidget *window;
     PlayerStage *stage;
     ChannelListView *channelList;
-    QCheckBox *hdOnlyBox;
     QTimer *cleanUpTimer;
 };
 
