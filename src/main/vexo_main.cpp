@@ -10,7 +10,7 @@
 #include "main/main_window_stores.h"
 #include "main/vexo_application.h"
 #include "player/chat_panel.h"
-#include "player/vexo_web_page.h"
+#include "player/player_stage.h"
 #include "shell/after_first_paint.h"
 #include "shell/appearance_room.h"
 #include "shell/display_room.h"
@@ -91,13 +91,7 @@ void TVexo_Main::FormCreate() {
     // reloads or writes by itself: nothing to set up for either.
     SetLogEnabled(config_.ReadBoolean(ConfigKeys::LogFile, false));
 
-    AdPanel->hide();
-    static_cast<VexoWebPage *>(AdBrowser->page())->setSilent(true);
-    // Its renderer starts once the window is on the screen, not before.
-    RunAfterFirstPaint(this, [this] {
-        if (AdBrowser->url().isEmpty())
-            AdBrowser->setUrl(QUrl(addresses_.AdPageUrl()));
-    });
+    stage_->prepareAdStrip(QUrl(addresses_.AdPageUrl()));
 
     WriteLog(QStringLiteral("--- Tamsel Vexo Player - version " VEXO_VERSION " ---"));
     WriteLog(QStringLiteral("--- Checking System ... ---"));
@@ -131,10 +125,7 @@ void TVexo_Main::showEvent(QShowEvent *event) {
 }
 
 void TVexo_Main::FormShow() {
-    static_cast<VexoWebPage *>(WebBrowser1->page())->setSilent(true);
-    VexoMainUi::paintBlack(display_panel);
-    VexoMainUi::paintBlack(Panel6);
-    WebBrowser1->page()->setBackgroundColor(Qt::black);
+    stage_->blackenArea();
     if (state_.FirstShowDone)
         return;
     state_.FirstShowDone = true;

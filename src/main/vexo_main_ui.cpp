@@ -1,6 +1,7 @@
 #include "main/vexo_main_ui.h"
 
 #include "justin/justin_query.h"
+#include "player/player_stage.h"
 #include "player/vexo_web_page.h"
 #include "shell/app_icon.h"
 #include "shell/edge_splitter.h"
@@ -25,14 +26,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineView>
-
-void VexoMainUi::paintBlack(QWidget *w) {
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, Qt::black);
-    p.setColor(QPalette::WindowText, Qt::white);
-    w->setPalette(p);
-}
 
 namespace {
 
@@ -130,7 +123,7 @@ QMenu *VexoMainUi::submenu(QMenu *menu, const QString &name, const QString &capt
 
 void VexoMainUi::buildPlayerArea() {
     display_panel = panel(QStringLiteral("display_panel"), window_);
-    paintBlack(display_panel);
+    PaintBlack(display_panel);
     auto *lay = new QVBoxLayout(display_panel);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
@@ -142,7 +135,7 @@ void VexoMainUi::buildPlayerArea() {
 
     // The black cover over the player view while a page loads.
     Panel6 = panel(QStringLiteral("Panel6"), display_panel);
-    paintBlack(Panel6);
+    PaintBlack(Panel6);
     Panel6->hide();
     JvLabel2 = make<QLabel>(QStringLiteral("JvLabel2"), Panel6);
     JvLabel2->setText(QStringLiteral("Tamsel Vexo Player"));
@@ -209,7 +202,7 @@ void VexoMainUi::buildPlayerArea() {
     wl->addLayout(share);
 
     AdPanel = panel(QStringLiteral("AdPanel"), Panel6);
-    paintBlack(AdPanel);
+    PaintBlack(AdPanel);
     AdPanel->hide();
     auto *al = new QVBoxLayout(AdPanel);
     al->setContentsMargins(0, 0, 0, 0);

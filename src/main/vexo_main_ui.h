@@ -30,7 +30,6 @@ struct VexoMainUi {
     static constexpr int kChatMinWidth = 210;
 
     void setupUi(QWidget *window);
-    static void paintBlack(QWidget *w);
 
     // Every component, in creation order.
     QList<QObject *> uiComponents;

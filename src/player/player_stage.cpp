@@ -1,11 +1,13 @@
 #include "player/player_stage.h"
 
 #include "player/drag_watch.h"
+#include "shell/after_first_paint.h"
 
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
@@ -164,6 +166,32 @@ void PlayerStage::showAdStrip() {
 
 void PlayerStage::hideAdStrip() {
     ui_.adStrip->hide();
+}
+
+void PlayerStage::prepareAdStrip(const QUrl &page) {
+    ui_.adStrip->hide();
+    if (auto *adPage = qobject_cast<VexoWebPage *>(ui_.adView->page()))
+        adPage->setSilent(true);
+    // Its renderer starts once the window is on the screen, not before.
+    RunAfterFirstPaint(ui_.area->window(), [this, page] {
+        if (ui_.adView->url().isEmpty())
+            ui_.adView->setUrl(page);
+    });
+}
+
+void PlayerStage::blackenArea() {
+    setSilent(true);
+    PaintBlack(ui_.area);
+    PaintBlack(ui_.cover);
+    ui_.view->page()->setBackgroundColor(Qt::black);
+}
+
+void PaintBlack(QWidget *widget) {
+    widget->setAutoFillBackground(true);
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::white);
+    widget->setPalette(p);
 }
 
 int PlayerStage::coverWidth() const {

@@ -13,6 +13,7 @@
 
 class ConfigStore;
 class QFrame;
+class QWidget;
 class QLabel;
 class QTimer;
 class QVariant;
@@ -38,6 +39,9 @@ struct PlayerStageWidgets {
 // Veetle playback and the previews ask it to load, to cover and to uncover;
 // it alone touches the widgets, so what the user sees in the area has one
 // author.
+// A black background with white text for a widget of the player area.
+void PaintBlack(QWidget *widget);
+
 class PlayerStage : public QObject {
     Q_OBJECT
 public:
@@ -78,6 +82,13 @@ public:
     void runAdScript(const QString &script);
     void showAdStrip();
     void hideAdStrip();
+    // The strip hidden and quiet until a channel shows it; its page starts
+    // loading once the window has painted for the first time.
+    void prepareAdStrip(const QUrl &page);
+    // Each time the window shows: the area, the cover and the view's page
+    // black (no white before a page draws), and the view asks nothing of the
+    // user.
+    void blackenArea();
     int coverWidth() const;
     // The waiting box in the middle of the cover, the strip under it.
     void placeOnCover();
