@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -158,16 +159,32 @@ struct Member {
     // A string's characters, a number's token (as written, or the digits of
     // an integer the document reader has read, kept in `digits`).
     std::string_view written;
-    std::array<char, 24> digits{};
-    int ownDigits = -1; // how many of `digits` hold the number, or -1
+    // An integer the document reader has read, as its two's complement bits.
+    // Its digits are written only when its text is asked for: most numbers
+    // are only ever read as numbers.
+    bool integer = false;
+    bool negative = false;
+    quint64 bits = 0;
+    mutable std::array<char, 24> digits{};
+    mutable int ownDigits = -1; // how many of `digits` hold the number, or -1
 
     std::string_view text() const {
+        if (integer && ownDigits < 0) {
+            char *end = negative ? std::to_chars(digits.data(), digits.data() + digits.size(),
+                                                 qint64(bits))
+                                       .ptr
+                                 : std::to_chars(digits.data(), digits.data() + digits.size(), bits)
+                                       .ptr;
+            ownDigits = int(end - digits.data());
+        }
         return ownDigits >= 0 ? std::string_view(digits.data(), size_t(ownDigits)) : written;
     }
     template <typename Integer> void setInteger(Integer value) {
         kind = Kind::Number;
-        ownDigits = int(std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr -
-                        digits.data());
+        integer = true;
+        if constexpr (std::is_signed_v<Integer>)
+            negative = value < 0;
+        bits = quint64(value);
     }
     // As text: a string as it is, true/false as words, a number as written;
     // missing or anything else is empty.
@@ -192,7 +209,12 @@ struct Member {
                (kind == Kind::True && word == "true") || (kind == Kind::False && word == "false");
     }
     // A number keeps its low 32 bits; anything that is not a number reads 0.
-    qint32 intForm() const { return kind == Kind::Number ? low32Bits(text()) : 0; }
+    qint32 intForm() const {
+        if (kind != Kind::Number)
+            return 0;
+        // The low 32 bits of an integer are those of its two's complement.
+        return integer ? qint32(quint32(bits)) : low32Bits(text());
+    }
 };
 
 error_code readMember(od::value value, Member &out) {
@@ -506,7 +528,11 @@ bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter, 
     const char *text = document.constData();
     auto wrap = [&](std::vector<char> &into, qsizetype from, qsizetype to) {
         const size_t length = size_t(to - from) + 2;
-        into.assign(length + simdjson::SIMDJSON_PADDING, '\0');
+        // Grown when too small, never cleared: only the padding must be
+        // set, everything before it is written over.
+        if (into.size() < length + simdjson::SIMDJSON_PADDING)
+            into.resize(length + simdjson::SIMDJSON_PADDING);
+        std::memset(into.data() + length, 0, simdjson::SIMDJSON_PADDING);
         into[0] = '[';
         std::memcpy(into.data() + 1, text + from, size_t(to - from));
         into[length - 1] = ']';
