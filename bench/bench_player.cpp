@@ -270,7 +270,16 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     const auto stop = [&] {
         loads = {};
         window.StopClick();
-        if (waitFor([&] { return loads.blank; }, 30000))
+        // A load that started while another was still under way is reported
+        // under the first one's address: a finished load while the view
+        // shows the blank page counts as well.
+        const QString blank = PlayerAddresses::blankPage(addresses);
+        if (waitFor(
+                [&] {
+                    return loads.blank ||
+                           (loads.any && window.WebBrowser1->url().toString() == blank);
+                },
+                30000))
             return true;
         std::fprintf(stderr, "stop: no blank page (player at %s)\n",
                      qPrintable(window.WebBrowser1->url().toString()));
