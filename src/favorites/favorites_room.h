@@ -72,8 +72,8 @@ public:
     }
 
 signals:
-    void topChannelsRequested(); // ShowJustinTopChannels
-    void fullListRequested();    // ComboBox1Change
+    void topChannelsRequested(); // the Justin.tv preview
+    void fullListRequested();    // the category shown downloads again
     // The user switched the view (the stored view is then the current one).
     void viewSwitched();
     // The search window asks to play a result (channel name, its title).

@@ -52,8 +52,8 @@ public:
     void setNotice(std::function<void(const QString &)> notice) { notice_ = std::move(notice); }
 
 signals:
-    void topChannelsRequested();     // ShowVeetleTopChannels
-    void troubleshootingRequested(); // Button6Click
+    void topChannelsRequested();     // the Veetle preview
+    void troubleshootingRequested(); // the troubleshooting page
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
