@@ -1,6 +1,7 @@
 #include "veetle/veetle_listing.h"
 
 #include "core/text_cut.h"
+#include "veetle/veetle_numbers.h"
 
 #include <simdjson.h>
 
@@ -57,43 +58,6 @@ std::string_view numberToken(od::value &value) {
             return {};
     }
     return i == t.size() ? t : std::string_view();
-}
-
-// The low 32 bits of a number token's integer part (its value cut toward
-// zero), in two's complement: what a 32-bit field keeps of any number.
-qint32 low32Bits(std::string_view token) {
-    const bool negative = !token.empty() && token.front() == '-';
-    if (negative)
-        token.remove_prefix(1);
-    std::string digits;
-    qint64 exponent = 0;
-    size_t i = 0;
-    while (i < token.size() && token[i] >= '0' && token[i] <= '9')
-        digits += token[i++];
-    const qint64 whole = qint64(digits.size());
-    if (i < token.size() && token[i] == '.')
-        for (++i; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i)
-            digits += token[i];
-    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
-        ++i;
-        const bool down = i < token.size() && token[i] == '-';
-        if (i < token.size() && (token[i] == '+' || token[i] == '-'))
-            ++i;
-        for (; i < token.size(); ++i) // beyond any length a document can have
-            exponent = std::min<qint64>(exponent * 10 + (token[i] - '0'), qint64(1) << 40);
-        if (down)
-            exponent = -exponent;
-    }
-    // The digits before the decimal point, once the exponent has moved it.
-    const qint64 point = whole + exponent;
-    quint32 value = 0;
-    for (qint64 k = 0; k < point && k < qint64(digits.size()); ++k)
-        value = value * 10u + quint32(digits[size_t(k)] - '0');
-    // Ten to the 32nd is a multiple of two to the 32nd: further zeros leave
-    // nothing of the low bits.
-    for (qint64 zeros = point - qint64(digits.size()); zeros > 0 && value != 0; --zeros)
-        value = zeros >= 32 ? 0 : value * 10u;
-    return qint32(negative ? 0u - value : value);
 }
 
 // On-demand reading checks only what it reads: every value is read to the
@@ -170,11 +134,10 @@ struct Member {
 
     std::string_view text() const {
         if (integer && ownDigits < 0) {
-            char *end = negative ? std::to_chars(digits.data(), digits.data() + digits.size(),
-                                                 qint64(bits))
-                                       .ptr
-                                 : std::to_chars(digits.data(), digits.data() + digits.size(), bits)
-                                       .ptr;
+            char *end =
+                negative
+                    ? std::to_chars(digits.data(), digits.data() + digits.size(), qint64(bits)).ptr
+                    : std::to_chars(digits.data(), digits.data() + digits.size(), bits).ptr;
             ownDigits = int(end - digits.data());
         }
         return ownDigits >= 0 ? std::string_view(digits.data(), size_t(ownDigits)) : written;
@@ -213,7 +176,7 @@ struct Member {
         if (kind != Kind::Number)
             return 0;
         // The low 32 bits of an integer are those of its two's complement.
-        return integer ? qint32(quint32(bits)) : low32Bits(text());
+        return integer ? qint32(quint32(bits)) : Low32Bits(text());
     }
 };
 
