@@ -16,6 +16,19 @@ int stateCode(const QWidget *w) {
     return 2;
 }
 
+// Where the window is now, as the store keeps it.
+Placement placementOf(const QWidget *w) {
+    const QRect frame = w->frameGeometry();
+    Placement p;
+    p.width = frame.width();
+    p.height = frame.height();
+    p.top = frame.top();
+    p.left = frame.left();
+    p.visible = w->isVisible();
+    p.state = stateCode(w);
+    return p;
+}
+
 } // namespace
 
 QString TKorvel_FormStore::prefix() const {
@@ -32,29 +45,14 @@ void TKorvel_FormStore::SavePlacement() {
     QWidget *w = owner_.window();
     if (!store_ || !w)
         return;
-    const QRect frame = w->frameGeometry();
-    Placement p;
-    p.width = frame.width();
-    p.height = frame.height();
-    p.top = frame.top();
-    p.left = frame.left();
-    p.visible = w->isVisible();
-    p.state = stateCode(w);
-    ::SavePlacement(*store_, storeKey_, prefix(), flags_, p);
+    ::SavePlacement(*store_, storeKey_, prefix(), flags_, placementOf(w));
 }
 
 bool TKorvel_FormStore::RestorePlacement() {
     QWidget *w = owner_.window();
     if (!store_ || !w || !PlacementMarkerPresent(*store_, storeKey_))
         return false;
-    const QRect frame = w->frameGeometry();
-    Placement current;
-    current.width = frame.width();
-    current.height = frame.height();
-    current.top = frame.top();
-    current.left = frame.left();
-    current.visible = w->isVisible();
-    current.state = stateCode(w);
+    const Placement current = placementOf(w);
     const Placement p = ::RestorePlacement(*store_, prefix(), flags_, current);
 
     QRect wanted(p.left, p.top, p.width, p.height);
@@ -66,7 +64,7 @@ bool TKorvel_FormStore::RestorePlacement() {
         wanted = BringOntoScreens(wanted, screens);
     }
     if (flags_.size || wanted.size() != QSize(p.width, p.height)) {
-        const QSize margins = frame.size() - w->size();
+        const QSize margins = QSize(current.width, current.height) - w->size();
         w->resize(wanted.size() - margins);
         // The frame is known once the window is shown; the outer size is
         // made right then.
