@@ -8,6 +8,7 @@
 #include "favorites/add_channel_dialog.h"
 #include "favorites/favorites_store.h"
 #include "favorites/search_window.h"
+#include "shell/channel_lines.h"
 #include "shell/language.h"
 
 #include <QAction>
@@ -15,7 +16,6 @@
 #include <QCursor>
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QToolButton>
@@ -30,7 +30,7 @@ FavoritesRoom::FavoritesRoom(FavoritesControls ui, MainState &state, TKorvel_Ini
                              const AddressTable &addresses, QObject *parent)
     : QObject(parent), ui_(ui), state_(state), favorites_(favorites), addresses_(addresses),
       message_([this](const QString &text) {
-          QMessageBox::information(ui_.channelList->window(), QString(), text, QMessageBox::Ok);
+          QMessageBox::information(ui_.window, QString(), text, QMessageBox::Ok);
       }) {
     // The header's view menu: a click on the header, its title or its
     // button, or a right click on the title or the button.
@@ -43,9 +43,8 @@ FavoritesRoom::FavoritesRoom(FavoritesControls ui, MainState &state, TKorvel_Ini
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint &pos) { ui_.viewMenu->popup(w->mapToGlobal(pos)); });
     }
-    ui_.channelList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui_.channelList, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { ui_.listMenu->popup(ui_.channelList->mapToGlobal(pos)); });
+    connect(ui_.lines, &ChannelLines::menuWanted, this,
+            [this](const QPoint &globalPos) { ui_.listMenu->popup(globalPos); });
     connect(ui_.listMenu, &QMenu::aboutToShow, this, &FavoritesRoom::fitListMenu);
 
     // What the Justin.tv page holds comes forward with it, its tab shown
@@ -84,7 +83,7 @@ void FavoritesRoom::loadFavorites() {
     QStringList sections;
     favorites_.ReadSections(sections);
     if (sections.isEmpty()) {
-        ui_.channelList->clear();
+        ui_.lines->clear();
         ui_.waitBox->hide();
         return;
     }
@@ -102,24 +101,23 @@ void FavoritesRoom::loadFavorites() {
         }
     }
     SortFavorites(state_.JustinChannels);
-    ui_.channelList->clear();
     QStringList lines;
     for (const JustinChannel &c : state_.JustinChannels)
         lines << c.Title();
-    ui_.channelList->addItems(lines);
+    ui_.lines->setLines(lines);
     state_.PreviewCategory = QStringLiteral("Favorites");
     WriteLog(kSeparator);
     WriteLog(QStringLiteral("Inf - Favorite Channels found: ") +
              QString::number(state_.JustinChannels.size()));
-    if (ui_.channelList->count() > 0)
-        ui_.channelList->setCurrentRow(0);
+    if (ui_.lines->count() > 0)
+        ui_.lines->setCurrentRow(0);
     if (state_.CurrentChannel.isEmpty())
         emit topChannelsRequested();
     ui_.waitBox->hide();
 }
 
 void FavoritesRoom::addSelectedChannel() {
-    const int row = ui_.channelList->currentRow();
+    const int row = ui_.lines->currentRow();
     if (row < 0 || state_.JustinChannels.isEmpty() || row >= state_.JustinChannels.size())
         return;
     QStringList sections;
@@ -137,7 +135,7 @@ void FavoritesRoom::addSelectedChannel() {
 }
 
 void FavoritesRoom::removeSelectedChannel() {
-    const int row = ui_.channelList->currentRow();
+    const int row = ui_.lines->currentRow();
     if (row < 0 || state_.JustinChannels.isEmpty() || row >= state_.JustinChannels.size())
         return;
     favorites_.EraseSection(state_.JustinChannels.at(row).Name());
@@ -169,7 +167,7 @@ void FavoritesRoom::showAllChannels() {
     ui_.favoritesEntry->setChecked(false);
     ui_.listTitle->setText(Translate(QStringLiteral("Channels List")));
     emit viewSwitched();
-    ui_.channelList->clear();
+    ui_.lines->clear();
     emit fullListRequested();
 }
 
@@ -200,9 +198,9 @@ void FavoritesRoom::showModal(QDialog *dialog) {
 }
 
 void FavoritesRoom::addChannel() {
-    auto *dialog = new TVexo_AddChannel(favorites_, state_, ui_.channelList->currentRow(),
-                                        addresses_.JustinDomain(), addresses_.JustinSiteBase(),
-                                        ui_.channelList->window());
+    auto *dialog =
+        new TVexo_AddChannel(favorites_, state_, ui_.lines->currentRow(), addresses_.JustinDomain(),
+                             addresses_.JustinSiteBase(), ui_.window);
     dialog->EditMode = false;
     connect(dialog, &TVexo_AddChannel::channelAdded, this, [this] {
         // Entered anew even when it is shown, so the new channel appears.
@@ -213,18 +211,18 @@ void FavoritesRoom::addChannel() {
 }
 
 void FavoritesRoom::editSelectedChannel() {
-    if (ui_.channelList->currentRow() < 0 || state_.JustinChannels.isEmpty())
+    if (ui_.lines->currentRow() < 0 || state_.JustinChannels.isEmpty())
         return;
-    auto *dialog = new TVexo_AddChannel(favorites_, state_, ui_.channelList->currentRow(),
-                                        addresses_.JustinDomain(), addresses_.JustinSiteBase(),
-                                        ui_.channelList->window());
+    auto *dialog =
+        new TVexo_AddChannel(favorites_, state_, ui_.lines->currentRow(), addresses_.JustinDomain(),
+                             addresses_.JustinSiteBase(), ui_.window);
     dialog->EditMode = true;
     connect(dialog, &TVexo_AddChannel::channelEdited, this, &FavoritesRoom::loadFavorites);
     showModal(dialog);
 }
 
 void FavoritesRoom::search() {
-    auto *dialog = new Tsearch_form(favorites_, state_, addresses_, ui_.channelList->window());
+    auto *dialog = new Tsearch_form(favorites_, state_, addresses_, ui_.window);
     connect(dialog, &Tsearch_form::playRequested, this, &FavoritesRoom::searchResultPlayRequested);
     connect(dialog, &Tsearch_form::favoriteAdded, this, &FavoritesRoom::justinPageWanted);
     showModal(dialog);

@@ -6,20 +6,22 @@
 #include <functional>
 
 class AddressTable;
+class ChannelLines;
 class ConfigStore;
 class QDialog;
 class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QToolButton;
+class QWidget;
 class TKorvel_IniCtrl;
 struct MainState;
 
 struct FavoritesControls {
-    QListWidget *channelList;
+    QWidget *window; // the dialogs' and messages' parent
+    ChannelLines *lines;
     QLabel *listTitle;
     QComboBox *categoryBox;
     QFrame *categoryRow;

@@ -8,9 +8,9 @@
 #include "justin/justin_stream_list.h"
 #include "shell/language.h"
 
+#include "shell/channel_lines.h"
 #include <QComboBox>
 #include <QFrame>
-#include <QListWidget>
 
 JustinListRoom::JustinListRoom(JustinListControls ui, MainState &state, ConfigStore &config,
                                const AddressTable &addresses, VexoHttpClient &http, QObject *parent)
@@ -61,11 +61,11 @@ void JustinListRoom::loadSelectedCategory() {
     if (request.valid)
         loadStreamList(request.url, request.maximum);
     ui_.waitBox->hide();
-    ui_.channelList->update();
+    ui_.lines->refresh();
     if (state_.SkinsEnabled)
         emit restyleRequested();
-    if (ui_.channelList->count() > 0)
-        ui_.channelList->setCurrentRow(0);
+    if (ui_.lines->count() > 0)
+        ui_.lines->setCurrentRow(0);
     if (state_.CurrentChannel.isEmpty())
         emit topChannelsRequested();
     config_.WriteInteger(ConfigKeys::CategoryIndex, ui_.categoryBox->currentIndex());
@@ -93,10 +93,9 @@ void JustinListRoom::loadStreamList(const QString &url, int maximum) {
     state_.JustinChannels = std::move(loaded);
     // A later page that failed still leaves the records of the pages that
     // arrived; the lines follow them so line i always plays record i.
-    ui_.channelList->clear();
     QStringList lines;
     lines.reserve(state_.JustinChannels.size());
     for (const JustinChannel &c : state_.JustinChannels)
         lines << c.Title();
-    ui_.channelList->addItems(lines);
+    ui_.lines->setLines(lines);
 }

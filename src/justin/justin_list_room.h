@@ -6,14 +6,14 @@ class AddressTable;
 class ConfigStore;
 class QComboBox;
 class QFrame;
-class QListWidget;
+class ChannelLines;
 class VexoHttpClient;
 struct MainState;
 
 struct JustinListControls {
     QComboBox *categoryBox; // categories
     QComboBox *languageBox; // languages
-    QListWidget *channelList;
+    ChannelLines *lines;
     QFrame *waitBox;
 };
 
@@ -30,7 +30,7 @@ public:
     void restore();
     void loadSelectedCategory();
     void chooseLanguage();
-    // Downloads the list into JustinChannels and fills chlist.
+    // Downloads the list into JustinChannels and fills the lines.
     void loadStreamList(const QString &url, int maximum);
     // True while a stream-list download waits for the network.
     bool loading() const { return loading_; }

@@ -27,6 +27,7 @@ class JustinListRoom;
 class LayoutRoom;
 class PlayerRoom;
 class PlayerStage;
+class ChannelLines;
 class AppearanceRoom;
 class PromoRoom;
 class VeetleListRoom;
@@ -166,6 +167,10 @@ private:
     ChatPanel *chat_ = nullptr;
     PlayerRoom *player_ = nullptr;
     PlayerStage *stage_ = nullptr;
+    // The two pages' lists of channel lines, which every room that plays,
+    // previews or fills a list goes through.
+    ChannelLines *justinLines_ = nullptr;
+    ChannelLines *veetleLines_ = nullptr;
     AppearanceRoom *appearance_ = nullptr;
     VeetleListRoom *veetleList_ = nullptr;
     VeetlePlayerRoom *veetlePlayer_ = nullptr;

@@ -16,7 +16,8 @@
 #include <memory>
 
 void TVexo_Main::setupDesktop() {
-    desktop_ = new DesktopRoom({chlist, chlist_veetle, PageControl1, TabSheet1}, addresses_, this);
+    desktop_ =
+        new DesktopRoom({justinLines_, veetleLines_, PageControl1, TabSheet1}, addresses_, this);
     auto *media = new MediaControls(this);
 
     // What plays, as the rooms tell it.

@@ -11,6 +11,7 @@
 #include "promo/promo_room.h"
 #include "shell/app_icon.h"
 #include "shell/appearance_room.h"
+#include "shell/channel_lines.h"
 #include "shell/display_room.h"
 #include "shell/edge_splitter.h"
 #include "shell/focus_ring.h"
@@ -64,14 +65,16 @@ void TVexo_Main::createRooms() {
          AlwaysonTop1},
         state_, config_, this);
     setWindowIcon(VexoAppIcon());
-    justin_ = new JustinListRoom({ComboBox1, ComboBox2, chlist, Wait_Panel}, state_, config_,
+    justinLines_ = new ChannelLines(chlist, this);
+    veetleLines_ = new ChannelLines(chlist_veetle, this);
+    justin_ = new JustinListRoom({ComboBox1, ComboBox2, justinLines_, Wait_Panel}, state_, config_,
                                  addresses_, IdHTTP1, this);
     chat_ = new ChatPanel(
         {this, Chat_panel, Label4, WebBrowser2, Button4, ShowChat1, JvxSplitter2, SpeedButton3},
         state_, config_, addresses_, this);
     player_ = new PlayerRoom({this,
                               stage_,
-                              chlist,
+                              justinLines_,
                               PageControl1,
                               TabSheet1,
                               Play,
@@ -80,12 +83,12 @@ void TVexo_Main::createRooms() {
                               {MenuItem2, MenuItem5v}},
                              state_, config_, addresses_, this);
     veetleList_ =
-        new VeetleListRoom({veetle_categ_combo, veetle_sort_combo, veetle_hd_checkbox,
-                            chlist_veetle, Wait_Panel3, timer_veetle_load, TabSheet2, PopupMenu5},
+        new VeetleListRoom({this, veetle_categ_combo, veetle_sort_combo, veetle_hd_checkbox,
+                            veetleLines_, Wait_Panel3, timer_veetle_load, TabSheet2, PopupMenu5},
                            state_, config_, addresses_, IdHTTP2, this);
-    veetlePlayer_ = new VeetlePlayerRoom({this, stage_, chlist_veetle, timer_veetle}, state_,
+    veetlePlayer_ = new VeetlePlayerRoom({this, stage_, veetleLines_, timer_veetle}, state_,
                                          config_, addresses_, IdHTTP2, this);
-    promo_ = new PromoRoom({this, stage_, AdPanelTimer, chlist, chlist_veetle, PageControl1,
+    promo_ = new PromoRoom({this, stage_, AdPanelTimer, justinLines_, veetleLines_, PageControl1,
                             TabSheet2, TopChannels, ShowTopChannels1, FlatSpeedButton2,
                             FlatSpeedButton1, FlatSpeedButton3, FlatSpeedButton4, Button6,
                             roubleshooting1, VisitWebsite2, Button5},
@@ -96,7 +99,8 @@ void TVexo_Main::createRooms() {
             &LayoutRoom::hideSurroundings);
     connect(fullScreen_, &PictureFullScreen::surroundingsRestored, layout_,
             &LayoutRoom::restoreSurroundings);
-    favorites_ = new FavoritesRoom({chlist,
+    favorites_ = new FavoritesRoom({this,
+                                    justinLines_,
                                     Label3,
                                     ComboBox1,
                                     Panel8,

@@ -10,14 +10,13 @@
 #include "player/player_stage.h"
 #include "player/url_match.h"
 #include "player/vexo_web_page.h"
+#include "shell/channel_lines.h"
 #include "shell/language.h"
 
 #include <QAction>
 #include <QDragMoveEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -48,8 +47,7 @@ PlayerRoom::PlayerRoom(PlayerControls ui, MainState &state, ConfigStore &config,
         connect(entry, &QAction::triggered, this, &PlayerRoom::play);
     for (QAction *entry : ui_.stopEntries)
         connect(entry, &QAction::triggered, this, &PlayerRoom::stop);
-    connect(ui_.channelList, &QListWidget::itemDoubleClicked, this, &PlayerRoom::playSelectedLine);
-    ui_.channelList->installEventFilter(this);
+    connect(ui_.lines, &ChannelLines::lineChosen, this, &PlayerRoom::playSelectedLine);
     // A drag over the picture moves the window, as dragging its caption would.
     connect(ui_.stage, &PlayerStage::pictureDragged, this, &PlayerRoom::moveWindowByDrag);
     ui_.stage->setNavigationFilter(
@@ -81,10 +79,10 @@ PlayerRoom::PlayerRoom(PlayerControls ui, MainState &state, ConfigStore &config,
 }
 
 QString PlayerRoom::lineTextFor(const QString &name) const {
-    const int row = ui_.channelList->currentRow();
-    if (row >= 0 && row < state_.JustinChannels.size() && row < ui_.channelList->count() &&
+    const int row = ui_.lines->currentRow();
+    if (row >= 0 && row < state_.JustinChannels.size() && row < ui_.lines->count() &&
         state_.JustinChannels.at(row).Name() == name)
-        return ui_.channelList->item(row)->text();
+        return ui_.lines->lineText(row);
     return name;
 }
 
@@ -120,7 +118,7 @@ void PlayerRoom::startJustin(const QString &name, const QString &line, bool shar
 
 void PlayerRoom::playSelectedLine() {
     ui_.stage->announce(Translate(QStringLiteral("Loading channel")));
-    const int row = ui_.channelList->currentRow();
+    const int row = ui_.lines->currentRow();
     if (row < 0 || row >= state_.JustinChannels.size())
         return;
     playJustinChannel(state_.JustinChannels.at(row).Name());
@@ -219,8 +217,8 @@ bool PlayerRoom::moveWindowByDrag() {
 void PlayerRoom::followJustinLink(const QString &name) {
     for (int i = 0; i < state_.JustinChannels.size(); ++i) {
         if (state_.JustinChannels.at(i).Name() == name) {
-            if (i < ui_.channelList->count())
-                ui_.channelList->setCurrentRow(i);
+            if (i < ui_.lines->count())
+                ui_.lines->setCurrentRow(i);
             break;
         }
     }
@@ -265,15 +263,4 @@ bool PlayerRoom::allowNavigation(const QString &url, bool isMainFrame) {
         break;
     }
     return !d.cancel;
-}
-
-bool PlayerRoom::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == ui_.channelList && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ui_.channelList->currentRow() >= 0) {
-            playSelectedLine();
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }

@@ -8,10 +8,10 @@
 
 class AddressTable;
 class ConfigStore;
+class ChannelLines;
 class QAction;
 class QFrame;
 class QLabel;
-class QListWidget;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -23,7 +23,7 @@ struct MainState;
 struct PlayerControls {
     QWidget *window;
     PlayerStage *stage;
-    QListWidget *channelList;
+    ChannelLines *lines; // the Justin.tv page's
     QTabWidget *listPages;
     QWidget *justinPage;
     // Play and Stop: the bar's buttons and the lists' menu entries.
@@ -99,8 +99,4 @@ private:
     // The newest page the view was let through to (its address as the filter
     // saw it).
     QString lastNavigation_;
-
-protected:
-    // Enter on a line of the list plays it, as a double-click does.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -8,15 +8,14 @@
 #include "core/main_state.h"
 #include "player/player_stage.h"
 #include "promo/promo_requests.h"
+#include "shell/channel_lines.h"
 #include "shell/language.h"
-#include "veetle/channel_list_view.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -72,9 +71,9 @@ void PromoRoom::showTopChannels() {
 
 void PromoRoom::preparePreview(bool veetle) {
     if (veetle)
-        ui_.veetleList->update();
+        ui_.veetleLines->refresh();
     else
-        ui_.justinList->update();
+        ui_.justinLines->refresh();
     ui_.stage->hideAdStrip();
     ui_.window->setWindowTitle((veetle ? QStringLiteral("Tamsel Vexo Player - Veetle ")
                                        : QStringLiteral("Tamsel Vexo Player - Justin.tv ")) +
@@ -130,9 +129,9 @@ void PromoRoom::openTopPage(bool veetle, int page) {
     if (!plan.opens)
         return;
     if (veetle)
-        ui_.veetleList->setCurrentRow(plan.first);
+        ui_.veetleLines->setCurrentRow(plan.first);
     else
-        ui_.justinList->setCurrentRow(plan.first);
+        ui_.justinLines->setCurrentRow(plan.first);
     QList<Promo::PreviewChannel> channels;
     for (int i = plan.first; i < plan.first + 8; ++i) {
         if (veetle) {
@@ -214,7 +213,7 @@ void PromoRoom::showTroubleshooting() {
 }
 
 void PromoRoom::visitWebsite() {
-    const int row = ui_.justinList->currentRow();
+    const int row = ui_.justinLines->currentRow();
     if (row < 0 || row >= state_.JustinChannels.size())
         return;
     // The name is one path segment, whatever it holds.

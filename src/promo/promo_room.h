@@ -6,11 +6,10 @@
 #include <functional>
 
 class AddressTable;
-class ChannelListView;
+class ChannelLines;
 class ConfigStore;
 class QFrame;
 class QLabel;
-class QListWidget;
 class QToolButton;
 class QPushButton;
 class QAction;
@@ -25,8 +24,8 @@ struct PromoControls {
     QWidget *window;
     PlayerStage *stage;
     QTimer *adStripTimer;
-    QListWidget *justinList;
-    ChannelListView *veetleList;
+    ChannelLines *justinLines;
+    ChannelLines *veetleLines;
     QTabWidget *listPages;
     QWidget *veetlePage;
     QPushButton *topChannelsButton;

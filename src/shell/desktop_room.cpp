@@ -3,10 +3,8 @@
 #include "core/link_handoff.h"
 #include "core/log.h"
 #include "player/navigation_filter.h"
-#include "veetle/channel_list_view.h"
+#include "shell/channel_lines.h"
 
-#include <QItemSelectionModel>
-#include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -20,14 +18,10 @@ DesktopRoom::DesktopRoom(DesktopControls ui, const AddressTable &addresses, QObj
     // Whatever moves a selection, fills a list or turns the page changes
     // what the media controls can do.
     auto later = [this] { navigation_->start(); };
-    for (QAbstractItemModel *model : {ui_.justinList->model(), ui_.veetleList->model()}) {
-        connect(model, &QAbstractItemModel::modelReset, navigation_, later);
-        connect(model, &QAbstractItemModel::rowsInserted, navigation_, later);
-        connect(model, &QAbstractItemModel::rowsRemoved, navigation_, later);
+    for (ChannelLines *lines : {ui_.justinLines, ui_.veetleLines}) {
+        connect(lines, &ChannelLines::linesChanged, navigation_, later);
+        connect(lines, &ChannelLines::currentRowChanged, navigation_, later);
     }
-    connect(ui_.justinList, &QListWidget::currentRowChanged, navigation_, later);
-    connect(ui_.veetleList->selectionModel(), &QItemSelectionModel::currentChanged, navigation_,
-            later);
     connect(ui_.listPages, &QTabWidget::currentChanged, navigation_, later);
 }
 
@@ -37,8 +31,9 @@ bool DesktopRoom::justinInSight() const {
 
 void DesktopRoom::announceNavigation() {
     const bool justin = justinInSight();
-    const int count = justin ? ui_.justinList->count() : ui_.veetleList->count();
-    const int row = justin ? ui_.justinList->currentRow() : ui_.veetleList->currentRow();
+    const ChannelLines *lines = justin ? ui_.justinLines : ui_.veetleLines;
+    const int count = lines->count();
+    const int row = lines->currentRow();
     emit navigationChanged(row >= 0 && row<count, row + 1 < count, row> 0 && row < count);
 }
 
@@ -51,15 +46,11 @@ void DesktopRoom::previous() {
 }
 
 void DesktopRoom::step(int by) {
-    const bool justin = justinInSight();
-    const int count = justin ? ui_.justinList->count() : ui_.veetleList->count();
-    const int row = (justin ? ui_.justinList->currentRow() : ui_.veetleList->currentRow()) + by;
-    if (row < 0 || row >= count)
+    ChannelLines *lines = justinInSight() ? ui_.justinLines : ui_.veetleLines;
+    const int row = lines->currentRow() + by;
+    if (row < 0 || row >= lines->count())
         return;
-    if (justin)
-        ui_.justinList->setCurrentRow(row);
-    else
-        ui_.veetleList->setCurrentRow(row);
+    lines->setCurrentRow(row);
     emit playSelectedRequested();
 }
 

@@ -6,15 +6,14 @@
 #include <functional>
 
 class AddressTable;
-class ChannelListView;
-class QListWidget;
+class ChannelLines;
 class QTabWidget;
 class QTimer;
 class QWidget;
 
 struct DesktopControls {
-    QListWidget *justinList;     // the Justin.tv page's list
-    ChannelListView *veetleList; // the Veetle page's list
+    ChannelLines *justinLines;
+    ChannelLines *veetleLines;
     QTabWidget *listPages;
     QWidget *justinPage; // the Justin.tv page
 };

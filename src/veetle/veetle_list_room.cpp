@@ -7,7 +7,7 @@
 #include "core/http_fetch.h"
 #include "core/log.h"
 #include "core/main_state.h"
-#include "veetle/channel_list_view.h"
+#include "shell/channel_lines.h"
 #include "veetle/veetle_listing.h"
 #include "veetle/veetle_order.h"
 #include "veetle/veetle_tables.h"
@@ -31,7 +31,7 @@ VeetleListRoom::VeetleListRoom(VeetleListControls ui, MainState &state, ConfigSt
     : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses), http_(http),
       clock_([] { return DateTimeToUnix(QDateTime::currentDateTime()); }),
       notice_([this](const QString &text) {
-          QMessageBox::information(ui_.channelList->window(), QString(), text, QMessageBox::Ok);
+          QMessageBox::information(ui_.window, QString(), text, QMessageBox::Ok);
       }) {
     ui_.categoryBox->setProperty("Tag", 0);
     ui_.loadTimer->setSingleShot(true);
@@ -44,9 +44,8 @@ VeetleListRoom::VeetleListRoom(VeetleListControls ui, MainState &state, ConfigSt
     // restoring is ignored by the handler itself.
     connect(ui_.hdOnlyBox, &QCheckBox::toggled, this, &VeetleListRoom::toggleHdOnly);
     connect(ui_.loadTimer, &QTimer::timeout, this, &VeetleListRoom::loadAfterPause);
-    ui_.channelList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui_.channelList, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { ui_.listMenu->popup(ui_.channelList->mapToGlobal(pos)); });
+    connect(ui_.lines, &ChannelLines::menuWanted, this,
+            [this](const QPoint &globalPos) { ui_.listMenu->popup(globalPos); });
 }
 
 void VeetleListRoom::restore() {
@@ -124,7 +123,7 @@ void VeetleListRoom::chooseCategory() {
     if (state_.CurrentChannel.isEmpty())
         emit topChannelsRequested();
     ui_.waitBox->hide();
-    ui_.channelList->update();
+    ui_.lines->refresh();
     config_.WriteInteger(ConfigKeys::CategoryIndexVeetle, ui_.categoryBox->currentIndex());
 }
 
@@ -133,7 +132,7 @@ void VeetleListRoom::selectPlayingChannel() {
         return;
     for (int i = 0; i < state_.VeetleChannels.size(); ++i) {
         if (state_.VeetleChannels.at(i).channelId == state_.CurrentChannel) {
-            ui_.channelList->setCurrentRow(i);
+            ui_.lines->setCurrentRow(i);
             return;
         }
     }
@@ -147,9 +146,9 @@ void VeetleListRoom::chooseOrder() {
     lines.reserve(state_.VeetleChannels.size());
     for (const VeetleChannel &c : state_.VeetleChannels)
         lines << c.title;
-    ui_.channelList->setLines(lines);
-    if (ui_.channelList->count() > 0)
-        ui_.channelList->setCurrentRow(0);
+    ui_.lines->setLines(lines);
+    if (ui_.lines->count() > 0)
+        ui_.lines->setCurrentRow(0);
     selectPlayingChannel();
     WriteLog(QStringLiteral("Inf - Veetle Channels found: ") +
              QString::number(state_.VeetleChannels.size()));
@@ -174,7 +173,7 @@ void VeetleListRoom::toggleHdOnly() {
 }
 
 void VeetleListRoom::pageShown() {
-    if (ui_.channelList->count() == 0)
+    if (ui_.lines->count() == 0)
         ui_.loadTimer->start();
 }
 

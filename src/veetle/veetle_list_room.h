@@ -5,7 +5,7 @@
 #include <functional>
 
 class AddressTable;
-class ChannelListView;
+class ChannelLines;
 class ConfigStore;
 class QCheckBox;
 class QComboBox;
@@ -17,10 +17,11 @@ class VexoHttpClient;
 struct MainState;
 
 struct VeetleListControls {
+    QWidget *window; // the notices' parent
     QComboBox *categoryBox;
     QComboBox *orderBox;
     QCheckBox *hdOnlyBox;
-    ChannelListView *channelList;
+    ChannelLines *lines;
     QFrame *waitBox;
     QTimer *loadTimer;
     QWidget *veetlePage;

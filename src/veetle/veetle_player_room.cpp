@@ -10,8 +10,8 @@
 #include "player/player_addresses.h"
 #include "player/player_stage.h"
 #include "player/vexo_web_page.h"
+#include "shell/channel_lines.h"
 #include "shell/language.h"
-#include "veetle/channel_list_view.h"
 #include "veetle/veetle_cleanup.h"
 #include "veetle/veetle_playback.h"
 
@@ -31,8 +31,7 @@ VeetlePlayerRoom::VeetlePlayerRoom(VeetlePlayerControls ui, MainState &state, Co
     : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses), http_(http) {
     ui_.cleanUpTimer->setSingleShot(true);
     connect(ui_.cleanUpTimer, &QTimer::timeout, this, &VeetlePlayerRoom::cleanUpViewPage);
-    connect(ui_.channelList, &ChannelListView::lineDoubleClicked, this,
-            &VeetlePlayerRoom::playSelectedLine);
+    connect(ui_.lines, &ChannelLines::lineChosen, this, &VeetlePlayerRoom::playSelectedLine);
     connect(ui_.stage, &PlayerStage::areaResized, this, &VeetlePlayerRoom::fitPlayerToArea);
 }
 
@@ -46,7 +45,7 @@ void VeetlePlayerRoom::viewPageGivenUp() {
 
 void VeetlePlayerRoom::playSelectedLine() {
     ui_.stage->announce(Translate(QStringLiteral("Loading channel")));
-    if (ui_.channelList->currentRow() < 0 || state_.VeetleChannels.isEmpty())
+    if (ui_.lines->currentRow() < 0 || state_.VeetleChannels.isEmpty())
         return;
     play(QString());
 }
@@ -54,7 +53,7 @@ void VeetlePlayerRoom::playSelectedLine() {
 void VeetlePlayerRoom::followLink(const QString &channelId) {
     for (int i = 0; i < state_.VeetleChannels.size(); ++i) {
         if (state_.VeetleChannels.at(i).channelId == channelId) {
-            ui_.channelList->setCurrentRow(i);
+            ui_.lines->setCurrentRow(i);
             playSelectedLine();
             return;
         }
@@ -84,12 +83,12 @@ void VeetlePlayerRoom::play(const QString &linkedId) {
         // Read again after the wait: the selection may have moved
         // meanwhile. A record that cannot be read leaves CurrentChannel
         // as it was.
-        const int row = ui_.channelList->currentRow();
+        const int row = ui_.lines->currentRow();
         if (row >= 0 && row < state_.VeetleChannels.size()) {
             channel = state_.VeetleChannels.at(row);
             state_.CurrentChannel = channel.channelId;
         }
-        line = ui_.channelList->lineText(row);
+        line = ui_.lines->lineText(row);
     } else {
         state_.CurrentChannel = linkedId;
         line = linkedId;

@@ -6,7 +6,7 @@
 #include <functional>
 
 class AddressTable;
-class ChannelListView;
+class ChannelLines;
 class ConfigStore;
 class QAction;
 class QFrame;
@@ -22,7 +22,7 @@ struct MainState;
 struct VeetlePlayerControls {
     QWidget *window;
     PlayerStage *stage;
-    ChannelListView *channelList;
+    ChannelLines *lines;
     QTimer *cleanUpTimer;
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/addresses.h"
 #include "core/log.h"
+#include "shell/channel_lines.h"
 #include "veetle/channel_list_view.h"
 
 #include "test_env.h"
@@ -22,8 +23,10 @@ struct Lists {
     QWidget *veetlePage = new QWidget;
     QListWidget *chlist = new QListWidget(justinPage);
     ChannelListView *chlistVeetle = new ChannelListView(veetlePage);
+    ChannelLines justinLines{chlist};
+    ChannelLines veetleLines{chlistVeetle};
     AddressTable addresses;
-    DesktopRoom room{{chlist, chlistVeetle, &pages, justinPage}, addresses};
+    DesktopRoom room{{&justinLines, &veetleLines, &pages, justinPage}, addresses};
     // What the room said last: canPlay, canNext, canPrevious.
     QList<bool> navigation;
     int plays = 0;
