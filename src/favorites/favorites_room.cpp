@@ -12,9 +12,7 @@
 #include "shell/language.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QCursor>
-#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -84,7 +82,6 @@ void FavoritesRoom::loadFavorites() {
     favorites_.ReadSections(sections);
     if (sections.isEmpty()) {
         ui_.lines->clear();
-        ui_.waitBox->hide();
         return;
     }
     for (int i = 0; i < sections.size(); ++i) {
@@ -113,7 +110,6 @@ void FavoritesRoom::loadFavorites() {
         ui_.lines->setCurrentRow(0);
     if (state_.CurrentChannel.isEmpty())
         emit topChannelsRequested();
-    ui_.waitBox->hide();
 }
 
 void FavoritesRoom::addSelectedChannel() {
@@ -131,7 +127,7 @@ void FavoritesRoom::addSelectedChannel() {
     }
     // A refused write raises "Unable to write to ..." to the application.
     favorites_.WriteString(c.Name(), QStringLiteral("Description"), c.Title());
-    favorites_.WriteString(c.Name(), QStringLiteral("Category"), ui_.categoryBox->currentText());
+    favorites_.WriteString(c.Name(), QStringLiteral("Category"), ui_.justinCategory());
 }
 
 void FavoritesRoom::removeSelectedChannel() {
@@ -146,26 +142,27 @@ void FavoritesRoom::showViewMenu() {
     ui_.viewMenu->popup(QCursor::pos());
 }
 
+void FavoritesRoom::captionList() {
+    ui_.listTitle->setText(state_.FavoritesMode ? Translate(QStringLiteral("Favorite Channels"))
+                                                : Translate(QStringLiteral("Channels List")));
+}
+
 void FavoritesRoom::showFavorites() {
     if (state_.FavoritesMode)
         return;
     state_.FavoritesMode = true;
     ui_.favoritesEntry->setChecked(true);
-    ui_.listTitle->setText(Translate(QStringLiteral("Favorite Channels")));
+    captionList();
     emit viewSwitched();
     loadFavorites();
-    ui_.categoryBox->setEnabled(false);
-    ui_.categoryRow->hide();
 }
 
 void FavoritesRoom::showAllChannels() {
     if (!state_.FavoritesMode)
         return;
     state_.FavoritesMode = false;
-    ui_.categoryRow->show();
-    ui_.categoryBox->setEnabled(true);
     ui_.favoritesEntry->setChecked(false);
-    ui_.listTitle->setText(Translate(QStringLiteral("Channels List")));
+    captionList();
     emit viewSwitched();
     ui_.lines->clear();
     emit fullListRequested();

@@ -10,8 +10,6 @@ class ChannelLines;
 class ConfigStore;
 class QDialog;
 class QAction;
-class QComboBox;
-class QFrame;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -23,9 +21,8 @@ struct FavoritesControls {
     QWidget *window; // the dialogs' and messages' parent
     ChannelLines *lines;
     QLabel *listTitle;
-    QComboBox *categoryBox;
-    QFrame *categoryRow;
-    QFrame *waitBox;
+    // The Justin.tv category chosen, which an added channel is filed under.
+    std::function<QString()> justinCategory;
     QMenu *viewMenu;
     QAction *favoritesEntry;
     QAction *addToFavorites;
@@ -55,6 +52,8 @@ public:
     void removeSelectedChannel();
     void showViewMenu();
     void showFavorites();
+    // The list's title names the view shown, in the language shown.
+    void captionList();
     void showAllChannels();
     void toggleFavorites();
     // The user asks for the other view: the Justin.tv page comes forward
@@ -76,7 +75,8 @@ public:
 signals:
     void topChannelsRequested(); // the Justin.tv preview
     void fullListRequested();    // the category shown downloads again
-    // The user switched the view (the stored view is then the current one).
+    // The view switched (the stored view is then the current one, and the
+    // Justin.tv list's choices follow it).
     void viewSwitched();
     // The search window asks to play a result (channel name, its title).
     void searchResultPlayRequested(const QString &name, const QString &title);

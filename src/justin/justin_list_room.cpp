@@ -6,15 +6,17 @@
 #include "core/main_state.h"
 #include "justin/justin_query.h"
 #include "justin/justin_stream_list.h"
-#include "shell/language.h"
-
 #include "shell/channel_lines.h"
+#include "shell/language.h"
+#include "shell/wait_box.h"
+
 #include <QComboBox>
 #include <QFrame>
 
 JustinListRoom::JustinListRoom(JustinListControls ui, MainState &state, ConfigStore &config,
                                const AddressTable &addresses, VexoHttpClient &http, QObject *parent)
     : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses), http_(http) {
+    KeepWaitBoxCentred(ui_.waitBox);
     connect(ui_.categoryBox, QOverload<int>::of(&QComboBox::activated), this,
             &JustinListRoom::loadSelectedCategory);
     connect(ui_.languageBox, QOverload<int>::of(&QComboBox::activated), this,
@@ -31,6 +33,19 @@ void JustinListRoom::restore() {
     ui_.categoryBox->setCurrentIndex(config_.ReadInteger(ConfigKeys::CategoryIndex, 0));
     ui_.languageBox->setCurrentIndex(config_.ReadInteger(ConfigKeys::LanguageIndex, 0));
     chooseLanguage();
+    state_.PreviewCategory = categoryName();
+}
+
+void JustinListRoom::followView() {
+    const bool wholeList = !state_.FavoritesMode;
+    ui_.languageRow->setVisible(wholeList);
+    ui_.categoryBox->setEnabled(wholeList);
+    if (!wholeList)
+        ui_.waitBox->hide();
+}
+
+QString JustinListRoom::categoryName() const {
+    return ui_.categoryBox->currentText();
 }
 
 void JustinListRoom::chooseLanguage() {

@@ -15,6 +15,7 @@ struct JustinListControls {
     QComboBox *languageBox; // languages
     ChannelLines *lines;
     QFrame *waitBox;
+    QFrame *languageRow; // hidden with the category box in the favorites view
 };
 
 // The Justin.tv list: category and language changes, the paged download
@@ -30,6 +31,11 @@ public:
     void restore();
     void loadSelectedCategory();
     void chooseLanguage();
+    // The category and language choices are for the whole list only: the
+    // favorites view greys the one and hides the other, and waits for no
+    // download.
+    void followView();
+    QString categoryName() const;
     // Downloads the list into JustinChannels and fills the lines.
     void loadStreamList(const QString &url, int maximum);
     // True while a stream-list download waits for the network.

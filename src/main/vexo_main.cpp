@@ -17,6 +17,7 @@
 #include "shell/language.h"
 #include "shell/language_window.h"
 #include "shell/layout_room.h"
+#include "shell/list_pages.h"
 #include "shell/skin_engine.h"
 #include "shell/tray_room.h"
 #include "veetle/veetle_list_room.h"
@@ -107,10 +108,9 @@ void TVexo_Main::FormCreate() {
     state_.SkinsEnabled = true;
     state_.CurrentLanguage = config_.ReadString(ConfigKeys::Language, QStringLiteral("English"));
     LoadLanguage(this, QStringLiteral("TVWindow"), state_.CurrentLanguage);
-    Label3->setText(Translate(QStringLiteral("Channels List")));
+    favorites_->captionList();
     justin_->restore();
     veetleList_->restore();
-    state_.PreviewCategory = ComboBox1->currentText();
 
     WriteLog(QStringLiteral("Inf - Setting Display Mode ..."));
     display_->restoreMode(config_.ReadInteger(ConfigKeys::DisplayMode, 0));
@@ -142,8 +142,7 @@ void TVexo_Main::FormShow() {
     layout_->restoreChatWidth();
     state_.StartingUp = false;
 
-    AlwaysonTop1->setChecked(config_.ReadBoolean(ConfigKeys::AlwaysOnTop, false));
-    applyTopMost(AlwaysonTop1->isChecked());
+    display_->restoreAlwaysOnTop();
 
     if (config_.ReadBoolean(ConfigKeys::FavoritesMode, false)) {
         favorites_->showFavorites();
@@ -173,8 +172,7 @@ void TVexo_Main::FormClose() {
     // by a signal) still has its design widths and never restored the
     // favorites view; writing those would replace what the user had.
     if (state_.FirstShowDone) {
-        config_.WriteInteger(ConfigKeys::ChannelListWidth, Panel3->width());
-        config_.WriteInteger(ConfigKeys::ChatWidth, Chat_panel->width());
+        layout_->storePanelWidths();
         if (!favoritesViewNotRestored_)
             config_.WriteBoolean(ConfigKeys::FavoritesMode, state_.FavoritesMode);
     }
@@ -194,7 +192,7 @@ void TVexo_Main::FormDestroy() {
 
 void TVexo_Main::settingsApplied() {
     // Always on top follows the menu's check mark once the dialog is gone.
-    applyTopMost(AlwaysonTop1->isChecked());
+    applyTopMost(display_->alwaysOnTop());
     // Another language or skin may want more room for the captions.
     layout_->fitCaptions(true);
     layout_->fitDropDowns();
@@ -208,6 +206,5 @@ void TVexo_Main::settingsApplied() {
 }
 
 void TVexo_Main::showJustinPage() {
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet1), true);
-    PageControl1->setCurrentWidget(TabSheet1);
+    listPages_->bringJustinForward();
 }

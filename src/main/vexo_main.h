@@ -28,6 +28,7 @@ class LayoutRoom;
 class PlayerRoom;
 class PlayerStage;
 class ChannelLines;
+class ListPages;
 class AppearanceRoom;
 class PromoRoom;
 class VeetleListRoom;
@@ -171,6 +172,7 @@ private:
     // previews or fills a list goes through.
     ChannelLines *justinLines_ = nullptr;
     ChannelLines *veetleLines_ = nullptr;
+    ListPages *listPages_ = nullptr;
     AppearanceRoom *appearance_ = nullptr;
     VeetleListRoom *veetleList_ = nullptr;
     VeetlePlayerRoom *veetlePlayer_ = nullptr;

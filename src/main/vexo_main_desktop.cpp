@@ -16,8 +16,7 @@
 #include <memory>
 
 void TVexo_Main::setupDesktop() {
-    desktop_ =
-        new DesktopRoom({justinLines_, veetleLines_, PageControl1, TabSheet1}, addresses_, this);
+    desktop_ = new DesktopRoom({justinLines_, veetleLines_, listPages_}, addresses_, this);
     auto *media = new MediaControls(this);
 
     // What plays, as the rooms tell it.

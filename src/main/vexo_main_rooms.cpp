@@ -5,7 +5,6 @@
 #include "favorites/favorites_room.h"
 #include "justin/justin_list_room.h"
 #include "player/chat_panel.h"
-#include "player/drag_watch.h"
 #include "player/player_room.h"
 #include "player/player_stage.h"
 #include "promo/promo_room.h"
@@ -14,45 +13,31 @@
 #include "shell/channel_lines.h"
 #include "shell/display_room.h"
 #include "shell/edge_splitter.h"
-#include "shell/focus_ring.h"
 #include "shell/full_screen.h"
 #include "shell/language_window.h"
 #include "shell/layout_room.h"
+#include "shell/list_pages.h"
 #include "shell/tray_room.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
 
 #include <QAction>
-#include <QFrame>
 #include <QTimer>
-#include <QWebEngineView>
 
 void TVexo_Main::createRooms() {
-    layout_ = new LayoutRoom({this,
-                              Panel3,
-                              Chat_panel,
-                              display_panel,
-                              Panel2,
-                              Wait_Panel,
-                              Wait_Panel3,
-                              JvxSplitter1,
-                              JvxSplitter2,
-                              hidelist,
-                              ShowHide1,
-                              SpeedButton1,
-                              SpeedButton5,
-                              ListonLeftSide1,
-                              ListonRightSide1,
-                              {Panel1, Panel4, Panel8, Panel5},
-                              PageControl1},
+    listPages_ = new ListPages(PageControl1, TabSheet1, TabSheet2, this);
+    layout_ = new LayoutRoom({this, Panel3, Chat_panel, display_panel, Panel2, JvxSplitter1,
+                              JvxSplitter2, hidelist, ShowHide1, SpeedButton1, SpeedButton5,
+                              ListonLeftSide1, ListonRightSide1, listPages_},
                              state_, config_, this);
-    stage_ = new PlayerStage({display_panel, WebBrowser1, Panel6, Wait_Panel2, JvLabel5, JvImage5,
-                              AdPanel, AdBrowser, load_panel},
-                             config_, this);
+    stage_ = new PlayerStage(
+        {WebBrowser1, Panel6, Wait_Panel2, JvLabel5, JvImage5, AdPanel, AdBrowser, load_panel},
+        config_, this);
     display_ =
-        new DisplayRoom({this, Panel2, Panel3, display_panel, Label1, FullMode1, CompactMode1,
-                         VFrame1, AlwaysonTop1, PopupMenu1, MenuItem21, MenuItem22, settings_button,
-                         MenuItem20, N320x2401, N384x1, N640x4801, N768x5681},
+        new DisplayRoom({this, Label1, FullMode1, CompactMode1, VFrame1, AlwaysonTop1, PopupMenu1,
+                         MenuItem21, MenuItem22, settings_button, MenuItem20, N320x2401, N384x1,
+                         N640x4801, N768x5681, [this] { return layout_->shownListWidth(); },
+                         [this](const QObject *o) { return layout_->isBackground(o); }},
                         state_, config_, this);
     tray_ = new TrayRoom(
         {this, PopupMenu2, ShowKorvelOnline1, FullMode2, MenuItem47, MenuItem50, MenuItem51},
@@ -61,22 +46,19 @@ void TVexo_Main::createRooms() {
         {this,
          {Default1, CoolSkin1, LightWhite1, Longhorn1, Vista1, LightGreen1, LightSilver1},
          NoSkin1,
-         MenuItem19,
-         AlwaysonTop1},
+         MenuItem19},
         state_, config_, this);
     setWindowIcon(VexoAppIcon());
     justinLines_ = new ChannelLines(chlist, this);
     veetleLines_ = new ChannelLines(chlist_veetle, this);
-    justin_ = new JustinListRoom({ComboBox1, ComboBox2, justinLines_, Wait_Panel}, state_, config_,
-                                 addresses_, IdHTTP1, this);
-    chat_ = new ChatPanel(
-        {this, Chat_panel, Label4, WebBrowser2, Button4, ShowChat1, JvxSplitter2, SpeedButton3},
-        state_, config_, addresses_, this);
+    justin_ = new JustinListRoom({ComboBox1, ComboBox2, justinLines_, Wait_Panel, Panel8}, state_,
+                                 config_, addresses_, IdHTTP1, this);
+    chat_ = new ChatPanel({Label4, WebBrowser2, Button4, ShowChat1, SpeedButton3}, state_, config_,
+                          addresses_, this);
     player_ = new PlayerRoom({this,
                               stage_,
                               justinLines_,
-                              PageControl1,
-                              TabSheet1,
+                              listPages_,
                               Play,
                               Stop,
                               {MenuItem1, MenuItem4v},
@@ -84,17 +66,21 @@ void TVexo_Main::createRooms() {
                              state_, config_, addresses_, this);
     veetleList_ =
         new VeetleListRoom({this, veetle_categ_combo, veetle_sort_combo, veetle_hd_checkbox,
-                            veetleLines_, Wait_Panel3, timer_veetle_load, TabSheet2, PopupMenu5},
+                            veetleLines_, Wait_Panel3, timer_veetle_load, listPages_, PopupMenu5},
                            state_, config_, addresses_, IdHTTP2, this);
     veetlePlayer_ = new VeetlePlayerRoom({this, stage_, veetleLines_, timer_veetle}, state_,
                                          config_, addresses_, IdHTTP2, this);
-    promo_ = new PromoRoom({this, stage_, AdPanelTimer, justinLines_, veetleLines_, PageControl1,
-                            TabSheet2, TopChannels, ShowTopChannels1, FlatSpeedButton2,
-                            FlatSpeedButton1, FlatSpeedButton3, FlatSpeedButton4, Button6,
-                            roubleshooting1, VisitWebsite2, Button5},
+    promo_ = new PromoRoom({this, stage_, AdPanelTimer, justinLines_, veetleLines_, listPages_,
+                            TopChannels, ShowTopChannels1, FlatSpeedButton2, FlatSpeedButton1,
+                            FlatSpeedButton3, FlatSpeedButton4, Button6, roubleshooting1,
+                            VisitWebsite2, Button5},
                            state_, config_, addresses_, this);
-    fullScreen_ = new PictureFullScreen({this, WebBrowser1}, this);
-    connect(FullScreen1, &QAction::triggered, fullScreen_, &PictureFullScreen::toggle);
+    fullScreen_ = new PictureFullScreen(this, FullScreen1, this);
+    connect(stage_, &PlayerStage::pageFullScreenRequested, fullScreen_,
+            &PictureFullScreen::pageRequest);
+    connect(stage_, &PlayerStage::pictureDoubleClicked, fullScreen_, &PictureFullScreen::toggle);
+    connect(fullScreen_, &PictureFullScreen::pageFullScreenEnded, stage_,
+            &PlayerStage::endPageFullScreen);
     connect(fullScreen_, &PictureFullScreen::surroundingsHidden, layout_,
             &LayoutRoom::hideSurroundings);
     connect(fullScreen_, &PictureFullScreen::surroundingsRestored, layout_,
@@ -102,9 +88,7 @@ void TVexo_Main::createRooms() {
     favorites_ = new FavoritesRoom({this,
                                     justinLines_,
                                     Label3,
-                                    ComboBox1,
-                                    Panel8,
-                                    Wait_Panel,
+                                    [this] { return justin_->categoryName(); },
                                     PopupMenu4,
                                     ListadePrograme1,
                                     MenuItem39,
@@ -130,12 +114,10 @@ void TVexo_Main::connectRooms() {
     // The two pages that take keys show where the keys go; a view takes them
     // through an inner widget that it makes anew with a page now and then,
     // and the way through the window follows.
-    new FocusRing(WebBrowser1);
-    new FocusRing(WebBrowser2);
-    for (QWebEngineView *view : {WebBrowser1, WebBrowser2})
-        connect(view, &QWebEngineView::loadFinished, layout_, &LayoutRoom::orderTabChain);
+    connect(stage_, &PlayerStage::loadFinished, layout_, &LayoutRoom::orderTabChain);
+    connect(chat_, &ChatPanel::loadFinished, layout_, &LayoutRoom::orderTabChain);
     // The chat view moves the window like the player view does.
-    WatchDrags(WebBrowser2, player_, [this] { player_->moveWindowByDrag(); });
+    connect(chat_, &ChatPanel::viewDragged, player_, &PlayerRoom::moveWindowByDrag);
 
     connect(justin_, &JustinListRoom::restyleRequested, appearance_, &AppearanceRoom::restyle);
     connect(justin_, &JustinListRoom::topChannelsRequested, promo_,
@@ -158,6 +140,9 @@ void TVexo_Main::connectRooms() {
             &VeetlePlayerRoom::viewPageGivenUp);
     connect(promo_, &PromoRoom::playerViewTaken, veetlePlayer_, &VeetlePlayerRoom::viewPageGivenUp);
     connect(stage_, &PlayerStage::menuWanted, display_, &DisplayRoom::showMenu);
+    connect(layout_, &LayoutRoom::menuWanted, display_, &DisplayRoom::showMenu);
+    connect(display_, &DisplayRoom::buttonBarWanted, layout_, &LayoutRoom::showButtonBar);
+    connect(chat_, &ChatPanel::columnWanted, layout_, &LayoutRoom::showChatColumn);
 
     connect(veetleList_, &VeetleListRoom::topChannelsRequested, promo_,
             &PromoRoom::showVeetleTopChannels);
@@ -174,6 +159,7 @@ void TVexo_Main::connectRooms() {
     // Once the view has been switched, the view shown is the one to store.
     connect(favorites_, &FavoritesRoom::viewSwitched, this,
             [this] { favoritesViewNotRestored_ = false; });
+    connect(favorites_, &FavoritesRoom::viewSwitched, justin_, &JustinListRoom::followView);
 
     connect(display_, &DisplayRoom::skinRefreshRequested, appearance_, &AppearanceRoom::restyle);
     connect(display_, &DisplayRoom::topMostRequested, this, &TVexo_Main::applyTopMost);
@@ -194,5 +180,7 @@ void TVexo_Main::connectRooms() {
     connect(appearance_, &AppearanceRoom::languageChosen, this, [this](const QString &language) {
         LoadLanguage(this, QStringLiteral("TVWindow"), language);
     });
+    connect(appearance_, &AppearanceRoom::alwaysOnTopChecked, display_,
+            &DisplayRoom::markAlwaysOnTop);
     connect(appearance_, &AppearanceRoom::settingsClosed, this, &TVexo_Main::settingsApplied);
 }

@@ -4,13 +4,13 @@
 #include "core/config_keys.h"
 #include "core/config_store.h"
 #include "core/main_state.h"
+#include "player/drag_watch.h"
 #include "player/player_addresses.h"
 #include "player/vexo_web_page.h"
-#include "shell/edge_splitter.h"
+#include "shell/focus_ring.h"
 #include "shell/language.h"
 
 #include <QAction>
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -25,12 +25,16 @@ ChatPanel::ChatPanel(ChatControls ui, MainState &state, ConfigStore &config,
     connect(ui_.toggleButton, &QPushButton::clicked, this, &ChatPanel::toggle);
     connect(ui_.toggleEntry, &QAction::triggered, this, &ChatPanel::toggle);
     connect(ui_.closeButton, &QToolButton::clicked, this, &ChatPanel::toggle);
+    connect(ui_.view, &QWebEngineView::loadFinished, this, &ChatPanel::loadFinished);
+    WatchDrags(ui_.view, this, [this] { emit viewDragged(); });
+    // The page shows no focus of its own; the keys' way must be seen.
+    new FocusRing(ui_.view);
 }
 
 void ChatPanel::restore() {
-    ui_.splitter->hide();
-    ui_.panel->setVisible(config_.ReadBoolean(ConfigKeys::ShowChat, false));
-    toggle();
+    shown_ = config_.ReadBoolean(ConfigKeys::ShowChat, false);
+    emit columnWanted(shown_, false);
+    captionToggles();
 }
 
 bool ChatPanel::allowNavigation(const QString &url) const {
@@ -43,34 +47,31 @@ void ChatPanel::channelStarted(const QString &channel) {
     ui_.caption->repaint();
     ui_.toggleButton->setEnabled(true);
     ui_.toggleEntry->setEnabled(true);
-    if (!ui_.panel->isHidden())
+    if (shown_)
         VexoWebPage::loadAfresh(ui_.view, QUrl(PlayerAddresses::chatPage(addresses_, channel)));
 }
 
 void ChatPanel::toggle() {
-    QWidget *w = ui_.window;
     if (!state_.StartingUp) {
-        const bool nowVisible = ui_.panel->isHidden();
-        ui_.panel->setVisible(nowVisible);
-        if (nowVisible && !state_.CurrentChannel.isEmpty()) {
+        shown_ = !shown_;
+        emit columnWanted(shown_, true);
+        if (shown_ && !state_.CurrentChannel.isEmpty()) {
             VexoWebPage::loadAfresh(
                 ui_.view, QUrl(PlayerAddresses::chatPage(addresses_, state_.CurrentChannel)));
             ui_.view->setFocus();
         }
-        if (!nowVisible)
+        if (!shown_)
             VexoWebPage::loadAfresh(ui_.view, QUrl(PlayerAddresses::emptyChatPage(addresses_)));
-        if (!w->isMaximized()) {
-            const int delta = ui_.panel->width();
-            w->resize(w->width() + (nowVisible ? delta : -delta), w->height());
-        }
-        config_.WriteBoolean(ConfigKeys::ShowChat, nowVisible);
+        config_.WriteBoolean(ConfigKeys::ShowChat, shown_);
     }
-    const bool visible = !ui_.panel->isHidden();
-    ui_.splitter->setVisible(visible);
-    ui_.toggleButton->setText(visible ? Translate(QStringLiteral("Hide Chat"))
-                                      : Translate(QStringLiteral("Show Chat")));
-    ui_.toggleEntry->setText(visible ? Translate(QStringLiteral("Hide Chat Window"))
-                                     : Translate(QStringLiteral("Show Chat Window")));
+    captionToggles();
+}
+
+void ChatPanel::captionToggles() {
+    ui_.toggleButton->setText(shown_ ? Translate(QStringLiteral("Hide Chat"))
+                                     : Translate(QStringLiteral("Show Chat")));
+    ui_.toggleEntry->setText(shown_ ? Translate(QStringLiteral("Hide Chat Window"))
+                                    : Translate(QStringLiteral("Show Chat Window")));
 }
 
 void ChatPanel::channelWithoutChat() {

@@ -4,29 +4,24 @@
 
 class AddressTable;
 class ConfigStore;
-class EdgeSplitter;
 class QAction;
-class QFrame;
 class QLabel;
 class QPushButton;
 class QToolButton;
 class QWebEngineView;
-class QWidget;
 struct MainState;
 
 struct ChatControls {
-    QWidget *window;
-    QFrame *panel;
     QLabel *caption;
     QWebEngineView *view;
     QPushButton *toggleButton;
     QAction *toggleEntry;
-    EdgeSplitter *splitter;
     QToolButton *closeButton; // the panel's own close button
 };
 
-// The chat panel at the window's edge: showing and hiding it, the chat of
-// the playing channel, and the chat view's own navigation filter.
+// The chat at the window's edge: whether it is wanted, the chat of the
+// playing channel, and the chat view's own navigation filter. (The layout
+// room shows its column when asked, `columnWanted`.)
 class ChatPanel : public QObject {
     Q_OBJECT
 public:
@@ -42,10 +37,24 @@ public:
     void channelWithoutChat();
     // The chat view's filter: its chat and empty pages only.
     bool allowNavigation(const QString &url) const;
+    bool shown() const { return shown_; }
+
+signals:
+    // resizeWindow: the user asked, and the window makes room for the
+    // column or gives it back.
+    void columnWanted(bool shown, bool resizeWindow);
+    // A load of the chat view finished (its inner widget may be new).
+    void loadFinished();
+    // Something is dragged over the chat.
+    void viewDragged();
 
 private:
+    // The button and the menu entry say what a click would do.
+    void captionToggles();
+
     ChatControls ui_;
     MainState &state_;
     ConfigStore &config_;
     const AddressTable &addresses_;
+    bool shown_ = false;
 };

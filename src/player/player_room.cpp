@@ -12,6 +12,7 @@
 #include "player/vexo_web_page.h"
 #include "shell/channel_lines.h"
 #include "shell/language.h"
+#include "shell/list_pages.h"
 
 #include <QAction>
 #include <QDragMoveEvent>
@@ -125,7 +126,7 @@ void PlayerRoom::playSelectedLine() {
 }
 
 void PlayerRoom::play() {
-    if (ui_.listPages->currentWidget() == ui_.justinPage)
+    if (ui_.pages->justinInFront())
         playSelectedLine();
     else
         emit veetlePlayRequested();

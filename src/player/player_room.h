@@ -9,6 +9,7 @@
 class AddressTable;
 class ConfigStore;
 class ChannelLines;
+class ListPages;
 class QAction;
 class QFrame;
 class QLabel;
@@ -24,8 +25,7 @@ struct PlayerControls {
     QWidget *window;
     PlayerStage *stage;
     ChannelLines *lines; // the Justin.tv page's
-    QTabWidget *listPages;
-    QWidget *justinPage;
+    ListPages *pages;
     // Play and Stop: the bar's buttons and the lists' menu entries.
     QPushButton *playButton;
     QPushButton *stopButton;

@@ -2,16 +2,44 @@
 
 #include "player/drag_watch.h"
 #include "shell/after_first_paint.h"
+#include "shell/focus_ring.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QTimer>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
+
+namespace {
+
+// Double-clicks land on the widget that renders the page, which the view
+// makes anew now and then: the application's events are watched for it.
+class PictureDoubleClicks : public QObject {
+public:
+    PictureDoubleClicks(QWebEngineView *view, std::function<void()> onDoubleClick, QObject *parent)
+        : QObject(parent), view_(view), onDoubleClick_(std::move(onDoubleClick)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::MouseButtonDblClick && watched == view_->focusProxy() &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            onDoubleClick_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWebEngineView *view_;
+    std::function<void()> onDoubleClick_;
+};
+
+} // namespace
 
 PlayerStage::PlayerStage(PlayerStageWidgets widgets, const ConfigStore &config, QObject *parent)
     : QObject(parent), ui_(widgets), config_(config) {
@@ -27,14 +55,27 @@ PlayerStage::PlayerStage(PlayerStageWidgets widgets, const ConfigStore &config, 
     ui_.adView->setFocusPolicy(Qt::NoFocus);
     ui_.coverTimer->setSingleShot(true);
     connect(ui_.coverTimer, &QTimer::timeout, this, &PlayerStage::uncover);
-    ui_.area->installEventFilter(this);
+    ui_.view->installEventFilter(this);
     ui_.cover->installEventFilter(this);
     ui_.likeImage->installEventFilter(this);
     WatchDrags(ui_.view, this, [this] { emit pictureDragged(); });
-    // Anywhere in the area, the pages included (they show no menu of their
+    connect(ui_.view, &QWebEngineView::loadFinished, this, &PlayerStage::loadFinished);
+    new FocusRing(ui_.view);
+    // Only the player view may go full screen: the chat and advertisement
+    // pages get none.
+    QWebEnginePage *page = ui_.view->page();
+    page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    connect(page, &QWebEnginePage::fullScreenRequested, this,
+            [this](QWebEngineFullScreenRequest request) {
+                request.accept();
+                emit pageFullScreenRequested(request.toggleOn());
+            });
+    qApp->installEventFilter(new PictureDoubleClicks(
+        ui_.view, [this] { emit pictureDoubleClicked(); }, this));
+    // Anywhere on the stage, the pages included (they show no menu of their
     // own): the window's menu.
-    for (QWidget *w : {static_cast<QWidget *>(ui_.area), static_cast<QWidget *>(ui_.cover),
-                       static_cast<QWidget *>(ui_.view), static_cast<QWidget *>(ui_.adView)}) {
+    for (QWidget *w : {static_cast<QWidget *>(ui_.cover), static_cast<QWidget *>(ui_.view),
+                       static_cast<QWidget *>(ui_.adView)}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint &pos) { emit menuWanted(w->mapToGlobal(pos)); });
@@ -43,8 +84,10 @@ PlayerStage::PlayerStage(PlayerStageWidgets widgets, const ConfigStore &config, 
 
 bool PlayerStage::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Resize) {
-        if (watched == ui_.area) {
-            ui_.cover->setGeometry(ui_.area->rect());
+        if (watched == ui_.view) {
+            // The cover lies over the view, which the player area's layout
+            // keeps as big as the area.
+            ui_.cover->setGeometry(ui_.view->geometry());
             emit areaResized();
         } else if (watched == ui_.cover) {
             placeOnCover();
@@ -85,7 +128,7 @@ QSize PlayerStage::pictureSize() const {
 }
 
 QSize PlayerStage::areaSize() const {
-    return ui_.area->size();
+    return ui_.view->size();
 }
 
 void PlayerStage::setSilent(bool silent) {
@@ -173,7 +216,7 @@ void PlayerStage::prepareAdStrip(const QUrl &page) {
     if (auto *adPage = qobject_cast<VexoWebPage *>(ui_.adView->page()))
         adPage->setSilent(true);
     // Its renderer starts once the window is on the screen, not before.
-    RunAfterFirstPaint(ui_.area->window(), [this, page] {
+    RunAfterFirstPaint(ui_.view->window(), [this, page] {
         if (ui_.adView->url().isEmpty())
             ui_.adView->setUrl(page);
     });
@@ -181,9 +224,12 @@ void PlayerStage::prepareAdStrip(const QUrl &page) {
 
 void PlayerStage::blackenArea() {
     setSilent(true);
-    PaintBlack(ui_.area);
     PaintBlack(ui_.cover);
     ui_.view->page()->setBackgroundColor(Qt::black);
+}
+
+void PlayerStage::endPageFullScreen() {
+    ui_.view->page()->triggerAction(QWebEnginePage::ExitFullScreen);
 }
 
 void PaintBlack(QWidget *widget) {

@@ -23,8 +23,7 @@ class QWebEngineView;
 // What the stage is made of: the player area of the window and what sits in
 // it. Nothing else drives these.
 struct PlayerStageWidgets {
-    QFrame *area;           // the player area
-    QWebEngineView *view;   // the page that plays
+    QWebEngineView *view;   // the page that plays, filling the player area
     QFrame *cover;          // black, over the view while a page loads
     QFrame *waitBox;        // the waiting box on the cover
     QLabel *waitText;       // its caption ("Loading channel")
@@ -85,10 +84,12 @@ public:
     // The strip hidden and quiet until a channel shows it; its page starts
     // loading once the window has painted for the first time.
     void prepareAdStrip(const QUrl &page);
-    // Each time the window shows: the area, the cover and the view's page
-    // black (no white before a page draws), and the view asks nothing of the
+    // Each time the window shows: the cover and the view's page black (the
+    // area is black by design) (no white before a page draws), and the view asks nothing of the
     // user.
     void blackenArea();
+    // Tells a page that went full screen itself that the full screen is over.
+    void endPageFullScreen();
     int coverWidth() const;
     // The waiting box in the middle of the cover, the strip under it.
     void placeOnCover();
@@ -106,6 +107,13 @@ signals:
     void pictureDragged();
     // A right click in the area, at this point on the screen.
     void menuWanted(const QPoint &globalPos);
+    // The picture's full screen: the page's own control asked for it or for
+    // its end (the request is answered already), or the picture was
+    // double-clicked.
+    void pageFullScreenRequested(bool on);
+    void pictureDoubleClicked();
+    // A load of the player view finished (its inner widget may be new).
+    void loadFinished();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

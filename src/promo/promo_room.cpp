@@ -10,6 +10,7 @@
 #include "promo/promo_requests.h"
 #include "shell/channel_lines.h"
 #include "shell/language.h"
+#include "shell/list_pages.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -83,7 +84,7 @@ void PromoRoom::preparePreview(bool veetle) {
 }
 
 void PromoRoom::showJustinTopChannels() {
-    if (ui_.listPages->currentWidget() == ui_.veetlePage) {
+    if (ui_.pages->veetleInFront()) {
         showVeetleTopChannels();
         return;
     }

@@ -7,6 +7,7 @@
 
 class AddressTable;
 class ChannelLines;
+class ListPages;
 class ConfigStore;
 class QFrame;
 class QLabel;
@@ -26,8 +27,7 @@ struct PromoControls {
     QTimer *adStripTimer;
     ChannelLines *justinLines;
     ChannelLines *veetleLines;
-    QTabWidget *listPages;
-    QWidget *veetlePage;
+    ListPages *pages;
     QPushButton *topChannelsButton;
     QAction *topChannelsEntry;
     QToolButton *facebookButton;        // share: Facebook

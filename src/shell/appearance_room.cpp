@@ -59,7 +59,8 @@ void AppearanceRoom::openSettings() {
     Tsettings_form dialog(config_, state_, ui_.window);
     connect(&dialog, &Tsettings_form::listSideChosen, this, &AppearanceRoom::listSideChosen);
     connect(&dialog, &Tsettings_form::languageChosen, this, &AppearanceRoom::languageChosen);
-    connect(&dialog, &Tsettings_form::alwaysOnTopChecked, ui_.alwaysOnTop, &QAction::setChecked);
+    connect(&dialog, &Tsettings_form::alwaysOnTopChecked, this,
+            &AppearanceRoom::alwaysOnTopChecked);
     if (dialogObserver_)
         dialogObserver_(&dialog);
     dialog.exec();

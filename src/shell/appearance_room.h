@@ -17,7 +17,6 @@ struct AppearanceControls {
     QList<QAction *> skinEntries; // the seven skins, in the store's order
     QAction *noSkin;
     QAction *openSettings;
-    QAction *alwaysOnTop; // the menu's mark, which the dialog sets too
 };
 
 // How the window looks and what the user set: the skins (from the menu and
@@ -48,6 +47,8 @@ public:
 signals:
     void listSideChosen(int side); // 1: left
     void languageChosen(const QString &language);
+    // The dialog's always-on-top box changed (the menu's mark follows).
+    void alwaysOnTopChecked(bool on);
     // The dialog is gone: what it set applies to the window.
     void settingsClosed();
 

@@ -4,8 +4,8 @@
 #include "core/log.h"
 #include "player/navigation_filter.h"
 #include "shell/channel_lines.h"
+#include "shell/list_pages.h"
 
-#include <QTabWidget>
 #include <QTimer>
 
 #include <utility>
@@ -22,11 +22,11 @@ DesktopRoom::DesktopRoom(DesktopControls ui, const AddressTable &addresses, QObj
         connect(lines, &ChannelLines::linesChanged, navigation_, later);
         connect(lines, &ChannelLines::currentRowChanged, navigation_, later);
     }
-    connect(ui_.listPages, &QTabWidget::currentChanged, navigation_, later);
+    connect(ui_.pages, &ListPages::frontChanged, navigation_, later);
 }
 
 bool DesktopRoom::justinInSight() const {
-    return ui_.listPages->currentWidget() == ui_.justinPage;
+    return ui_.pages->justinInFront();
 }
 
 void DesktopRoom::announceNavigation() {

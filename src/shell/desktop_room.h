@@ -7,6 +7,7 @@
 
 class AddressTable;
 class ChannelLines;
+class ListPages;
 class QTabWidget;
 class QTimer;
 class QWidget;
@@ -14,8 +15,7 @@ class QWidget;
 struct DesktopControls {
     ChannelLines *justinLines;
     ChannelLines *veetleLines;
-    QTabWidget *listPages;
-    QWidget *justinPage; // the Justin.tv page
+    ListPages *pages;
 };
 
 // What the desktop asks of the window from outside it: the media controls'

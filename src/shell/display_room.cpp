@@ -41,10 +41,6 @@ DisplayRoom::DisplayRoom(DisplayControls ui, MainState &state, ConfigStore &conf
     connect(ui_.minimizeEntry, &QAction::triggered, this, &DisplayRoom::minimizeRequested);
     connect(ui_.closeEntry, &QAction::triggered, ui_.window, &QWidget::close);
     connect(ui_.aboutEntry, &QAction::triggered, this, &DisplayRoom::aboutRequested);
-    // (The player area asks through its stage.)
-    ui_.buttonBar->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui_.buttonBar, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { showMenu(ui_.buttonBar->mapToGlobal(pos)); });
 }
 
 void DisplayRoom::showMenu(const QPoint &globalPos) {
@@ -61,12 +57,12 @@ void DisplayRoom::restoreMode(int mode) {
         ui_.window->setMinimumSize(310, 275);
         // A thin border without the caption bar.
         ui_.window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
-        ui_.buttonBar->show();
+        emit buttonBarWanted(true);
         break;
     case 2:
         ui_.frameModeEntry->setChecked(true);
         ui_.window->setMinimumSize(240, 180);
-        ui_.buttonBar->hide();
+        emit buttonBarWanted(false);
         break;
     default:
         break;
@@ -96,7 +92,7 @@ void DisplayRoom::chooseMode(DisplayMode mode) {
         showCaption();
     if (state_.SkinsEnabled)
         emit skinRefreshRequested();
-    ui_.buttonBar->setVisible(mode != DisplayMode::Frame);
+    emit buttonBarWanted(mode != DisplayMode::Frame);
     QAction *item = mode == DisplayMode::Frame     ? ui_.frameModeEntry
                     : mode == DisplayMode::Compact ? ui_.compactModeEntry
                                                    : ui_.fullModeEntry;
@@ -132,9 +128,23 @@ void DisplayRoom::toggleAlwaysOnTop() {
     emit topMostRequested(on);
 }
 
+void DisplayRoom::restoreAlwaysOnTop() {
+    markAlwaysOnTop(config_.ReadBoolean(ConfigKeys::AlwaysOnTop, false));
+    emit topMostRequested(alwaysOnTop());
+}
+
+void DisplayRoom::markAlwaysOnTop(bool on) {
+    ui_.alwaysOnTopEntry->setChecked(on);
+}
+
+bool DisplayRoom::alwaysOnTop() const {
+    return ui_.alwaysOnTopEntry->isChecked();
+}
+
 void DisplayRoom::setWindowSize(const QSize &size) {
     QWidget *w = ui_.window;
-    const QSize outer = FixedWindowSize(size, ui_.listPanel->isVisible(), ui_.listPanel->width());
+    const int list = ui_.shownListWidth();
+    const QSize outer = FixedWindowSize(size, list > 0, list);
     const QSize frame = w->frameGeometry().size() - w->size();
     w->resize(outer - frame);
 }
@@ -228,7 +238,7 @@ bool DisplayRoom::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     if (event->type() == QEvent::MouseButtonPress &&
-        (watched == ui_.playerArea || watched == ui_.barLabel || watched == ui_.buttonBar) &&
+        (watched == ui_.barLabel || ui_.isBackground(watched)) &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && startWindowMove())
         return true;
     return QObject::eventFilter(watched, event);

@@ -10,7 +10,6 @@
 
 class ConfigStore;
 class QAction;
-class QFrame;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -20,9 +19,6 @@ struct MainState;
 
 struct DisplayControls {
     QWidget *window;
-    QFrame *buttonBar;
-    QFrame *listPanel;
-    QFrame *playerArea;
     QLabel *barLabel;
     QAction *fullModeEntry;
     QAction *compactModeEntry;
@@ -38,6 +34,10 @@ struct DisplayControls {
     QAction *size384Entry;
     QAction *size640Entry;
     QAction *size800Entry;
+    // What the layout says: the list's width while it shows (0 hidden), and
+    // whether a press was on the window's own background.
+    std::function<int()> shownListWidth;
+    std::function<bool(const QObject *)> isBackground;
 };
 
 // The window as a whole: the display modes, the fixed sizes, always on top,
@@ -54,6 +54,12 @@ public:
     void fullMode();
     void showCaption();
     void toggleAlwaysOnTop();
+    // Always on top as the user left it, once the window is up.
+    void restoreAlwaysOnTop();
+    // The menu's mark set elsewhere (the settings dialog); the dialog
+    // stores it.
+    void markAlwaysOnTop(bool on);
+    bool alwaysOnTop() const;
     void size320x240() { setWindowSize(QSize(320, 240)); }
     void size384x288() { setWindowSize(QSize(384, 288)); }
     void size640x480() { setWindowSize(QSize(640, 480)); }
@@ -85,6 +91,8 @@ signals:
     // "F" outside the pages: the favorites entry's shortcut.
     void favoritesViewRequested();
     void aboutRequested();
+    // The bar shows in every mode but the frame.
+    void buttonBarWanted(bool shown);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,29 +1,21 @@
 #include "shell/full_screen.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QWebEngineFullScreenRequest>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 #include <QWidget>
 
-PictureFullScreen::PictureFullScreen(FullScreenControls ui, QObject *parent)
-    : QObject(parent), ui_(std::move(ui)) {
-    QWebEnginePage *page = ui_.playerView->page();
-    page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
-    connect(page, &QWebEnginePage::fullScreenRequested, this, &PictureFullScreen::pageRequest);
-    // F11 and Escape work wherever the focus is, the page's own included;
-    // double-clicks land on the widget that renders the page, which the view
-    // makes anew now and then: the application's events are watched.
+PictureFullScreen::PictureFullScreen(QWidget *window, QAction *toggleEntry, QObject *parent)
+    : QObject(parent), window_(window) {
+    connect(toggleEntry, &QAction::triggered, this, &PictureFullScreen::toggle);
+    // F11 and Escape work wherever the focus is, the pages' own included:
+    // the application's events are watched.
     qApp->installEventFilter(this);
 }
 
-void PictureFullScreen::pageRequest(QWebEngineFullScreenRequest request) {
-    request.accept();
-    pageFullScreen_ = request.toggleOn();
-    if (request.toggleOn())
+void PictureFullScreen::pageRequest(bool on) {
+    pageFullScreen_ = on;
+    if (on)
         enter();
     else
         leave();
@@ -32,7 +24,7 @@ void PictureFullScreen::pageRequest(QWebEngineFullScreenRequest request) {
 void PictureFullScreen::enter() {
     if (active_)
         return;
-    QWidget *w = ui_.window;
+    QWidget *w = window_;
     before_.states = w->windowState();
     before_.geometry = w->geometry();
     before_.maximumSize = w->maximumSize();
@@ -50,9 +42,9 @@ void PictureFullScreen::leave() {
     // A page that went full screen itself hears that it is over.
     if (pageFullScreen_) {
         pageFullScreen_ = false;
-        ui_.playerView->page()->triggerAction(QWebEnginePage::ExitFullScreen);
+        emit pageFullScreenEnded();
     }
-    QWidget *w = ui_.window;
+    QWidget *w = window_;
     emit surroundingsRestored();
     w->setMaximumSize(before_.maximumSize);
     if (before_.states & Qt::WindowMaximized) {
@@ -68,7 +60,7 @@ bool PictureFullScreen::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || widget->window() != ui_.window)
+        if (!widget || widget->window() != window_)
             break;
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_F11 && !(key->modifiers() & ~Qt::KeypadModifier)) {
@@ -81,11 +73,6 @@ bool PictureFullScreen::eventFilter(QObject *watched, QEvent *event) {
         }
         break;
     }
-    case QEvent::MouseButtonDblClick:
-        if (watched == ui_.playerView->focusProxy() &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            toggle();
-        break;
     default:
         break;
     }

@@ -5,6 +5,7 @@
 #include "core/main_state.h"
 #include "shell/edge_splitter.h"
 #include "shell/language.h"
+#include "shell/list_pages.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QStyle>
-#include <QTabWidget>
 #include <QWidget>
 
 #include <QPushButton>
@@ -31,13 +31,47 @@ constexpr int kChatMinWidth = 210;
 LayoutRoom::LayoutRoom(LayoutControls ui, MainState &state, ConfigStore &config, QObject *parent)
     : QObject(parent), ui_(ui), state_(state), config_(config) {
     arrangeColumns(false);
-    ui_.listPanel->installEventFilter(this);
     connect(ui_.hideListButton, &QPushButton::clicked, this, &LayoutRoom::toggleList);
     connect(ui_.toggleListEntry, &QAction::triggered, this, &LayoutRoom::toggleList);
     for (QToolButton *close : {ui_.closeListButton, ui_.closeVeetleListButton})
         connect(close, &QToolButton::clicked, this, &LayoutRoom::toggleList);
     connect(ui_.listLeftEntry, &QAction::triggered, this, &LayoutRoom::putListLeft);
     connect(ui_.listRightEntry, &QAction::triggered, this, &LayoutRoom::putListRight);
+    for (QWidget *background :
+         {static_cast<QWidget *>(ui_.buttonBar), static_cast<QWidget *>(ui_.playerArea)}) {
+        background->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(background, &QWidget::customContextMenuRequested, this,
+                [this, background](const QPoint &pos) {
+                    emit menuWanted(background->mapToGlobal(pos));
+                });
+    }
+}
+
+int LayoutRoom::shownListWidth() const {
+    return ui_.listPanel->isVisible() ? ui_.listPanel->width() : 0;
+}
+
+void LayoutRoom::storePanelWidths() {
+    config_.WriteInteger(ConfigKeys::ChannelListWidth, ui_.listPanel->width());
+    config_.WriteInteger(ConfigKeys::ChatWidth, ui_.chatPanel->width());
+}
+
+void LayoutRoom::showChatColumn(bool shown, bool resizeWindow) {
+    ui_.chatPanel->setVisible(shown);
+    QWidget *w = ui_.window;
+    if (resizeWindow && !w->isMaximized()) {
+        const int delta = ui_.chatPanel->width();
+        w->resize(w->width() + (shown ? delta : -delta), w->height());
+    }
+    ui_.chatSplitter->setVisible(shown);
+}
+
+void LayoutRoom::showButtonBar(bool shown) {
+    ui_.buttonBar->setVisible(shown);
+}
+
+bool LayoutRoom::isBackground(const QObject *object) const {
+    return object == ui_.buttonBar || object == ui_.playerArea;
 }
 
 void LayoutRoom::restoreList() {
@@ -132,12 +166,6 @@ void LayoutRoom::focusVisibleList() {
     }
 }
 
-bool LayoutRoom::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Resize && watched == ui_.listPanel)
-        keepListWidth();
-    return QObject::eventFilter(watched, event);
-}
-
 void LayoutRoom::setListMinimumWidth(int width) {
     listMinimum_ = qMax(kListMinWidth, width);
     ui_.listSplitter->setPanel(ui_.listPanel, listOnLeft_, listMinimum_);
@@ -196,27 +224,11 @@ void LayoutRoom::putListRight() {
     arrangeColumns(false);
 }
 
-void LayoutRoom::keepListWidth() {
-    for (QWidget *w :
-         {static_cast<QWidget *>(ui_.justinWaitBox), static_cast<QWidget *>(ui_.veetleWaitBox)})
-        w->move(ui_.listPanel->width() / 2 - w->width() / 2,
-                ui_.listPanel->height() / 2 - w->height() / 2);
-}
-
 void LayoutRoom::fitCaptions(bool widenWindow) {
     // The list panel as wide as its rows need: a caption and a drop-down
     // showing its longest entry, on either page.
-    QWidget *lastRow = ui_.listRows.last();
-    const int chrome = lastRow->width() > 0 ? ui_.listPanel->width() - lastRow->width() : 12;
-    int rows = 0;
-    for (QWidget *row : ui_.listRows)
-        rows = std::max(rows, row->sizeHint().width());
-    setListMinimumWidth(rows + chrome);
-    for (int i = 0; i < ui_.listPages->count(); ++i)
-        ui_.listPages->setTabToolTip(i, ui_.listPages->tabText(i));
-    // The list's waiting boxes as wide as their lines.
-    for (QFrame *box : {ui_.justinWaitBox, ui_.veetleWaitBox})
-        box->setFixedSize(box->sizeHint().expandedTo(QSize(150, 56)));
+    setListMinimumWidth(ui_.pages->widthRowsNeedIn(ui_.listPanel));
+    ui_.pages->tipTabsWithCaptions();
     QWidget *w = ui_.window;
     if (!widenWindow || w->isMaximized() || w->isFullScreen() || ui_.buttonBar->isHidden())
         return;

@@ -6,8 +6,10 @@
 
 class ConfigStore;
 class EdgeSplitter;
+class ListPages;
 class QAction;
 class QFrame;
+class QPoint;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -21,8 +23,6 @@ struct LayoutControls {
     QFrame *chatPanel;
     QFrame *playerArea;
     QFrame *buttonBar;
-    QFrame *justinWaitBox;
-    QFrame *veetleWaitBox;
     EdgeSplitter *listSplitter;
     EdgeSplitter *chatSplitter;
     QPushButton *hideListButton;
@@ -32,14 +32,14 @@ struct LayoutControls {
     QToolButton *closeVeetleListButton;
     QAction *listLeftEntry;
     QAction *listRightEntry;
-    // The rows of the list panel whose captions set its width (the one
-    // whose width is the panel's inner width last), and its pages.
-    QList<QWidget *> listRows;
-    QTabWidget *listPages;
+    // The list panel's pages, whose rows set its width.
+    ListPages *pages;
 };
 
-// The window's arrangement: the list panel (shown or hidden, on either
-// side), the edge panels' widths, always on top.
+// The window's arrangement: its columns (the chat panel, the list panel on
+// either side, the player area) and the bar below them, what of them shows,
+// and the edge panels' widths. What sits inside a column is its room's.
+
 class LayoutRoom : public QObject {
     Q_OBJECT
 public:
@@ -48,13 +48,11 @@ public:
     void toggleList();
     void putListLeft();
     void putListRight();
-    void keepListWidth();
     // The list panel as the user left it: shown or not, its side and width.
     void restoreList();
     void restoreChatWidth();
     // Gives the captions of the language and skin shown the room they need:
-    // the list panel, its waiting boxes and, with `widenWindow`, the window
-    // for the bar.
+    // the list panel and, with `widenWindow`, the window for the bar.
     void fitCaptions(bool widenWindow);
     // The drop-downs' open lists as wide as their longest entries.
     void fitDropDowns();
@@ -67,6 +65,19 @@ public:
     int listMinimumWidth() const { return listMinimum_; }
     void setChatPanelWidth(int width);
     bool listOnLeft() const { return listOnLeft_; }
+    // The list's width while it shows, 0 while it is hidden.
+    int shownListWidth() const;
+    // The widths the user gave the edge panels, for the next start.
+    void storePanelWidths();
+
+    // The chat column; with `resizeWindow`, the window widens or narrows by
+    // the column's width (unless maximized) so that the picture keeps its
+    // size.
+    void showChatColumn(bool shown, bool resizeWindow);
+    void showButtonBar(bool shown);
+    // Whether a press there is on the window's own background (the bar, the
+    // player area's edges), which moves the window.
+    bool isBackground(const QObject *object) const;
 
     // Orders the keyboard's way through the window as the eye reads it (the
     // columns change with the list's side).
@@ -80,8 +91,9 @@ public:
     void hideSurroundings();
     void restoreSurroundings();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+signals:
+    // A right click on the bar or in the player area: the window's menu.
+    void menuWanted(const QPoint &globalPos);
 
 private:
     void arrangeColumns(bool listOnLeft);

@@ -8,6 +8,8 @@
 #include "core/log.h"
 #include "core/main_state.h"
 #include "shell/channel_lines.h"
+#include "shell/list_pages.h"
+#include "shell/wait_box.h"
 #include "veetle/veetle_listing.h"
 #include "veetle/veetle_order.h"
 #include "veetle/veetle_tables.h"
@@ -34,8 +36,9 @@ VeetleListRoom::VeetleListRoom(VeetleListControls ui, MainState &state, ConfigSt
           QMessageBox::information(ui_.window, QString(), text, QMessageBox::Ok);
       }) {
     ui_.categoryBox->setProperty("Tag", 0);
+    KeepWaitBoxCentred(ui_.waitBox);
     ui_.loadTimer->setSingleShot(true);
-    ui_.veetlePage->installEventFilter(this);
+    connect(ui_.pages, &ListPages::veetleShown, this, &VeetleListRoom::pageShown);
     connect(ui_.categoryBox, QOverload<int>::of(&QComboBox::activated), this,
             &VeetleListRoom::chooseCategory);
     connect(ui_.orderBox, QOverload<int>::of(&QComboBox::activated), this,
@@ -52,12 +55,6 @@ void VeetleListRoom::restore() {
     ui_.categoryBox->setCurrentIndex(config_.ReadInteger(ConfigKeys::CategoryIndexVeetle, 0));
     ui_.orderBox->setCurrentIndex(config_.ReadInteger(ConfigKeys::SortIndexVeetle, 0));
     ui_.hdOnlyBox->setChecked(config_.ReadBoolean(ConfigKeys::HDVeetle, true));
-}
-
-bool VeetleListRoom::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == ui_.veetlePage && event->type() == QEvent::Show)
-        pageShown();
-    return QObject::eventFilter(watched, event);
 }
 
 bool VeetleListRoom::busy() const {

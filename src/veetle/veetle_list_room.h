@@ -6,6 +6,7 @@
 
 class AddressTable;
 class ChannelLines;
+class ListPages;
 class ConfigStore;
 class QCheckBox;
 class QComboBox;
@@ -24,7 +25,7 @@ struct VeetleListControls {
     ChannelLines *lines;
     QFrame *waitBox;
     QTimer *loadTimer;
-    QWidget *veetlePage;
+    ListPages *pages;
     QMenu *listMenu;
 };
 
@@ -55,9 +56,6 @@ public:
 signals:
     void topChannelsRequested();     // the Veetle preview
     void troubleshootingRequested(); // the troubleshooting page
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setBusy(bool busy);

@@ -5,6 +5,7 @@
 #include "core/addresses.h"
 #include "core/log.h"
 #include "shell/channel_lines.h"
+#include "shell/list_pages.h"
 #include "veetle/channel_list_view.h"
 
 #include "test_env.h"
@@ -26,7 +27,8 @@ struct Lists {
     ChannelLines justinLines{chlist};
     ChannelLines veetleLines{chlistVeetle};
     AddressTable addresses;
-    DesktopRoom room{{&justinLines, &veetleLines, &pages, justinPage}, addresses};
+    ListPages listPages{&pages, justinPage, veetlePage};
+    DesktopRoom room{{&justinLines, &veetleLines, &listPages}, addresses};
     // What the room said last: canPlay, canNext, canPrevious.
     QList<bool> navigation;
     int plays = 0;

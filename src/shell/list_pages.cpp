@@ -1,0 +1,61 @@
+#include "shell/list_pages.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QFrame>
+#include <QLayout>
+#include <QTabWidget>
+
+#include <algorithm>
+
+ListPages::ListPages(QTabWidget *pages, QWidget *justinPage, QWidget *veetlePage, QObject *parent)
+    : QObject(parent), pages_(pages), justinPage_(justinPage), veetlePage_(veetlePage) {
+    connect(pages_, &QTabWidget::currentChanged, this, &ListPages::frontChanged);
+    veetlePage_->installEventFilter(this);
+    for (QWidget *page : {justinPage_, veetlePage_}) {
+        QLayout *layout = page->layout();
+        for (int i = 0; layout && i < layout->count(); ++i) {
+            auto *frame = qobject_cast<QFrame *>(layout->itemAt(i)->widget());
+            // A list is a frame too, and is as wide as the panel lets it be.
+            if (frame && !qobject_cast<QAbstractScrollArea *>(frame))
+                rows_.append(frame);
+        }
+    }
+}
+
+bool ListPages::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == veetlePage_ && event->type() == QEvent::Show)
+        emit veetleShown();
+    return QObject::eventFilter(watched, event);
+}
+
+bool ListPages::justinInFront() const {
+    return pages_->currentWidget() == justinPage_;
+}
+
+bool ListPages::veetleInFront() const {
+    return pages_->currentWidget() == veetlePage_;
+}
+
+void ListPages::bringJustinForward() {
+    pages_->setTabVisible(pages_->indexOf(justinPage_), true);
+    pages_->setCurrentWidget(justinPage_);
+}
+
+void ListPages::tipTabsWithCaptions() {
+    for (int i = 0; i < pages_->count(); ++i)
+        pages_->setTabToolTip(i, pages_->tabText(i));
+}
+
+int ListPages::widthRowsNeedIn(const QWidget *panel) const {
+    if (rows_.isEmpty())
+        return 0;
+    // What the panel adds around a row, from a row already laid out (before
+    // the first layout, a small guess).
+    const QWidget *laidOut = rows_.last();
+    const int chrome = laidOut->width() > 0 ? panel->width() - laidOut->width() : 12;
+    int widest = 0;
+    for (const QWidget *row : rows_)
+        widest = std::max(widest, row->sizeHint().width());
+    return widest + chrome;
+}
