@@ -1,31 +1,19 @@
 // The server under bad, big, pipelined, compressed and concurrent requests,
-// clients that stop reading, floods of connections, and the request log.
+// clients that stop reading, and the request log.
 #include "service_fixture.h"
 
 #include "http_server.h"
+#include "raw_http_client.h"
 #include "test_env.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <arpa/inet.h>
-#include <cerrno>
-#include <fcntl.h>
-#include <memory>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#include <vector>
 #include <zlib.h>
 
 using namespace svctest;
@@ -49,128 +37,6 @@ QByteArray gunzip(const QByteArray &data) {
     }
     inflateEnd(&zs);
     return rc == Z_STREAM_END ? out : QByteArray();
-}
-
-// A client socket outside Qt: nothing is read from it unless the test says
-// so, and a reset can be told from a clean close.
-class RawClient {
-public:
-    RawClient() = default;
-    RawClient(const RawClient &) = delete;
-    RawClient &operator=(const RawClient &) = delete;
-    ~RawClient() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-
-    // A small receive buffer makes a client that does not read stall soon.
-    bool connectTo(quint16 port, int receiveBuffer = 0, int timeoutMs = 5000) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd_ < 0)
-            return false;
-        if (receiveBuffer > 0)
-            ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd_, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
-            return true;
-        if (errno != EINPROGRESS)
-            return false;
-        pollfd p{fd_, POLLOUT, 0};
-        int error = 0;
-        socklen_t length = sizeof error;
-        return ::poll(&p, 1, timeoutMs) == 1 &&
-               ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
-    }
-
-    bool send(const QByteArray &bytes, int timeoutMs = 5000) {
-        qsizetype sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t n =
-                ::send(fd_, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
-            if (n > 0) {
-                sent += n;
-                continue;
-            }
-            pollfd p{fd_, POLLOUT, 0};
-            if (n < 0 && errno != EAGAIN && errno != EINTR)
-                return false;
-            if (::poll(&p, 1, timeoutMs) != 1)
-                return false;
-        }
-        return true;
-    }
-
-    // Both look without reading, so they suit a server in this very process.
-    bool answered() const { return events() & (POLLIN | POLLRDHUP | POLLHUP | POLLERR); }
-    bool closedByPeer() const { return events() & (POLLRDHUP | POLLHUP | POLLERR); }
-
-    struct Reply {
-        QByteArray bytes;
-        bool closed = false; // a clean end of the stream
-        bool reset = false;
-    };
-    // Blocks, so only for a server in another process.
-    Reply readToEnd(int timeoutMs) {
-        Reply r;
-        QDeadlineTimer deadline(timeoutMs);
-        char buffer[65536];
-        while (!deadline.hasExpired()) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, int(qMax<qint64>(1, deadline.remainingTime()))) < 1)
-                continue;
-            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n > 0) {
-                r.bytes.append(buffer, n);
-            } else if (n == 0) {
-                r.closed = true;
-                break;
-            } else if (errno != EAGAIN && errno != EINTR) {
-                r.reset = errno == ECONNRESET;
-                break;
-            }
-        }
-        return r;
-    }
-
-private:
-    short events() const {
-        pollfd p{fd_, POLLIN | POLLRDHUP, 0};
-        return ::poll(&p, 1, 0) == 1 ? p.revents : 0;
-    }
-
-    int fd_ = -1;
-};
-
-qint64 residentKiB(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-int openDescriptors(qint64 pid) {
-    return int(QDir(QStringLiteral("/proc/%1/fd").arg(pid))
-                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
-                   .size());
-}
-
-// The declared length of a response's body, and the body that came; -1 for a
-// response without a complete head.
-qint64 declaredLength(const QByteArray &response, QByteArray *body) {
-    const qsizetype end = response.indexOf("\r\n\r\n");
-    if (end < 0)
-        return -1;
-    *body = response.mid(end + 4);
-    static const QRegularExpression re(QStringLiteral("\r\nContent-Length: *(\\d+)\r\n"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(QString::fromLatin1(response.left(end + 2)));
-    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
 }
 
 } // namespace
@@ -508,148 +374,4 @@ TEST(HttpServerLimitsTest, RefusalsWaitForTheRequestHeadAndAreThemselvesLimited)
     // ...which frees its place for the next refusal.
     EXPECT_EQ(rawStatus(rawExchange(server.port(), "HEAD / HTTP/1.1\r\n\r\n", 5000)), 503);
     EXPECT_EQ(held.state(), QAbstractSocket::ConnectedState);
-}
-
-TEST(HttpFloodTest, ClientsThatPipelineAndNeverReadStayCheapAndLoseTheirSlotsAtTheWriteTimeout) {
-    constexpr int Clients = 300;
-    ServiceProcess service;
-    QString error;
-    ASSERT_TRUE(service.start({QStringLiteral("--max-connections"), QString::number(Clients),
-                               QStringLiteral("--write-timeout"), QStringLiteral("2000")},
-                              &error))
-        << error.toStdString();
-    const QString listing =
-        service.value(QStringLiteral("VeetleSiteBase")) + "/channel-listing-cross-site.js";
-    // Whatever is built once for every client is there before the baseline.
-    ASSERT_EQ(httpGet(listing).status, 200);
-    const qint64 before = residentKiB(service.pid());
-    ASSERT_GT(before, 0);
-    qint64 peak = before;
-    const auto sample = [&] { peak = qMax(peak, residentKiB(service.pid())); };
-
-    QByteArray pipeline;
-    for (int i = 0; i < 30; ++i)
-        pipeline += "GET /channel-listing-cross-site.js HTTP/1.1\r\nHost: x\r\n\r\n";
-    const quint16 port = service.port(QStringLiteral("VeetleSiteBase"));
-    std::vector<std::unique_ptr<RawClient>> clients;
-    for (int i = 0; i < Clients; ++i) {
-        clients.push_back(std::make_unique<RawClient>());
-        ASSERT_TRUE(clients.back()->connectTo(port, 4096));
-        ASSERT_TRUE(clients.back()->send(pipeline));
-    }
-    const auto count = [&](bool (RawClient::*test)() const) {
-        int n = 0;
-        for (const auto &c : clients)
-            n += (c.get()->*test)() ? 1 : 0;
-        return n;
-    };
-    // Every one is being answered, so every slot is taken...
-    EXPECT_TRUE(testenv::waitUntil(
-        [&] {
-            sample();
-            return count(&RawClient::answered) == Clients;
-        },
-        30000));
-    // ...until the service gives up on them, none having read a byte.
-    EXPECT_TRUE(testenv::waitUntil(
-        [&] {
-            sample();
-            return count(&RawClient::closedByPeer) == Clients;
-        },
-        30000))
-        << count(&RawClient::closedByPeer) << " of " << Clients << " cut off";
-    sample();
-    EXPECT_LT(peak - before, 40 * 1024) << "KiB grown while the clients held on, from " << before;
-    // Their slots are free again, though they still hold their ends open.
-    EXPECT_EQ(httpGet(listing).status, 200);
-}
-
-TEST(HttpFloodTest, AFullServiceReadsEachRequestAndAnswersItWithACompleteServiceUnavailable) {
-    ServiceProcess service;
-    QString error;
-    ASSERT_TRUE(service.start({QStringLiteral("--max-connections"), QStringLiteral("2")}, &error))
-        << error.toStdString();
-    const quint16 port = service.port(QStringLiteral("ServiceBase"));
-    // Two clients in the middle of their requests hold both slots.
-    RawClient holders[2];
-    for (RawClient &h : holders) {
-        ASSERT_TRUE(h.connectTo(port));
-        ASSERT_TRUE(h.send("GET /blank.html HTTP/1.1\r\n"));
-    }
-    constexpr int Attempts = 20;
-    for (int i = 0; i < Attempts; ++i) {
-        SCOPED_TRACE(i);
-        RawClient c;
-        ASSERT_TRUE(c.connectTo(port));
-        ASSERT_TRUE(c.send("GET /blank.html?attempt=" + QByteArray::number(i) +
-                           " HTTP/1.1\r\nHost: x\r\n\r\n"));
-        const RawClient::Reply r = c.readToEnd(10000);
-        EXPECT_FALSE(r.reset);
-        EXPECT_TRUE(r.closed);
-        EXPECT_TRUE(r.bytes.startsWith("HTTP/1.1 503 Service Unavailable\r\n"))
-            << r.bytes.left(100).toStdString();
-        EXPECT_TRUE(r.bytes.contains("\r\nConnection: close\r\n"));
-        QByteArray body;
-        const qint64 declared = declaredLength(r.bytes, &body);
-        EXPECT_EQ(declared, body.size());
-        EXPECT_TRUE(body.startsWith("503 Service Unavailable"));
-    }
-    // Each refused request was read whole: the log names it with its status.
-    int logged = 0;
-    EXPECT_TRUE(testenv::waitUntil(
-        [&] {
-            logged = 0;
-            for (const QString &line : service.logLines())
-                if (line.contains(QLatin1String("/blank.html?attempt=")) &&
-                    line.endsWith(QLatin1String("\t503")))
-                    ++logged;
-            return logged == Attempts;
-        },
-        5000))
-        << logged;
-    // The two holding the slots had really been let in: they finish.
-    for (RawClient &h : holders) {
-        ASSERT_TRUE(h.send("Host: x\r\nConnection: close\r\n\r\n"));
-        EXPECT_EQ(rawStatus(h.readToEnd(10000).bytes), 200);
-    }
-}
-
-TEST(HttpFloodTest, AFloodPastEveryLimitNeitherStarvesTheOtherRolesNorRunsOutOfDescriptors) {
-    constexpr int Flood = 400;
-    rlimit original{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &original), 0);
-    if (original.rlim_max != RLIM_INFINITY && original.rlim_max < rlim_t(Flood + 256))
-        GTEST_SKIP() << "needs " << Flood + 256 << " file descriptors";
-    // The service starts with fewer descriptors than the flood would take.
-    rlimit low = original;
-    low.rlim_cur = 128;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-    ServiceProcess service;
-    QString error;
-    const bool started =
-        service.start({QStringLiteral("--max-connections"), QStringLiteral("20")}, &error);
-    ::setrlimit(RLIMIT_NOFILE, &original);
-    ASSERT_TRUE(started) << error.toStdString();
-
-    const quint16 port = service.port(QStringLiteral("ServiceBase"));
-    std::vector<std::unique_ptr<RawClient>> flood;
-    // A connection may time out while the service is busy; many only do when
-    // it has stopped accepting, and then the flood is long enough.
-    for (int i = 0, unconnected = 0; i < Flood && unconnected < 10; ++i) {
-        flood.push_back(std::make_unique<RawClient>());
-        if (!flood.back()->connectTo(port, 0, 1000))
-            ++unconnected;
-    }
-    // 20 served, 64 being refused, the rest closed at once.
-    EXPECT_LE(openDescriptors(service.pid()), 20 + 64 + 64);
-    const HttpResult other =
-        httpGet(service.value(QStringLiteral("VeetleSiteBase")) + QStringLiteral("/"));
-    EXPECT_EQ(other.status, 200) << other.error.toStdString();
-    flood.clear();
-    EXPECT_TRUE(testenv::waitUntil(
-        [&] {
-            return httpGet(service.value(QStringLiteral("ServiceBase")) + "/blank.html").status ==
-                   200;
-        },
-        20000));
 }
