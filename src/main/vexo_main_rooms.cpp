@@ -111,9 +111,8 @@ void TVexo_Main::connectRooms() {
     // pages alone.)
     addAction(ShowChat1);
     addAction(MenuItem19);
-    // The two pages that take keys show where the keys go; a view takes them
-    // through an inner widget that it makes anew with a page now and then,
-    // and the way through the window follows.
+    // A view takes the keys through an inner widget that it makes anew with
+    // a page now and then: the way through the window follows.
     connect(stage_, &PlayerStage::loadFinished, layout_, &LayoutRoom::orderTabChain);
     connect(chat_, &ChatPanel::loadFinished, layout_, &LayoutRoom::orderTabChain);
     // The chat view moves the window like the player view does.

@@ -127,10 +127,6 @@ QSize PlayerStage::pictureSize() const {
     return ui_.view->size();
 }
 
-QSize PlayerStage::areaSize() const {
-    return ui_.view->size();
-}
-
 void PlayerStage::setSilent(bool silent) {
     if (auto *page = qobject_cast<VexoWebPage *>(ui_.view->page()))
         page->setSilent(silent);

@@ -20,8 +20,8 @@ class QVariant;
 class QWebEngineLoadingInfo;
 class QWebEngineView;
 
-// What the stage is made of: the player area of the window and what sits in
-// it. Nothing else drives these.
+// What the stage is made of: what sits in the window's player area (the
+// layout room places the area itself). Nothing else drives these.
 struct PlayerStageWidgets {
     QWebEngineView *view;   // the page that plays, filling the player area
     QFrame *cover;          // black, over the view while a page loads
@@ -54,7 +54,6 @@ public:
     void navigate(const QUrl &url);
     QUrl url() const;
     QSize pictureSize() const;
-    QSize areaSize() const;
     // Whether the engine's dialogs and error pages of the view are kept quiet.
     void setSilent(bool silent);
     void showOwnPage(const QString &html);
@@ -84,9 +83,9 @@ public:
     // The strip hidden and quiet until a channel shows it; its page starts
     // loading once the window has painted for the first time.
     void prepareAdStrip(const QUrl &page);
-    // Each time the window shows: the cover and the view's page black (the
-    // area is black by design) (no white before a page draws), and the view asks nothing of the
-    // user.
+    // Each time the window shows: the cover and the view's page black, so
+    // that nothing white shows before a page draws (the area is black by
+    // design), and the view asks nothing of the user.
     void blackenArea();
     // Tells a page that went full screen itself that the full screen is over.
     void endPageFullScreen();
@@ -105,7 +104,8 @@ signals:
     void likeClicked();
     void areaResized();
     void pictureDragged();
-    // A right click in the area, at this point on the screen.
+    // A right click on the picture or the cover, at this point on the
+    // screen.
     void menuWanted(const QPoint &globalPos);
     // The picture's full screen: the page's own control asked for it or for
     // its end (the request is answered already), or the picture was

@@ -33,7 +33,7 @@ void ChannelLines::watch(QAbstractItemView *view) {
     connect(model, &QAbstractItemModel::modelReset, this, &ChannelLines::linesChanged);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { emit menuWanted(view_->mapToGlobal(pos)); });
+            [this](const QPoint &pos) { emit menuWanted(view_->viewport()->mapToGlobal(pos)); });
 }
 
 bool ChannelLines::eventFilter(QObject *watched, QEvent *event) {

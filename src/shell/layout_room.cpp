@@ -57,17 +57,36 @@ void LayoutRoom::storePanelWidths() {
 }
 
 void LayoutRoom::showChatColumn(bool shown, bool resizeWindow) {
-    ui_.chatPanel->setVisible(shown);
+    setShown(ui_.chatPanel, shown);
     QWidget *w = ui_.window;
-    if (resizeWindow && !w->isMaximized()) {
+    if (resizeWindow && !fullScreen() && !w->isMaximized()) {
         const int delta = ui_.chatPanel->width();
         w->resize(w->width() + (shown ? delta : -delta), w->height());
     }
-    ui_.chatSplitter->setVisible(shown);
+    setShown(ui_.chatSplitter, shown);
 }
 
 void LayoutRoom::showButtonBar(bool shown) {
-    ui_.buttonBar->setVisible(shown);
+    setShown(ui_.buttonBar, shown);
+}
+
+bool LayoutRoom::isShown(const QWidget *frame) const {
+    for (const auto &[held, shown] : surroundings_)
+        if (held == frame)
+            return shown;
+    return !frame->isHidden();
+}
+
+void LayoutRoom::setShown(QWidget *frame, bool shown) {
+    // While the picture is full screen, a frame shown or hidden around it
+    // is so once the full screen ends, not over the picture.
+    for (auto &[held, wasShown] : surroundings_) {
+        if (held == frame) {
+            wasShown = shown;
+            return;
+        }
+    }
+    frame->setVisible(shown);
 }
 
 bool LayoutRoom::isBackground(const QObject *object) const {
@@ -184,9 +203,11 @@ void LayoutRoom::setChatPanelWidth(int width) {
 void LayoutRoom::toggleList() {
     QWidget *w = ui_.window;
     if (!state_.StartingUp) {
-        const bool nowVisible = ui_.listPanel->isHidden();
-        ui_.listPanel->setVisible(nowVisible);
-        if (!w->isMaximized()) {
+        const bool nowVisible = !isShown(ui_.listPanel);
+        setShown(ui_.listPanel, nowVisible);
+        if (fullScreen()) {
+            setShown(ui_.listSplitter, nowVisible);
+        } else if (!w->isMaximized()) {
             const int delta = ui_.listPanel->width();
             if (nowVisible) {
                 w->resize(w->width() + delta - heldBack_, w->height());
@@ -204,10 +225,10 @@ void LayoutRoom::toggleList() {
             }
         }
         config_.WriteBoolean(ConfigKeys::ShowChannelList, nowVisible);
-        ui_.listSplitter->hide();
+        setShown(ui_.listSplitter, false);
     }
-    const bool visible = !ui_.listPanel->isHidden();
-    ui_.listSplitter->setVisible(visible);
+    const bool visible = isShown(ui_.listPanel);
+    setShown(ui_.listSplitter, visible);
     ui_.hideListButton->setText(visible ? Translate(QStringLiteral("Hide List"))
                                         : Translate(QStringLiteral("Show List")));
     ui_.toggleListEntry->setText(visible ? Translate(QStringLiteral("Hide Channels List"))

@@ -97,6 +97,10 @@ signals:
 
 private:
     void arrangeColumns(bool listOnLeft);
+    bool fullScreen() const { return !surroundings_.isEmpty(); }
+    // Whether a frame shows, or will once the full screen ends.
+    bool isShown(const QWidget *frame) const;
+    void setShown(QWidget *frame, bool shown);
 
     LayoutControls ui_;
     MainState &state_;

@@ -8,7 +8,8 @@ class QWidget;
 
 // The list panel's two pages, Justin.tv and Veetle, as the rooms see them:
 // which is in front, bringing the Justin.tv one forward, and the width their
-// rows need. The tab widget and the pages are touched here only.
+// rows need. The tab widget and the pages are touched here only; the rows
+// (their rooms' frames) are only measured.
 class ListPages : public QObject {
     Q_OBJECT
 public:

@@ -167,7 +167,8 @@ void VeetlePlayerRoom::cleanUpViewPage() {
     WaitWithMessages(10);
     if (!stillThere())
         return;
-    run(VeetleCleanup::fitScript(ui_.stage->areaSize().width(), ui_.stage->areaSize().height()));
+    run(VeetleCleanup::fitScript(ui_.stage->pictureSize().width(),
+                                 ui_.stage->pictureSize().height()));
     run(VeetleCleanup::frameScript());
     WaitWithMessages(10);
     if (!stillThere())
@@ -186,5 +187,6 @@ void VeetlePlayerRoom::fitPlayerToArea() {
     // the settings, and none are taken inside a resize.
     run(VeetleCleanup::playerWidthScript());
     run(VeetleCleanup::playerHeightScript());
-    run(VeetleCleanup::fitScript(ui_.stage->areaSize().width(), ui_.stage->areaSize().height()));
+    run(VeetleCleanup::fitScript(ui_.stage->pictureSize().width(),
+                                 ui_.stage->pictureSize().height()));
 }

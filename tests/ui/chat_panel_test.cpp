@@ -5,6 +5,7 @@
 #include "core/config_keys.h"
 #include "player/player_addresses.h"
 #include "player/vexo_web_page.h"
+#include "shell/full_screen.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -89,4 +90,49 @@ TEST(ChatPanel, LinksInsideTheChatNeverLeaveIt) {
     EXPECT_FALSE(w.WebBrowser2BeforeNavigate2("http://elsewhere.example/"));
     EXPECT_TRUE(w.WebBrowser2BeforeNavigate2(PlayerAddresses::chatPage(w.addresses(), "x")));
     EXPECT_TRUE(w.WebBrowser2BeforeNavigate2(PlayerAddresses::emptyChatPage(w.addresses())));
+}
+
+TEST(ChatPanel, WhatIsShownOrHiddenInTheFullScreenIsSoWhenItEnds) {
+    // The chat, the list and the bar are hidden while the picture is full
+    // screen; toggling one meanwhile changes what comes back, and the
+    // captions and the stored choice agree with it.
+    MainWindowFixture f;
+    TVexo_Main &w = f.createAndShow();
+    const struct {
+        const char *label;
+        QWidget *frame;
+        std::function<void()> toggle;
+    } rows[] = {
+        {"chat", w.Chat_panel, [&] { w.ShowChat1Click(); }},
+        {"list", w.Panel3, [&] { w.ShowHide1Click(); }},
+        {"bar", w.Panel2, [&] { (w.VFrame1->isChecked() ? w.FullMode1 : w.VFrame1)->trigger(); }},
+    };
+    for (const auto &row : rows) {
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(std::string(row.label) + (round ? ", back" : ""));
+            const bool before = !row.frame->isHidden();
+            const QRect geometry = w.geometry();
+            w.fullScreen().enter();
+            ASSERT_TRUE(testenv::waitUntil([&] { return w.isFullScreen(); }));
+            row.toggle();
+            EXPECT_TRUE(row.frame->isHidden()) << "shown over the picture";
+            w.fullScreen().leave();
+            ASSERT_TRUE(
+                testenv::waitUntil([&] { return !w.isFullScreen() && w.geometry() == geometry; }));
+            EXPECT_EQ(!row.frame->isHidden(), !before);
+        }
+    }
+    // The chat's own captions and the stored choice say what shows.
+    const bool chatShown = !w.Chat_panel->isHidden();
+    EXPECT_EQ(w.Button4->text(), chatShown ? "Hide Chat" : "Show Chat");
+    EXPECT_EQ(w.config().ReadBoolean(ConfigKeys::ShowChat, !chatShown), chatShown);
+    w.fullScreen().enter();
+    ASSERT_TRUE(testenv::waitUntil([&] { return w.isFullScreen(); }));
+    w.ShowChat1Click();
+    w.fullScreen().leave();
+    ASSERT_TRUE(testenv::waitUntil([&] { return !w.isFullScreen(); }));
+    EXPECT_EQ(w.Chat_panel->isHidden(), chatShown);
+    EXPECT_EQ(w.Button4->text(), chatShown ? "Show Chat" : "Hide Chat");
+    EXPECT_EQ(w.config().ReadBoolean(ConfigKeys::ShowChat, chatShown), !chatShown);
+    EXPECT_EQ(w.Panel3->isHidden(), w.hidelist->text() == "Show List");
 }
