@@ -369,26 +369,50 @@ bool readEntry(const simdjson::dom::element &item, Members &members, bool &isObj
     return true;
 }
 
-VeetleChannel channelOf(const Members &m) {
-    VeetleChannel c;
+// Texts a listing repeats from entry to entry (its few categories, its home
+// hosts): each is made once and shared by the records that carry it, which
+// spares a hundred thousand records as many allocations, and as many frees
+// when the list is replaced.
+class RepeatedTexts {
+public:
+    QString operator()(const Member &m, int capacity) {
+        if (m.kind != Member::Kind::Text)
+            return CutCharacters(m.textForm(), capacity);
+        const std::string_view text = m.text();
+        for (const auto &[seen, made] : made_)
+            if (seen == text)
+                return made;
+        QString made = CutCharacters(m.textForm(), capacity);
+        // A field that is not repeated after all stops being looked up soon.
+        if (made_.size() < kMostKept)
+            made_.emplace_back(std::string(text), made);
+        return made;
+    }
+
+private:
+    static constexpr size_t kMostKept = 16;
+    std::vector<std::pair<std::string, QString>> made_;
+};
+
+void fillChannel(const Members &m, RepeatedTexts &categories, RepeatedTexts &homeHosts,
+                 VeetleChannel &c) {
     c.isPublic = m[IsPublic].textIs("true");
     c.Host = CutCharacters(m[Host].textForm(), VeetleChannel::HostCapacity);
     c.channelId = CutCharacters(m[ChannelId].textForm(), VeetleChannel::ChannelIdCapacity);
-    c.categoryId = CutCharacters(m[CategoryId].textForm(), VeetleChannel::CategoryIdCapacity);
+    c.categoryId = categories(m[CategoryId], VeetleChannel::CategoryIdCapacity);
     c.title = CutCharacters(m[Title].textForm(), VeetleChannel::TitleCapacity);
     c.description = CutCharacters(m[Description].textForm(), VeetleChannel::DescriptionCapacity);
     c.signalQuality = m[SignalQuality].intForm();
     c.creationTime = m[CreationTime].intForm();
     c.numberOfViews = m[NumberOfViews].intForm();
     c.startTime = m[StartTime].intForm();
-    c.homeChannelHost = CutCharacters(m[HomeChannelHost].textForm(), VeetleChannel::HostCapacity);
+    c.homeChannelHost = homeHosts(m[HomeChannelHost], VeetleChannel::HostCapacity);
     c.chost = CutCharacters(m[Chost].textForm(), VeetleChannel::HostCapacity);
     c.bitrate = m[Bitrate].intForm();
     c.popularityIndex = m[PopularityIndex].intForm();
     c.broadcastStartedTime = m[BroadcastStartedTime].intForm();
     c.flashEnabled = m[FlashEnabled].textIs("true");
     c.logo = CutCharacters(m[Logo].textForm(), VeetleChannel::LogoCapacity);
-    return c;
 }
 
 } // namespace
@@ -462,6 +486,9 @@ bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter, 
                         qsizetype sliceBytes) {
     qsizetype start = 0;
     std::vector<qsizetype> separators;
+    // About one entry in every few hundred bytes: the offsets are not moved
+    // from buffer to buffer while the array is walked.
+    separators.reserve(size_t(document.size() / 256) + 16);
     const qsizetype end = scanArray(document, &start, &separators);
     if (end < 0)
         return false;
@@ -479,12 +506,14 @@ bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter, 
     // Records are large: growing the list step by step would move every one
     // of them a dozen times.
     accepted.reserve(qsizetype(separators.size()) + 1);
+    RepeatedTexts categories;
+    RepeatedTexts homeHosts;
     auto keep = [&](const Members &members) {
         if (!filter.hd && !members[FlashEnabled].textIs("true"))
             return;
         if (!categoryCode.empty() && !members[CategoryId].textIs(categoryCode))
             return;
-        accepted.append(channelOf(members));
+        fillChannel(members, categories, homeHosts, accepted.emplaceBack());
     };
     // "[" + the elements from..to + "]", with the padding simdjson reads past
     // the end; returns its length.

@@ -15,15 +15,30 @@ qint64 quality(const VeetleChannel &c) {
     return qint64(c.bitrate) * qint64(c.signalQuality);
 }
 
-// A record is large (nine strings and seven numbers): sorting a listing of
+// A record is large (eight strings, seven numbers, two flags): sorting a listing of
 // 100,000 by moving records costs more than reading it. The positions are
-// sorted instead, and each record moves once.
+// sorted instead, and the records then follow them in place, cycle by cycle,
+// each moving once (a second list would be 20 MB to allocate and fault in).
+// order[k] is the position of the record that goes to position k.
 void moveInto(VeetleChannels &channels, const std::vector<qsizetype> &order) {
-    VeetleChannels sorted;
-    sorted.reserve(channels.size());
-    for (qsizetype i : order)
-        sorted.append(std::move(channels[i]));
-    channels = std::move(sorted);
+    VeetleChannel *records = channels.data();
+    std::vector<bool> placed(order.size());
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || order[start] == qsizetype(start))
+            continue;
+        VeetleChannel held = std::move(records[start]);
+        size_t to = start;
+        for (;;) {
+            placed[to] = true;
+            const size_t from = size_t(order[to]);
+            if (from == start) {
+                records[to] = std::move(held);
+                break;
+            }
+            records[to] = std::move(records[from]);
+            to = from;
+        }
+    }
 }
 
 // By number, largest first; equal keys keep the listing's order. The keys sit

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 QByteArray listing(const QList<QByteArray> &entries, const QByteArray &after = "\n;var x = 1;") {
@@ -190,6 +193,92 @@ TEST(VeetleOrder, FiveOrdersAndTheirTieBreaks) {
         VeetleChannels channels = base;
         SortVeetleChannels(channels, c.index);
         EXPECT_EQ(ids(channels), c.expected);
+    }
+}
+
+TEST(VeetleOrder, ALongListEndsInTheOrderOfAStableSortOfItsRecords) {
+    // Records move along the cycles of the order found; a long list with
+    // many ties and cycles of every length must end as a plain stable sort
+    // of whole records would leave it.
+    VeetleChannels base;
+    quint32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % 50);
+    };
+    for (int i = 0; i < 2000; ++i) {
+        VeetleChannel c;
+        c.channelId = QString::number(i);
+        c.title = QStringLiteral("t%1").arg(next());
+        c.popularityIndex = next();
+        c.numberOfViews = next();
+        c.broadcastStartedTime = next();
+        c.bitrate = next();
+        c.signalQuality = next();
+        c.logo = QStringLiteral("logo of %1").arg(i);
+        base.append(c);
+    }
+    const std::function<bool(const VeetleChannel &, const VeetleChannel &)> before[] = {
+        [](const VeetleChannel &a, const VeetleChannel &b) {
+            return std::make_pair(a.popularityIndex, a.numberOfViews) >
+                   std::make_pair(b.popularityIndex, b.numberOfViews);
+        },
+        [](const VeetleChannel &a, const VeetleChannel &b) {
+            return a.numberOfViews > b.numberOfViews;
+        },
+        [](const VeetleChannel &a, const VeetleChannel &b) {
+            return a.broadcastStartedTime > b.broadcastStartedTime;
+        },
+        [](const VeetleChannel &a, const VeetleChannel &b) {
+            return qint64(a.bitrate) * a.signalQuality > qint64(b.bitrate) * b.signalQuality;
+        },
+        [](const VeetleChannel &a, const VeetleChannel &b) { return a.title < b.title; },
+    };
+    for (int index = 0; index < 5; ++index) {
+        SCOPED_TRACE(index);
+        VeetleChannels expected = base;
+        std::stable_sort(expected.begin(), expected.end(), before[index]);
+        VeetleChannels channels = base;
+        SortVeetleChannels(channels, index);
+        ASSERT_EQ(ids(channels), ids(expected));
+        // Every record came whole: its other texts moved with it.
+        for (const VeetleChannel &c : channels)
+            ASSERT_EQ(c.logo, QStringLiteral("logo of ") + c.channelId);
+    }
+}
+
+TEST(VeetleListing, ManyCategoriesAndHomeHostsAreEachReadAsWritten) {
+    // Categories and home hosts repeat from entry to entry and share their
+    // texts; a listing with more of them than are shared, by turns and
+    // written in every form, still gives each record its own.
+    QList<QByteArray> entries;
+    QStringList categories, hosts;
+    for (int i = 0; i < 120; ++i) {
+        const int k = (i * 7) % 40;
+        QByteArray category = "\"" + QByteArray::number(k) + "\"";
+        QString categoryText = QString::number(k);
+        if (k == 3) {
+            category = "3"; // a number: its digits
+        } else if (k == 5) {
+            category = "\"a category longer than ten\""; // cut to its capacity
+            categoryText = "a category";
+        } else if (k == 6) {
+            category = "\"\\u00e9t\u00e9\""; // escaped
+            categoryText = QString::fromUtf8("\u00e9t\u00e9");
+        }
+        const QByteArray host = "cs" + QByteArray::number(k % 23) + ".example";
+        entries << "{\"channelId\":\"" + QByteArray::number(i) + "\",\"categoryId\":" + category +
+                       ",\"homeChannelHost\":\"" + host + "\"}";
+        categories << categoryText;
+        hosts << QString::fromLatin1(host);
+    }
+    VeetleChannels read;
+    ASSERT_TRUE(ParseVeetleListing(listing(entries), {{}, true}, read));
+    ASSERT_EQ(read.size(), 120);
+    for (int i = 0; i < 120; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i].categoryId, categories[i]);
+        EXPECT_EQ(read[i].homeChannelHost, hosts[i]);
     }
 }
 
