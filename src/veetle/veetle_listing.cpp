@@ -1,6 +1,7 @@
 #include "veetle/veetle_listing.h"
 
 #include "core/text_cut.h"
+#include "veetle/repeated_texts.h"
 #include "veetle/veetle_numbers.h"
 
 #include <simdjson.h>
@@ -369,44 +370,25 @@ bool readEntry(const simdjson::dom::element &item, Members &members, bool &isObj
     return true;
 }
 
-// Texts a listing repeats from entry to entry (its few categories, its home
-// hosts): each is made once and shared by the records that carry it, which
-// spares a hundred thousand records as many allocations, and as many frees
-// when the list is replaced.
-class RepeatedTexts {
-public:
-    QString operator()(const Member &m, int capacity) {
-        if (m.kind != Member::Kind::Text)
-            return CutCharacters(m.textForm(), capacity);
-        const std::string_view text = m.text();
-        for (const auto &[seen, made] : made_)
-            if (seen == text)
-                return made;
-        QString made = CutCharacters(m.textForm(), capacity);
-        // A field that is not repeated after all stops being looked up soon.
-        if (made_.size() < kMostKept)
-            made_.emplace_back(std::string(text), made);
-        return made;
-    }
-
-private:
-    static constexpr size_t kMostKept = 16;
-    std::vector<std::pair<std::string, QString>> made_;
-};
+// A text member that entries repeat, shared; anything else made anew.
+QString shared(RepeatedTexts &texts, const Member &m, int capacity) {
+    const auto make = [&] { return CutCharacters(m.textForm(), capacity); };
+    return m.kind == Member::Kind::Text ? texts(m.text(), make) : make();
+}
 
 void fillChannel(const Members &m, RepeatedTexts &categories, RepeatedTexts &homeHosts,
                  VeetleChannel &c) {
     c.isPublic = m[IsPublic].textIs("true");
     c.Host = CutCharacters(m[Host].textForm(), VeetleChannel::HostCapacity);
     c.channelId = CutCharacters(m[ChannelId].textForm(), VeetleChannel::ChannelIdCapacity);
-    c.categoryId = categories(m[CategoryId], VeetleChannel::CategoryIdCapacity);
+    c.categoryId = shared(categories, m[CategoryId], VeetleChannel::CategoryIdCapacity);
     c.title = CutCharacters(m[Title].textForm(), VeetleChannel::TitleCapacity);
     c.description = CutCharacters(m[Description].textForm(), VeetleChannel::DescriptionCapacity);
     c.signalQuality = m[SignalQuality].intForm();
     c.creationTime = m[CreationTime].intForm();
     c.numberOfViews = m[NumberOfViews].intForm();
     c.startTime = m[StartTime].intForm();
-    c.homeChannelHost = homeHosts(m[HomeChannelHost], VeetleChannel::HostCapacity);
+    c.homeChannelHost = shared(homeHosts, m[HomeChannelHost], VeetleChannel::HostCapacity);
     c.chost = CutCharacters(m[Chost].textForm(), VeetleChannel::HostCapacity);
     c.bitrate = m[Bitrate].intForm();
     c.popularityIndex = m[PopularityIndex].intForm();
