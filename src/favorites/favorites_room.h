@@ -7,7 +7,6 @@
 
 class AddressTable;
 class ChannelLines;
-class ConfigStore;
 class QDialog;
 class QAction;
 class QLabel;

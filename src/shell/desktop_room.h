@@ -8,9 +8,7 @@
 class AddressTable;
 class ChannelLines;
 class ListPages;
-class QTabWidget;
 class QTimer;
-class QWidget;
 
 struct DesktopControls {
     ChannelLines *justinLines;

@@ -11,7 +11,6 @@ class QAction;
 class QFrame;
 class QPoint;
 class QPushButton;
-class QTabWidget;
 class QToolButton;
 class QWidget;
 struct MainState;

@@ -8,12 +8,7 @@
 class AddressTable;
 class ChannelLines;
 class ConfigStore;
-class QAction;
-class QFrame;
-class QLabel;
-class QPushButton;
 class QTimer;
-class QWebEngineView;
 class QWidget;
 class PlayerStage;
 class VexoHttpClient;
