@@ -115,7 +115,8 @@ public:
         env.remove("VEXO_HOME");
         process_.setProcessEnvironment(env);
         process_.setProgram(testenv::binDir() + "/vexo-player");
-        process_.setArguments(QStringList{"--home", home} + extra);
+        // "/SILENT" counts only as the first argument.
+        process_.setArguments(extra + QStringList{"--home", home});
         process_.setProcessChannelMode(QProcess::MergedChannels);
     }
     ~Player() {
@@ -382,12 +383,14 @@ TEST_F(DesktopTest, RaiseBringsASilentStartForwardAndQuitEndsOneNeverShown) {
         Player player(home_.path(), runtime_.path(), bus.address(), {"/SILENT"});
         player.setEnv("VEXO_TRAY_AVAILABLE", "1");
         ASSERT_TRUE(player.start());
-        ASSERT_TRUE(waitForLog("Inf - Vexo List Download start", player));
         ASSERT_TRUE(testenv::waitUntil([&] { return bus.hasName(kName); }, 30000));
         Mpris mpris(bus.bus());
-        // Only a Veetle page on the screen loads its list.
-        EXPECT_FALSE(log().contains("Inf - Download start."));
+        // A window nobody sees loads no list.
+        EXPECT_FALSE(log().contains("Download start")) << log().constData();
         ASSERT_TRUE(mpris.call(kRoot, "Raise"));
+        // Shown, it loads both: the Justin.tv list after the start-up timer,
+        // the Veetle one because its page is on the screen.
+        EXPECT_TRUE(waitForLog("Inf - Vexo List Download start", player, 30000));
         EXPECT_TRUE(waitForLog("Inf - Download start.", player, 30000));
         ::kill(pid_t(player.process().processId()), SIGTERM);
         ASSERT_TRUE(player.waitForEnd());
