@@ -205,9 +205,9 @@ void LayoutRoom::toggleList() {
     if (!state_.StartingUp) {
         const bool nowVisible = !isShown(ui_.listPanel);
         setShown(ui_.listPanel, nowVisible);
-        if (fullScreen()) {
-            setShown(ui_.listSplitter, nowVisible);
-        } else if (!w->isMaximized()) {
+        // In the picture's full screen the window keeps its size; the list
+        // comes back (or stays away) when the full screen ends.
+        if (!fullScreen() && !w->isMaximized()) {
             const int delta = ui_.listPanel->width();
             if (nowVisible) {
                 w->resize(w->width() + delta - heldBack_, w->height());
