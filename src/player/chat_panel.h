@@ -37,7 +37,6 @@ public:
     void channelWithoutChat();
     // The chat view's filter: its chat and empty pages only.
     bool allowNavigation(const QString &url) const;
-    bool shown() const { return shown_; }
 
 signals:
     // resizeWindow: the user asked, and the window makes room for the
