@@ -15,7 +15,8 @@
 //   pss_kb      the same while a channel plays with chat
 //   warm_kb     the same after 10 stop/play cycles (the engine's warm-up),
 //               Justin.tv and Veetle channels by turns, the chat shown
-//   zapped_kb   the same after 100 such cycles (VEXO_BENCH_CYCLES changes it)
+//   zapped_kb   the same after 100 such cycles (VEXO_BENCH_CYCLES changes it;
+//               VEXO_BENCH_STARTUP_ONLY=1 stops each run once its window shows)
 //   play_justin, play_veetle
 //               the median cycle's double-click -> page loaded (and the chat,
 //               or the Veetle ad strip)
@@ -196,10 +197,18 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
                   "  </Settings>\r\n</Configuration>\r\n");
     }
     ConfigStore config(home.filePath(QStringLiteral("VexoPlayer.xml")));
+    // As the player's own start makes it.
+    VexoWebPage::deferPages();
     TVexo_Main window(config, addresses);
     window.show();
     QCoreApplication::processEvents();
     const qint64 shown = nowMs();
+    // VEXO_BENCH_STARTUP_ONLY=1 ends the run here: enough to weigh a change to
+    // start-up in seconds instead of minutes.
+    if (qEnvironmentVariableIntValue("VEXO_BENCH_STARTUP_ONLY") == 1) {
+        std::printf("RESULT shown=%lld\n", static_cast<long long>(shown - start));
+        return 0;
+    }
     if (!waitFor([&] { return window.chlist->count() > 0; }, 30000))
         return failed("no line in the Justin.tv list");
     const qint64 firstLine = nowMs();
@@ -353,6 +362,10 @@ int runReference(int argc, char **argv, const QString &addressesFile) {
     view.show();
     QCoreApplication::processEvents();
     const qint64 shown = nowMs();
+    if (qEnvironmentVariableIntValue("VEXO_BENCH_STARTUP_ONLY") == 1) {
+        std::printf("RESULT shown=%lld\n", static_cast<long long>(shown - start));
+        return 0;
+    }
     bool loaded = false;
     QObject::connect(&view, &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
     view.setUrl(QUrl(addresses.ProductHomeUrl()));

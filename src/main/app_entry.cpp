@@ -132,6 +132,8 @@ int RunPlayer(int argc, char **argv) {
             QCoreApplication::exit(0);
         });
 
+        // The window appears first; the web engine starts once it has.
+        VexoWebPage::deferPages();
         window = std::make_unique<TVexo_Main>(config, addresses);
         // The window's creation switched the log on or off.
         if (!lockProblem.isEmpty())

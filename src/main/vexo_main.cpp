@@ -11,6 +11,7 @@
 #include "main/vexo_application.h"
 #include "player/chat_panel.h"
 #include "player/player_stage.h"
+#include "player/vexo_web_page.h"
 #include "shell/after_first_paint.h"
 #include "shell/appearance_room.h"
 #include "shell/display_room.h"
@@ -135,6 +136,8 @@ void TVexo_Main::FormShow() {
     layout_->fitCaptions(firstRunSize_);
     // No list can drop down before the window is on the screen.
     RunAfterFirstPaint(this, [this] { layout_->fitDropDowns(); });
+    // Pages whose making waited for the window to appear come now.
+    RunAfterFirstPaint(this, [] { VexoWebPage::givePages(); });
     // Once laid out, the keys' way follows what the eye sees.
     QTimer::singleShot(0, layout_, &LayoutRoom::orderTabChain);
     layout_->restoreList();

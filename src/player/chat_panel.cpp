@@ -19,9 +19,10 @@
 ChatPanel::ChatPanel(ChatControls ui, MainState &state, ConfigStore &config,
                      const AddressTable &addresses, QObject *parent)
     : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses) {
-    if (auto *page = qobject_cast<VexoWebPage *>(ui_.view->page()))
+    VexoWebPage::whenPageGiven(ui_.view, this, [this](VexoWebPage *page) {
         page->setNavigationFilter(
             [this](const QString &url, bool) { return allowNavigation(url); });
+    });
     connect(ui_.toggleButton, &QPushButton::clicked, this, &ChatPanel::toggle);
     connect(ui_.toggleEntry, &QAction::triggered, this, &ChatPanel::toggle);
     connect(ui_.closeButton, &QToolButton::clicked, this, &ChatPanel::toggle);

@@ -43,14 +43,26 @@ private:
 
 PlayerStage::PlayerStage(PlayerStageWidgets widgets, const ConfigStore &config, QObject *parent)
     : QObject(parent), ui_(widgets), config_(config) {
-    connect(ui_.view->page(), &QWebEnginePage::loadingChanged, this, &PlayerStage::loadingChanged);
-    connect(ui_.adView->page(), &QWebEnginePage::loadingChanged, this,
-            [this](const QWebEngineLoadingInfo &info) {
-                // An ad page that did not load would put the browser's error
-                // page on the cover: only a page that arrived counts.
-                if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
-                    emit adLoaded(info.url().toString(QUrl::FullyEncoded));
-            });
+    VexoWebPage::whenPageGiven(ui_.view, this, [this](VexoWebPage *page) {
+        connect(page, &QWebEnginePage::loadingChanged, this, &PlayerStage::loadingChanged);
+        // Only the player view may go full screen: the chat and advertisement
+        // pages get none.
+        page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+        connect(page, &QWebEnginePage::fullScreenRequested, this,
+                [this](QWebEngineFullScreenRequest request) {
+                    request.accept();
+                    emit pageFullScreenRequested(request.toggleOn());
+                });
+    });
+    VexoWebPage::whenPageGiven(ui_.adView, this, [this](VexoWebPage *page) {
+        connect(page, &QWebEnginePage::loadingChanged, this,
+                [this](const QWebEngineLoadingInfo &info) {
+                    // An ad page that did not load would put the browser's
+                    // error page on the cover: only a page that arrived counts.
+                    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+                        emit adLoaded(info.url().toString(QUrl::FullyEncoded));
+                });
+    });
     // The ad strip is nothing to type into.
     ui_.adView->setFocusPolicy(Qt::NoFocus);
     ui_.coverTimer->setSingleShot(true);
@@ -61,15 +73,6 @@ PlayerStage::PlayerStage(PlayerStageWidgets widgets, const ConfigStore &config, 
     WatchDrags(ui_.view, this, [this] { emit pictureDragged(); });
     connect(ui_.view, &QWebEngineView::loadFinished, this, &PlayerStage::loadFinished);
     new FocusRing(ui_.view);
-    // Only the player view may go full screen: the chat and advertisement
-    // pages get none.
-    QWebEnginePage *page = ui_.view->page();
-    page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
-    connect(page, &QWebEnginePage::fullScreenRequested, this,
-            [this](QWebEngineFullScreenRequest request) {
-                request.accept();
-                emit pageFullScreenRequested(request.toggleOn());
-            });
     qApp->installEventFilter(new PictureDoubleClicks(
         ui_.view, [this] { emit pictureDoubleClicked(); }, this));
     // Anywhere on the stage, the pages included (they show no menu of their
@@ -116,11 +119,11 @@ void PlayerStage::load(const QUrl &url) {
 }
 
 void PlayerStage::navigate(const QUrl &url) {
-    ui_.view->setUrl(url);
+    VexoWebPage::pageOf(ui_.view)->setUrl(url);
 }
 
 QUrl PlayerStage::url() const {
-    return ui_.view->url();
+    return VexoWebPage::pageOf(ui_.view)->url();
 }
 
 QSize PlayerStage::pictureSize() const {
@@ -128,26 +131,27 @@ QSize PlayerStage::pictureSize() const {
 }
 
 void PlayerStage::setSilent(bool silent) {
-    if (auto *page = qobject_cast<VexoWebPage *>(ui_.view->page()))
-        page->setSilent(silent);
+    VexoWebPage::whenPageGiven(ui_.view, this,
+                               [silent](VexoWebPage *page) { page->setSilent(silent); });
 }
 
 void PlayerStage::showOwnPage(const QString &html) {
-    if (auto *page = qobject_cast<VexoWebPage *>(ui_.view->page()))
+    if (auto *page = qobject_cast<VexoWebPage *>(VexoWebPage::pageOf(ui_.view)))
         page->showOwnPage(html);
 }
 
 void PlayerStage::setNavigationFilter(VexoWebPage::NavigationFilter filter) {
-    if (auto *page = qobject_cast<VexoWebPage *>(ui_.view->page()))
-        page->setNavigationFilter(std::move(filter));
+    VexoWebPage::whenPageGiven(ui_.view, this,
+                               [filter](VexoWebPage *page) { page->setNavigationFilter(filter); });
 }
 
 void PlayerStage::runScript(const QString &script) {
-    ui_.view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+    VexoWebPage::pageOf(ui_.view)->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
 void PlayerStage::evaluate(const QString &script, std::function<void(const QVariant &)> done) {
-    ui_.view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, std::move(done));
+    VexoWebPage::pageOf(ui_.view)->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                                 std::move(done));
 }
 
 void PlayerStage::announce(const QString &caption) {
@@ -185,17 +189,17 @@ void PlayerStage::uncover() {
 }
 
 void PlayerStage::setAdNavigationFilter(VexoWebPage::NavigationFilter filter) {
-    if (auto *page = qobject_cast<VexoWebPage *>(ui_.adView->page()))
-        page->setNavigationFilter(std::move(filter));
+    VexoWebPage::whenPageGiven(ui_.adView, this,
+                               [filter](VexoWebPage *page) { page->setNavigationFilter(filter); });
 }
 
 void PlayerStage::loadAd(const QUrl &url) {
     VexoWebPage::loadAfresh(ui_.adView, QUrl(QStringLiteral("about:blank")));
-    ui_.adView->setUrl(url);
+    VexoWebPage::pageOf(ui_.adView)->setUrl(url);
 }
 
 void PlayerStage::runAdScript(const QString &script) {
-    ui_.adView->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+    VexoWebPage::pageOf(ui_.adView)->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
 void PlayerStage::showAdStrip() {
@@ -209,23 +213,25 @@ void PlayerStage::hideAdStrip() {
 
 void PlayerStage::prepareAdStrip(const QUrl &page) {
     ui_.adStrip->hide();
-    if (auto *adPage = qobject_cast<VexoWebPage *>(ui_.adView->page()))
-        adPage->setSilent(true);
+    VexoWebPage::whenPageGiven(ui_.adView, this,
+                               [](VexoWebPage *adPage) { adPage->setSilent(true); });
     // Its renderer starts once the window is on the screen, not before.
     RunAfterFirstPaint(ui_.view->window(), [this, page] {
-        if (ui_.adView->url().isEmpty())
-            ui_.adView->setUrl(page);
+        QWebEnginePage *adPage = VexoWebPage::pageOf(ui_.adView);
+        if (adPage->url().isEmpty())
+            adPage->setUrl(page);
     });
 }
 
 void PlayerStage::blackenArea() {
     setSilent(true);
     PaintBlack(ui_.cover);
-    ui_.view->page()->setBackgroundColor(Qt::black);
+    VexoWebPage::whenPageGiven(ui_.view, this,
+                               [](VexoWebPage *page) { page->setBackgroundColor(Qt::black); });
 }
 
 void PlayerStage::endPageFullScreen() {
-    ui_.view->page()->triggerAction(QWebEnginePage::ExitFullScreen);
+    VexoWebPage::pageOf(ui_.view)->triggerAction(QWebEnginePage::ExitFullScreen);
 }
 
 void PaintBlack(QWidget *widget) {

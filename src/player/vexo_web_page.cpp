@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QWebChannel>
@@ -24,6 +25,9 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -341,13 +345,83 @@ QWebEngineProfile *VexoWebPage::sharedProfile() {
     return profile;
 }
 
+namespace {
+
+struct WaitingView {
+    QPointer<QWebEngineView> view;
+    std::vector<std::pair<QPointer<QObject>, std::function<void(VexoWebPage *)>>> wiring;
+};
+
+struct PageDeferral {
+    bool on = false;
+    std::vector<WaitingView> views;
+};
+
+PageDeferral &deferral() {
+    static PageDeferral d;
+    return d;
+}
+
+WaitingView *waitingEntry(QWebEngineView *view) {
+    for (WaitingView &w : deferral().views)
+        if (w.view == view)
+            return &w;
+    return nullptr;
+}
+
+} // namespace
+
 QWebEngineView *VexoWebPage::createView(const QString &name, QWidget *parent) {
     auto *view = new QWebEngineView(parent);
     view->setObjectName(name);
-    view->setPage(new VexoWebPage(sharedProfile(), view));
     // What the page would show on a right click is "handled": nothing.
     view->setContextMenuPolicy(Qt::PreventContextMenu);
+    if (deferral().on) {
+        // A view that shows asks for its page: hidden until it has one.
+        view->hide();
+        deferral().views.push_back({view, {}});
+    } else {
+        view->setPage(new VexoWebPage(sharedProfile(), view));
+    }
     return view;
+}
+
+void VexoWebPage::deferPages() {
+    deferral().on = true;
+}
+
+void VexoWebPage::givePages() {
+    deferral().on = false;
+    // Every view has its page before any wiring runs, which may ask for
+    // another view's page.
+    const std::vector<WaitingView> waiting = std::move(deferral().views);
+    deferral().views.clear();
+    for (const WaitingView &w : waiting)
+        if (w.view)
+            w.view->setPage(new VexoWebPage(sharedProfile(), w.view));
+    for (const WaitingView &w : waiting) {
+        if (!w.view)
+            continue;
+        auto *page = static_cast<VexoWebPage *>(w.view->page());
+        for (const auto &[context, wire] : w.wiring)
+            if (context)
+                wire(page);
+        w.view->show();
+    }
+}
+
+QWebEnginePage *VexoWebPage::pageOf(QWebEngineView *view) {
+    if (waitingEntry(view))
+        givePages();
+    return view->page();
+}
+
+void VexoWebPage::whenPageGiven(QWebEngineView *view, QObject *context,
+                                std::function<void(VexoWebPage *)> wire) {
+    if (WaitingView *w = waitingEntry(view))
+        w->wiring.emplace_back(context, std::move(wire));
+    else if (auto *page = qobject_cast<VexoWebPage *>(view->page()))
+        wire(page);
 }
 
 bool VexoWebPage::filter(const QString &url, bool isMainFrame) {
@@ -381,7 +455,7 @@ void VexoWebPage::purgeRenderer() {
 }
 
 void VexoWebPage::loadAfresh(QWebEngineView *view, const QUrl &url) {
-    if (auto *page = qobject_cast<VexoWebPage *>(view->page()))
+    if (auto *page = qobject_cast<VexoWebPage *>(pageOf(view)))
         page->loadAfresh(url);
     else
         view->setUrl(url);

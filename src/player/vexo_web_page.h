@@ -58,9 +58,25 @@ public:
     // written to disk, and tests never share state through a profile folder.
     static QWebEngineProfile *sharedProfile();
 
-    // A view named `name` with a VexoWebPage installed; pages never show a
-    // context menu.
+    // A view named `name` with a VexoWebPage installed (or coming, see
+    // deferPages); pages never show a context menu.
     static QWebEngineView *createView(const QString &name, QWidget *parent);
+
+    // The first page starts the web engine: its helper processes cost the
+    // main thread tens of milliseconds, which a window need not spend before
+    // it first appears. After deferPages(), views are made hidden and without
+    // their page until givePages() (the window calls it once it has painted)
+    // or until something asks for one of their pages through pageOf; views
+    // made after that get their page at once again.
+    static void deferPages();
+    static void givePages();
+    // The page of a view made by createView, given now if it was deferred.
+    // Every use of such a view's page goes through here: the view's own
+    // page() would make a page of another class on the default profile.
+    static QWebEnginePage *pageOf(QWebEngineView *view);
+    // Runs `wire` with the page of `view` once it has one; at once if it has.
+    static void whenPageGiven(QWebEngineView *view, QObject *context,
+                              std::function<void(VexoWebPage *)> wire);
 
 signals:
     // Every navigation the filter let through or cancelled, as it saw it.

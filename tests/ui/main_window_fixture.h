@@ -3,6 +3,7 @@
 #include "core/addresses.h"
 #include "core/config_store.h"
 #include "main/vexo_main.h"
+#include "player/vexo_web_page.h"
 #include "shell/edge_splitter.h"
 #include "shell/skin_engine.h"
 
@@ -31,7 +32,13 @@ struct MainWindowFixture {
                    "  <Settings>\r\n" +
                        settingsXml + "  </Settings>\r\n</Configuration>\r\n");
     }
+    // As the player's own start makes the window: its web views get their
+    // pages once it has painted (or when something needs one).
+    bool pagesAfterFirstPaint = false;
+
     TVexo_Main &create() {
+        if (pagesAfterFirstPaint)
+            VexoWebPage::deferPages();
         config = std::make_unique<ConfigStore>(home.file("VexoPlayer.xml"));
         window = std::make_unique<TVexo_Main>(*config, addresses);
         return *window;
@@ -47,6 +54,9 @@ struct MainWindowFixture {
             window->close();
         window.reset();
         config.reset();
+        // The deferral is the whole program's: the next test's views get
+        // their pages at once.
+        VexoWebPage::givePages();
         // The skin is the application's: the next test starts without it.
         SkinEngine::instance().SetActive(false);
     }

@@ -260,8 +260,9 @@ TEST(Reachable, ModalDialogsHaveNeitherMinimiseNorMaximise) {
     }
 }
 
-TEST(Reachable, TheTabKeyWalksTheWindowAsTheEyeReadsIt) {
-    MainWindowFixture f;
+namespace {
+
+void walkTheWindowWithTab(MainWindowFixture &f) {
     TVexo_Main &w = f.createAndShow();
     w.Timer_play->stop();
     w.timer_veetle_load->stop();
@@ -313,6 +314,19 @@ TEST(Reachable, TheTabKeyWalksTheWindowAsTheEyeReadsIt) {
     })) << names();
     // The ad strip is no stop; the pages that are show a ring with the focus.
     EXPECT_FALSE(chain().contains(w.AdBrowser));
+}
+
+} // namespace
+
+TEST(Reachable, TheTabKeyWalksTheWindowAsTheEyeReadsIt) {
+    // Also as the player starts: the views get their pages after the first
+    // paint, and the player's joins the keys' way then.
+    for (bool pagesAfterFirstPaint : {false, true}) {
+        SCOPED_TRACE(pagesAfterFirstPaint ? "pages after the first paint" : "pages at once");
+        MainWindowFixture f;
+        f.pagesAfterFirstPaint = pagesAfterFirstPaint;
+        walkTheWindowWithTab(f);
+    }
 }
 
 TEST(Reachable, TheKeysStartInTheChannelListInSight) {

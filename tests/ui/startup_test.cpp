@@ -1,13 +1,21 @@
 #include "main_window_fixture.h"
 
 #include "core/config_keys.h"
+#include "player/player_stage.h"
+#include "player/vexo_web_page.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
 #include <QLayout>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -223,4 +231,103 @@ TEST(Startup, ListAndChatTogglesKeepThePlayerSize) {
     EXPECT_TRUE(f.config->ReadBoolean(ConfigKeys::ShowChat, false));
     w.ShowChat1Click();
     EXPECT_EQ(w.WebBrowser2->url().toString(), f.addresses.ServiceBase() + "/blank2.html");
+}
+
+namespace {
+
+// The page a view has made so far, without making one.
+VexoWebPage *madePage(QWebEngineView *view) {
+    return view->findChild<VexoWebPage *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Calls `onPaint` at each paint of `widget`, while that paint happens.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget *widget, std::function<void()> onPaint) : onPaint_(std::move(onPaint)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            onPaint_();
+        return false;
+    }
+
+private:
+    std::function<void()> onPaint_;
+};
+
+} // namespace
+
+// The player's own start: the window shows before the web engine starts, and
+// its views get their pages, wired as the rooms asked, once it has painted.
+TEST(Startup, TheWindowPaintsBeforeItsPagesAreMadeAndTheyComeWiredAfter) {
+    MainWindowFixture f;
+    f.pagesAfterFirstPaint = true;
+    TVexo_Main &w = f.create();
+    const QList<QWebEngineView *> views{w.WebBrowser1, w.WebBrowser2, w.AdBrowser};
+    for (QWebEngineView *view : views) {
+        EXPECT_EQ(madePage(view), nullptr) << view->objectName().toStdString();
+        EXPECT_TRUE(view->isHidden()) << view->objectName().toStdString();
+    }
+    bool painted = false;
+    bool pagesBeforePaint = false;
+    PaintWatch watch(&w, [&] {
+        painted = true;
+        pagesBeforePaint = madePage(w.WebBrowser1) != nullptr;
+    });
+    w.show();
+    ASSERT_TRUE(testenv::waitUntil([&] { return painted && madePage(w.WebBrowser1); }));
+    EXPECT_FALSE(pagesBeforePaint);
+    for (QWebEngineView *view : views) {
+        VexoWebPage *page = madePage(view);
+        ASSERT_NE(page, nullptr) << view->objectName().toStdString();
+        EXPECT_EQ(view->page(), page);
+        EXPECT_EQ(page->profile(), VexoWebPage::sharedProfile());
+        EXPECT_FALSE(view->isHidden()) << view->objectName().toStdString();
+        // Only the player view goes full screen.
+        EXPECT_EQ(page->settings()->testAttribute(QWebEngineSettings::FullScreenSupportEnabled),
+                  view == w.WebBrowser1)
+            << view->objectName().toStdString();
+    }
+    EXPECT_TRUE(w.WebBrowser1->isVisible());
+    // What the rooms set before the pages existed: the picture's silence and
+    // black ground (from the first show), the ad strip's silence and its load.
+    EXPECT_TRUE(madePage(w.WebBrowser1)->isSilent());
+    EXPECT_EQ(madePage(w.WebBrowser1)->backgroundColor(), QColor(Qt::black));
+    EXPECT_TRUE(madePage(w.AdBrowser)->isSilent());
+    EXPECT_TRUE(testenv::waitUntil([&] { return !w.AdBrowser->url().isEmpty(); }));
+    // Views made later get their page at once.
+    std::unique_ptr<QWebEngineView> later(VexoWebPage::createView("later", nullptr));
+    EXPECT_NE(madePage(later.get()), nullptr);
+}
+
+// A window nobody has seen yet (a silent start) makes its pages the moment
+// something needs one, with what was asked of them before.
+TEST(Startup, DeferredPagesAreMadeWhenFirstNeeded) {
+    MainWindowFixture f;
+    f.pagesAfterFirstPaint = true;
+    TVexo_Main &w = f.create();
+    w.stage().setSilent(true);
+    EXPECT_EQ(madePage(w.WebBrowser1), nullptr);
+    QWebEnginePage *page = VexoWebPage::pageOf(w.WebBrowser1);
+    EXPECT_EQ(page, madePage(w.WebBrowser1));
+    ASSERT_NE(madePage(w.WebBrowser1), nullptr);
+    EXPECT_TRUE(madePage(w.WebBrowser1)->isSilent());
+    EXPECT_NE(madePage(w.WebBrowser2), nullptr);
+    EXPECT_NE(madePage(w.AdBrowser), nullptr);
+    // The rooms' wiring reached the page: the player's navigation filter
+    // sees the load, and the stage reports how it ended.
+    const QUrl address(f.addresses.ProductHomeUrl());
+    QStringList filtered;
+    bool ended = false;
+    QObject::connect(madePage(w.WebBrowser1), &VexoWebPage::navigationFiltered, &w,
+                     [&](const QString &url, bool) { filtered << url; });
+    QObject::connect(&w.stage(), &PlayerStage::loadingChanged, &w,
+                     [&](const QWebEngineLoadingInfo &info) {
+                         ended = ended || info.status() != QWebEngineLoadingInfo::LoadStartedStatus;
+                     });
+    w.stage().load(address);
+    EXPECT_TRUE(testenv::waitUntil([&] { return ended; }));
+    EXPECT_TRUE(filtered.contains(address.toString(QUrl::FullyEncoded)))
+        << filtered.join(' ').toStdString();
 }
