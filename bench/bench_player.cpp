@@ -489,7 +489,9 @@ int main(int argc, char **argv) {
         std::fflush(stdout);
     };
     // The peer row needs Debian's Chromium; the benchmark script installs it.
-    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    const bool startupOnly = qEnvironmentVariableIntValue("VEXO_BENCH_STARTUP_ONLY") == 1;
+    const QString chromium =
+        startupOnly ? QString() : QStandardPaths::findExecutable(QStringLiteral("chromium"));
     std::vector<double> peer;
     for (int r = 0; r < runs; ++r) {
         runChild("--run", figures, r);
@@ -542,6 +544,8 @@ int main(int argc, char **argv) {
     row(QStringLiteral("start-up: process start -> window shown"), ms(shown),
         ms(refShown) + QStringLiteral(" (bare web view window)"), shown / refShown,
         qPrintable(QStringLiteral("<= 1.2x: %1").arg(QLatin1String(met(shown <= 1.2 * refShown)))));
+    if (startupOnly)
+        return 0;
     // The list asks for its first page when the start-up timer fires; the
     // bare view has no such wait, so its figure is taken with the timer added.
     const double refFirstLine = refLoaded + 500.0;

@@ -62,7 +62,8 @@ cat "$OUT"/parsers.txt "$OUT"/veetle.txt "$OUT"/player.txt "$OUT"/resize.txt | g
     awk -F'\t' '{ printf "| %s | %s | %s | %s | %s |\n", $2, $3, $4, $5, $6 }'
 echo
 echo "Ratio: reference time over ours for speed (higher is better); ours over the reference for"
-echo "start-up times and memory (lower is better); cycled over playing for the growth row."
+echo "start-up times and memory (lower is better); after the cycles over after the first 10 for"
+echo "the growth row."
 grep -h '^MISMATCH' "$OUT"/*.txt || true
 echo
 echo "Without an outside reference:"
