@@ -240,6 +240,12 @@ VexoWebPage *madePage(QWebEngineView *view) {
     return view->findChild<VexoWebPage *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// Any page at all: the view's own page() would have made one of the engine's
+// class, which starts the engine as surely.
+bool hasAnyPage(QWebEngineView *view) {
+    return view->findChild<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
 // Calls `onPaint` at each paint of `widget`, while that paint happens.
 class PaintWatch : public QObject {
 public:
@@ -266,14 +272,15 @@ TEST(Startup, TheWindowPaintsBeforeItsPagesAreMadeAndTheyComeWiredAfter) {
     TVexo_Main &w = f.create();
     const QList<QWebEngineView *> views{w.WebBrowser1, w.WebBrowser2, w.AdBrowser};
     for (QWebEngineView *view : views) {
-        EXPECT_EQ(madePage(view), nullptr) << view->objectName().toStdString();
+        EXPECT_FALSE(hasAnyPage(view)) << view->objectName().toStdString();
         EXPECT_TRUE(view->isHidden()) << view->objectName().toStdString();
     }
     bool painted = false;
     bool pagesBeforePaint = false;
     PaintWatch watch(&w, [&] {
         painted = true;
-        pagesBeforePaint = madePage(w.WebBrowser1) != nullptr;
+        for (QWebEngineView *view : views)
+            pagesBeforePaint = pagesBeforePaint || hasAnyPage(view);
     });
     w.show();
     ASSERT_TRUE(testenv::waitUntil([&] { return painted && madePage(w.WebBrowser1); }));
@@ -308,7 +315,7 @@ TEST(Startup, DeferredPagesAreMadeWhenFirstNeeded) {
     f.pagesAfterFirstPaint = true;
     TVexo_Main &w = f.create();
     w.stage().setSilent(true);
-    EXPECT_EQ(madePage(w.WebBrowser1), nullptr);
+    EXPECT_FALSE(hasAnyPage(w.WebBrowser1));
     QWebEnginePage *page = VexoWebPage::pageOf(w.WebBrowser1);
     EXPECT_EQ(page, madePage(w.WebBrowser1));
     ASSERT_NE(madePage(w.WebBrowser1), nullptr);
