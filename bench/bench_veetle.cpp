@@ -1,8 +1,9 @@
-// The Veetle listing pipeline (parse, filter, sort) at 1k, 10k and 100k
-// entries from vexo-service's own generator, side by side with a Python
-// reference doing the same work on the same bytes (json's raw_decode for the
-// first value, the same filter, sorted() by popularity then views), and the
-// time to put 100k lines into the list view.
+// The Veetle listing pipeline (parse, filter, sort, and the previous result
+// let go) at 1k, 10k and 100k entries from vexo-service's own generator, side
+// by side with a Python reference doing the same work on the same bytes
+// (json's raw_decode for the first value, the same filter, sorted() by
+// popularity then views, its previous result freed as its names are bound
+// again), and the time to put 100k lines into the list view.
 //
 //   build/bin/bench_veetle [--runs N]
 #include "catalogue.h"
@@ -30,31 +31,34 @@ double median(std::vector<double> v) {
 }
 
 // The pipeline the list room runs for "All Channels" with HD on, ordered by
-// popularity. Returns milliseconds.
-double pipelineMs(const QByteArray &listing, int *count) {
+// popularity, its result taking the place of the one shown before, which is
+// let go (as a reload does, and as the reference's loop does when it binds
+// its names again). Returns milliseconds.
+double pipelineMs(const QByteArray &listing, VeetleChannels &shown, int *count) {
     QElapsedTimer clock;
     clock.start();
     VeetleChannels channels;
     ParseVeetleListing(listing, {QString(), true}, channels);
     SortVeetleChannels(channels, 0);
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
     *count = int(channels.size());
-    return ms;
+    shown = std::move(channels);
+    return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// Each round: one load that finds nothing to let go, then the timed one,
+// which lets go of the first's result.
 const char kPython[] = R"PY(
-import json, sys, time, statistics
+import json, sys, time
 data = open(sys.argv[1], 'rb').read().decode('utf-8')
-runs = int(sys.argv[2])
-times = []
-for _ in range(runs):
+ordered = None
+for _ in range(2):
     t = time.perf_counter()
     entries, _ = json.JSONDecoder().raw_decode(data)
     kept = [e for e in entries if isinstance(e, dict)]
     ordered = sorted(kept, key=lambda e: (-int(e.get('popularityIndex', 0)),
                                           -int(e.get('numberOfViews', 0))))
-    times.append((time.perf_counter() - t) * 1000.0)
-print(statistics.median(times), len(ordered))
+    ms = (time.perf_counter() - t) * 1000.0
+print(ms, len(ordered))
 )PY";
 
 } // namespace
@@ -75,31 +79,37 @@ int main(int argc, char **argv) {
     for (const int n : {1000, 10000, 100000}) {
         const QByteArray listing = vexosvc::Catalogue::builtin({0, n}, addresses).listing();
         const double mb = double(listing.size()) / 1e6;
-        std::vector<double> ours;
-        int count = 0;
-        for (int r = 0; r < runs; ++r)
-            ours.push_back(pipelineMs(listing, &count));
         const QString file = dir.filePath(QStringLiteral("listing-%1.js").arg(n));
         QFile out(file);
         out.open(QIODevice::WriteOnly);
         out.write(listing);
         out.close();
-        QProcess python;
-        python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(kPython),
-                                                 file, QString::number(runs)});
-        python.waitForFinished(600000);
-        const QList<QByteArray> answer = python.readAllStandardOutput().trimmed().split(' ');
-        const double py = answer.value(0).toDouble();
-        if (answer.value(1).toInt() != count)
-            std::printf("MISMATCH: Python kept %d entries, we kept %d\n", answer.value(1).toInt(),
-                        count);
+        // Ours and the reference by turns, so that both meet the same load
+        // from whatever else runs on the machine.
+        std::vector<double> ours, reference;
+        int count = 0;
+        for (int r = 0; r < runs; ++r) {
+            VeetleChannels shown;
+            pipelineMs(listing, shown, &count);
+            ours.push_back(pipelineMs(listing, shown, &count));
+            QProcess python;
+            python.start(QStringLiteral("python3"),
+                         {QStringLiteral("-c"), QString::fromLatin1(kPython), file});
+            python.waitForFinished(600000);
+            const QList<QByteArray> answer = python.readAllStandardOutput().trimmed().split(' ');
+            reference.push_back(answer.value(0).toDouble());
+            if (answer.value(1).toInt() != count)
+                std::printf("MISMATCH: Python kept %d entries, we kept %d\n",
+                            answer.value(1).toInt(), count);
+        }
+        const double py = median(reference);
         const double ourMs = median(ours);
         std::printf("%-8d %10.2f %12.2f %12.0f %10.1f %12.0f %7.1fx   (%d records)\n", n, mb, ourMs,
                     mb / (ourMs / 1000.0), py, py > 0 ? mb / (py / 1000.0) : 0.0,
                     py > 0 ? py / ourMs : 0.0, count);
         if (n == 100000)
-            std::printf("ROW\tVeetle listing, 100k entries, %.1f MB: parse, filter, sort\t%.0f ms\t"
-                        "%.0f ms (json + sorted)\t%.1fx\t\n",
+            std::printf("ROW\tVeetle listing, 100k entries, %.1f MB: parse, filter, sort, the "
+                        "previous result let go\t%.0f ms\t%.0f ms (json + sorted)\t%.1fx\t>= 5x\n",
                         mb, ourMs, py, py > 0 ? py / ourMs : 0.0);
         largest = listing;
     }
