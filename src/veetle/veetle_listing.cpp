@@ -4,6 +4,8 @@
 #include "veetle/repeated_texts.h"
 #include "veetle/veetle_numbers.h"
 
+#include <QStringDecoder>
+
 #include <simdjson.h>
 
 #include <algorithm>
@@ -20,8 +22,14 @@ namespace {
 namespace od = simdjson::ondemand;
 using simdjson::error_code;
 
+// A string's text as JSON reads it: a byte-order mark at its start is a
+// character of it (QString::fromUtf8 drops it, and the category filter, which
+// compares what the entry wrote, would then pass over an entry whose record
+// shows the category picked).
 QString fromUtf8(std::string_view s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(s.data(), qsizetype(s.size())));
 }
 
 // A number as the document writes it: the token without the blanks after it,

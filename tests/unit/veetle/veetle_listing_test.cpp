@@ -156,6 +156,28 @@ TEST(VeetleListing, TheReaderTakesTheFirstValueAndIgnoresTheScriptAfterIt) {
     }
 }
 
+TEST(VeetleListing, ATextStartingWithAByteOrderMarkKeepsIt) {
+    // The category filter compares what the entry wrote: the record must show
+    // the same, or picking the category it shows would pass over it.
+    const QByteArray doc = listing({
+        "{\"channelId\":\"marked\",\"categoryId\":\"\xEF\xBB\xBF"
+        "10\",\"title\":\"\xEF\xBB\xBF"
+        "t\"}",
+        R"({"channelId":"plain","categoryId":"10"})",
+    });
+    const QString mark(QChar(0xFEFF));
+    VeetleChannels all;
+    ASSERT_TRUE(ParseVeetleListing(doc, {{}, true}, all));
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[0].categoryId, mark + "10");
+    EXPECT_EQ(all[0].title, mark + "t");
+    for (const VeetleChannel &record : all) {
+        VeetleChannels picked;
+        ASSERT_TRUE(ParseVeetleListing(doc, {record.categoryId, true}, picked));
+        EXPECT_EQ(ids(picked), QStringList{record.channelId});
+    }
+}
+
 TEST(VeetleOrder, FiveOrdersAndTheirTieBreaks) {
     auto make = [](const char *id, qint32 popularity, qint32 views, qint32 started, qint32 bitrate,
                    qint32 quality, const char *title) {
