@@ -1,6 +1,7 @@
 #include "veetle/veetle_listing.h"
 
 #include "core/text_cut.h"
+#include "veetle/listing_walk.h"
 #include "veetle/repeated_texts.h"
 #include "veetle/veetle_numbers.h"
 
@@ -405,58 +406,6 @@ void fillChannel(const Members &m, RepeatedTexts &categories, RepeatedTexts &hom
     c.logo = CutCharacters(m[Logo].textForm(), VeetleChannel::LogoCapacity);
 }
 
-} // namespace
-
-namespace {
-
-// Walks the array the document starts with. Brackets outside strings decide;
-// inside a string only the closing quote (not escaped) matters, so memchr
-// does the walking. `separators` gets the offsets of the array's own commas.
-qsizetype scanArray(const QByteArray &document, qsizetype *start,
-                    std::vector<qsizetype> *separators) {
-    const char *p = document.constData();
-    const qsizetype n = document.size();
-    qsizetype i = 0;
-    if (n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
-        i = 3;
-    while (i < n && (p[i] == ' ' || p[i] == '\t' || p[i] == '\r' || p[i] == '\n'))
-        ++i;
-    if (i >= n || p[i] != '[')
-        return -1;
-    if (start)
-        *start = i;
-    int depth = 0;
-    while (i < n) {
-        const char c = p[i];
-        if (c == '"') {
-            ++i;
-            for (;;) {
-                const void *q = std::memchr(p + i, '"', size_t(n - i));
-                if (!q)
-                    return -1;
-                const qsizetype at = static_cast<const char *>(q) - p;
-                qsizetype slashes = 0;
-                while (at - 1 - slashes >= i && p[at - 1 - slashes] == '\\')
-                    ++slashes;
-                i = at + 1;
-                if (slashes % 2 == 0)
-                    break;
-            }
-            continue;
-        }
-        if (c == '[' || c == '{') {
-            ++depth;
-        } else if (c == ']' || c == '}') {
-            if (--depth == 0)
-                return i + 1;
-        } else if (c == ',' && depth == 1 && separators) {
-            separators->push_back(i);
-        }
-        ++i;
-    }
-    return -1;
-}
-
 // Entries are parsed a slice of the array at a time: a parser sized for the
 // whole 50 MB listing would first allocate (and fault in) four times that.
 constexpr qsizetype kSliceBytes = 1 << 20;
@@ -464,7 +413,10 @@ constexpr qsizetype kSliceBytes = 1 << 20;
 } // namespace
 
 qsizetype ListingArrayEnd(const QByteArray &document, qsizetype *start) {
-    return scanArray(document, start, nullptr);
+    const ListingArrayBounds bounds = WalkListingArray(document);
+    if (start && bounds.end >= 0)
+        *start = bounds.start;
+    return bounds.end;
 }
 
 bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter,
@@ -474,14 +426,15 @@ bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter,
 
 bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter, VeetleChannels &out,
                         qsizetype sliceBytes) {
-    qsizetype start = 0;
     std::vector<qsizetype> separators;
     // About one entry in every few hundred bytes: the offsets are not moved
     // from buffer to buffer while the array is walked.
     separators.reserve(size_t(document.size() / 256) + 16);
-    const qsizetype end = scanArray(document, &start, &separators);
-    if (end < 0)
+    const ListingArrayBounds array = WalkListingArray(document, &separators);
+    if (array.end < 0)
         return false;
+    const qsizetype start = array.start;
+    const qsizetype end = array.end;
 
     // Kept for the next load (the UI thread's only): their buffers are sized
     // for one slice, and every category or HD change reads the held listing

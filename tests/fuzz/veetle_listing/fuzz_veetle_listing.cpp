@@ -1,13 +1,15 @@
-// The Veetle listing pipeline: the array's bounds, the entries (at any slice
-// size, under either filter) and the five orders.
+// The Veetle listing pipeline: the array's bounds (both walks agree), the
+// entries (at any slice size, under either filter) and the five orders.
 #include "fuzz_support.h"
 
+#include "veetle/listing_walk.h"
 #include "veetle/veetle_listing.h"
 #include "veetle/veetle_order.h"
 
 #include "core/text_compare.h"
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -71,6 +73,14 @@ bool inOrder(const VeetleChannel &a, const VeetleChannel &b, int index) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray document(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    // The walk that steps 64 bytes at a time finds what the byte walk finds.
+    std::vector<qsizetype> fast, plain;
+    const ListingArrayBounds walked = WalkListingArray(document, &fast);
+    const ListingArrayBounds stepped = WalkListingArrayBytewise(document, &plain);
+    FUZZ_CHECK_EQ(walked.start, stepped.start);
+    FUZZ_CHECK_EQ(walked.end, stepped.end);
+    FUZZ_CHECK(fast == plain);
 
     qsizetype start = -7;
     const qsizetype end = ListingArrayEnd(document, &start);
