@@ -3,6 +3,7 @@
 #include "core/text_cut.h"
 #include "veetle/listing_walk.h"
 #include "veetle/repeated_texts.h"
+#include "veetle/text_blocks.h"
 #include "veetle/veetle_numbers.h"
 
 #include <QStringDecoder>
@@ -237,30 +238,46 @@ enum Field {
     None = FieldCount,
 };
 
+// Whether `key` is `name`, compared as a block of known size.
+template <size_t N> bool is(std::string_view key, const char (&name)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
+// Read for every member of a hundred thousand entries: the length picks the
+// few names to compare.
 Field fieldOf(std::string_view key) {
-    static const std::pair<std::string_view, Field> kFields[] = {
-        {"isPublic", IsPublic},
-        {"Host", Host},
-        {"channelId", ChannelId},
-        {"categoryId", CategoryId},
-        {"title", Title},
-        {"description", Description},
-        {"signalQuality", SignalQuality},
-        {"creationTime", CreationTime},
-        {"numberOfViews", NumberOfViews},
-        {"startTime", StartTime},
-        {"homeChannelHost", HomeChannelHost},
-        {"chost", Chost},
-        {"bitrate", Bitrate},
-        {"popularityIndex", PopularityIndex},
-        {"broadcastStartedTime", BroadcastStartedTime},
-        {"flashEnabled", FlashEnabled},
-        {"logo", Logo},
-    };
-    for (const auto &f : kFields)
-        if (f.first == key)
-            return f.second;
-    return None;
+    switch (key.size()) {
+    case 4:
+        return is(key, "Host") ? Host : is(key, "logo") ? Logo : None;
+    case 5:
+        return is(key, "title") ? Title : is(key, "chost") ? Chost : None;
+    case 7:
+        return is(key, "bitrate") ? Bitrate : None;
+    case 8:
+        return is(key, "isPublic") ? IsPublic : None;
+    case 9:
+        return is(key, "channelId") ? ChannelId : is(key, "startTime") ? StartTime : None;
+    case 10:
+        return is(key, "categoryId") ? CategoryId : None;
+    case 11:
+        return is(key, "description") ? Description : None;
+    case 12:
+        return is(key, "creationTime")   ? CreationTime
+               : is(key, "flashEnabled") ? FlashEnabled
+                                         : None;
+    case 13:
+        return is(key, "signalQuality")   ? SignalQuality
+               : is(key, "numberOfViews") ? NumberOfViews
+                                          : None;
+    case 15:
+        return is(key, "homeChannelHost")   ? HomeChannelHost
+               : is(key, "popularityIndex") ? PopularityIndex
+                                            : None;
+    case 20:
+        return is(key, "broadcastStartedTime") ? BroadcastStartedTime : None;
+    default:
+        return None;
+    }
 }
 
 // The members of one entry the record takes; for "logo", its "sm".
@@ -385,25 +402,48 @@ QString shared(RepeatedTexts &texts, const Member &m, int capacity) {
     return m.kind == Member::Kind::Text ? texts(m.text(), make) : make();
 }
 
+bool isAscii(std::string_view s) {
+    unsigned char any = 0;
+    for (const char c : s)
+        any |= uchar(c);
+    return any < 0x80;
+}
+
+// A text member of the record's own (no two entries share it), made in
+// `blocks`; cut to `capacity` characters.
+QString own(TextBlocks &blocks, const Member &m, int capacity) {
+    if (m.kind == Member::Kind::Text && isAscii(m.text())) {
+        const std::string_view written = m.text();
+        const qsizetype n = qsizetype(std::min(written.size(), size_t(capacity)));
+        char16_t *to = blocks.room(n);
+        for (qsizetype i = 0; i < n; ++i)
+            to[i] = char16_t(uchar(written[size_t(i)]));
+        return blocks.take(n);
+    }
+    const QString text = CutCharacters(m.textForm(), capacity);
+    std::copy(text.utf16(), text.utf16() + text.size(), blocks.room(text.size()));
+    return blocks.take(text.size());
+}
+
 void fillChannel(const Members &m, RepeatedTexts &categories, RepeatedTexts &homeHosts,
-                 VeetleChannel &c) {
+                 TextBlocks &blocks, VeetleChannel &c) {
     c.isPublic = m[IsPublic].textIs("true");
-    c.Host = CutCharacters(m[Host].textForm(), VeetleChannel::HostCapacity);
-    c.channelId = CutCharacters(m[ChannelId].textForm(), VeetleChannel::ChannelIdCapacity);
+    c.Host = own(blocks, m[Host], VeetleChannel::HostCapacity);
+    c.channelId = own(blocks, m[ChannelId], VeetleChannel::ChannelIdCapacity);
     c.categoryId = shared(categories, m[CategoryId], VeetleChannel::CategoryIdCapacity);
-    c.title = CutCharacters(m[Title].textForm(), VeetleChannel::TitleCapacity);
-    c.description = CutCharacters(m[Description].textForm(), VeetleChannel::DescriptionCapacity);
+    c.title = own(blocks, m[Title], VeetleChannel::TitleCapacity);
+    c.description = own(blocks, m[Description], VeetleChannel::DescriptionCapacity);
     c.signalQuality = m[SignalQuality].intForm();
     c.creationTime = m[CreationTime].intForm();
     c.numberOfViews = m[NumberOfViews].intForm();
     c.startTime = m[StartTime].intForm();
     c.homeChannelHost = shared(homeHosts, m[HomeChannelHost], VeetleChannel::HostCapacity);
-    c.chost = CutCharacters(m[Chost].textForm(), VeetleChannel::HostCapacity);
+    c.chost = own(blocks, m[Chost], VeetleChannel::HostCapacity);
     c.bitrate = m[Bitrate].intForm();
     c.popularityIndex = m[PopularityIndex].intForm();
     c.broadcastStartedTime = m[BroadcastStartedTime].intForm();
     c.flashEnabled = m[FlashEnabled].textIs("true");
-    c.logo = CutCharacters(m[Logo].textForm(), VeetleChannel::LogoCapacity);
+    c.logo = own(blocks, m[Logo], VeetleChannel::LogoCapacity);
 }
 
 // Entries are parsed a slice of the array at a time: a parser sized for the
@@ -451,12 +491,13 @@ bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter, 
     accepted.reserve(qsizetype(separators.size()) + 1);
     RepeatedTexts categories;
     RepeatedTexts homeHosts;
+    TextBlocks texts;
     auto keep = [&](const Members &members) {
         if (!filter.hd && !members[FlashEnabled].textIs("true"))
             return;
         if (!categoryCode.empty() && !members[CategoryId].textIs(categoryCode))
             return;
-        fillChannel(members, categories, homeHosts, accepted.emplaceBack());
+        fillChannel(members, categories, homeHosts, texts, accepted.emplaceBack());
     };
     // "[" + the elements from..to + "]", with the padding simdjson reads past
     // the end; returns its length.

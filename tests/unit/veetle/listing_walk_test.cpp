@@ -1,10 +1,13 @@
 #include "veetle/listing_walk.h"
+#include "veetle/text_blocks.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -60,4 +63,53 @@ TEST(ListingWalk, TheBlockWalkFindsWhatTheByteWalkFinds) {
             expectSameWalk(doc);
         }
     }
+}
+
+TEST(TextBlocks, EachTextStaysItsOwnWhateverIsDoneToItsNeighbours) {
+    const auto make = [](TextBlocks &blocks, const QString &text) {
+        std::copy(text.utf16(), text.utf16() + text.size(), blocks.room(text.size()));
+        return blocks.take(text.size());
+    };
+    QString first, second, third;
+    {
+        TextBlocks blocks;
+        first = make(blocks, QStringLiteral("first"));
+        second = make(blocks, QStringLiteral("second"));
+        third = make(blocks, QStringLiteral("third"));
+        EXPECT_TRUE(make(blocks, QString()).isNull());
+    }
+    EXPECT_EQ(first, "first");
+    EXPECT_EQ(second, "second");
+    EXPECT_EQ(third, "third");
+    // Each ends in a zero, as every string's characters do.
+    EXPECT_EQ(first.utf16()[first.size()], 0);
+    EXPECT_EQ(third.utf16()[third.size()], 0);
+
+    // Changed while its neighbours live: they keep their characters.
+    second.append(QStringLiteral(" and more than a block holds").repeated(400));
+    second[0] = QChar('S');
+    first.truncate(2);
+    first.append('!');
+    EXPECT_EQ(first, "fi!");
+    EXPECT_EQ(third, "third");
+    EXPECT_TRUE(second.startsWith("Second and more"));
+
+    // The last one left may grow and shrink where its neighbours were.
+    first = QString();
+    second = QString();
+    third.append(QStringLiteral("+").repeated(20000));
+    third.insert(0, QStringLiteral("<"));
+    EXPECT_EQ(third.size(), 1 + 5 + 20000);
+    EXPECT_TRUE(third.startsWith("<third++"));
+    third.chop(20000);
+    EXPECT_EQ(third, "<third");
+
+    // A text longer than a block gets a block of its own.
+    TextBlocks blocks;
+    const QString small = make(blocks, QStringLiteral("small"));
+    const QString huge = make(blocks, QString(50000, QChar('h')));
+    const QString after = make(blocks, QStringLiteral("after"));
+    EXPECT_EQ(small, "small");
+    EXPECT_EQ(huge, QString(50000, QChar('h')));
+    EXPECT_EQ(after, "after");
 }
