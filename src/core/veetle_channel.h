@@ -35,6 +35,9 @@ struct VeetleChannel {
     QString logo;
 };
 
+// Its texts do not point back at it: a list moves records as bytes.
+Q_DECLARE_TYPEINFO(VeetleChannel, Q_RELOCATABLE_TYPE);
+
 // The records behind the lines of `chlist_veetle`: line i shows record i.
 using VeetleChannels = QList<VeetleChannel>;
 

@@ -3,6 +3,7 @@
 #include "core/text_compare.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -21,21 +22,29 @@ qint64 quality(const VeetleChannel &c) {
 // each moving once (a second list would be 20 MB to allocate and fault in).
 // order[k] is the position of the record that goes to position k.
 void moveInto(VeetleChannels &channels, const std::vector<qsizetype> &order) {
+    static_assert(QTypeInfo<VeetleChannel>::isRelocatable);
+    // Moved as bytes, as QList moves them: a record's strings do not point
+    // back at the record. Member by member, a move is many more steps between
+    // the cache misses of a random order.
+    const auto relocate = [](void *to, const void *from) {
+        std::memcpy(to, from, sizeof(VeetleChannel));
+    };
     VeetleChannel *records = channels.data();
     std::vector<bool> placed(order.size());
+    alignas(VeetleChannel) unsigned char held[sizeof(VeetleChannel)];
     for (size_t start = 0; start < order.size(); ++start) {
         if (placed[start] || order[start] == qsizetype(start))
             continue;
-        VeetleChannel held = std::move(records[start]);
+        relocate(held, &records[start]);
         size_t to = start;
         for (;;) {
             placed[to] = true;
             const size_t from = size_t(order[to]);
             if (from == start) {
-                records[to] = std::move(held);
+                relocate(&records[to], held);
                 break;
             }
-            records[to] = std::move(records[from]);
+            relocate(&records[to], &records[from]);
             to = from;
         }
     }
