@@ -166,7 +166,8 @@ ListingArrayBounds WalkListingArray(QByteArrayView document, std::vector<qsizety
             block = last;
         }
         // The walk reads faster than memory comes unasked.
-        __builtin_prefetch(p + i + 2048);
+        if (n - i > 2048)
+            __builtin_prefetch(p + i + 2048);
         const BlockBytes b = classify(block);
         if (b.backslash || state.escaped) {
             for (qsizetype j = 0; j < length; ++j)
