@@ -23,9 +23,9 @@ public:
     QString take(qsizetype size);
 
 private:
+    char16_t *characters();
+
     static constexpr qsizetype kBlockUnits = 8192;
     QString block_;
-    char16_t *base_ = nullptr; // block_'s characters, written through while shared
     qsizetype used_ = 0;
-    qsizetype capacity_ = 0;
 };
