@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures (once, and again when CI needs -Werror) and builds everything into build/.
+# Configures (once, and again when CI needs -Werror) and builds everything into build/
+# (VEXO_BUILD_JOBS jobs at once, every core by default).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${VEXO_BUILD_DIR:-$ROOT/build}"
@@ -16,4 +17,4 @@ if [ ! -f "$BUILD/build.ninja" ] || vexo_launcher_outdated "$BUILD" ||
     { [ "${CI:-}" = true ] && ! grep -qx 'VEXO_WERROR:BOOL=ON' "$BUILD/CMakeCache.txt"; }; then
     cmake -S "$ROOT" -B "$BUILD" "${CONFIGURE[@]}" >/dev/null
 fi
-cmake --build "$BUILD" -j "$(nproc)" "$@"
+cmake --build "$BUILD" -j "${VEXO_BUILD_JOBS:-$(nproc)}" "$@"

@@ -3,7 +3,7 @@
 # the display-free tests with a short fuzzing smoke and the package smoke test
 # (scripts/package_smoke.sh); those two are skipped with VEXO_QUICK=1 or any
 # arguments. Extra arguments go to ctest,
-# e.g. scripts/test.sh -R ConfigStore
+# e.g. scripts/test.sh -R ConfigStore (VEXO_TEST_JOBS tests at once, 2 by default).
 # Ends with the time each phase took.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -28,7 +28,7 @@ export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1
 export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
 export QT_QUICK_BACKEND=software
-(cd "$BUILD" && ctest --output-on-failure --timeout 600 -j 2 "$@")
+(cd "$BUILD" && ctest --output-on-failure --timeout 600 -j "${VEXO_TEST_JOBS:-2}" "$@")
 phase_done "tests (ctest)"
 
 # Further checks, unless asked to be quick or to run only some tests: the
