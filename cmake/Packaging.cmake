@@ -35,12 +35,20 @@ install(FILES ${VEXO_PACKAGING_OUT}/changelog.gz DESTINATION ${VEXO_DOC_DIR})
 
 # The manual pages are written from each program's own --help at build time,
 # so they say what the program says. help2man runs the program by its bare
-# name (found through PATH) so that the usage line names it that way.
-find_program(HELP2MAN help2man)
-if(NOT HELP2MAN)
-    message(FATAL_ERROR "help2man is needed for the manual pages (scripts/setup.sh installs it)")
+# name (found through PATH) so that the usage line names it that way. A build
+# only to run the player (scripts/run.sh) goes without them and without
+# help2man.
+option(VEXO_MANUAL_PAGES "Write the manual pages (needs help2man)" ON)
+if(VEXO_MANUAL_PAGES)
+    find_program(HELP2MAN help2man)
+    if(NOT HELP2MAN)
+        message(FATAL_ERROR "help2man is needed for the manual pages (scripts/setup.sh test installs it)")
+    endif()
 endif()
 function(vexo_manual_page target summary)
+    if(NOT VEXO_MANUAL_PAGES)
+        return()
+    endif()
     set(page ${VEXO_PACKAGING_OUT}/${target}.1)
     add_custom_command(
         OUTPUT ${page}.gz

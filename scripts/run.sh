@@ -5,7 +5,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${VEXO_BUILD_DIR:-$ROOT/build}"
-"$ROOT/scripts/build.sh"
+VEXO_BUILD_FOR=run "$ROOT/scripts/build.sh"
 
 BIN="$BUILD/bin"
 # VEXO_SERVICE_DEFAULT_PORT, written by the build from the top CMakeLists.txt.
@@ -17,10 +17,11 @@ if [ "$(id -u)" -eq 0 ]; then
     export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
 
-# Asks a service already listening on the default port for its addresses.
+# Asks a service already listening on the default port for its addresses. On
+# a first run nothing listens there: that is no error, so it says nothing.
 fetch_running_addresses() {
     local reply
-    exec 3<>"/dev/tcp/127.0.0.1/$PORT" 2>/dev/null || return 1
+    { exec 3<>"/dev/tcp/127.0.0.1/$PORT"; } 2>/dev/null || return 1
     printf 'GET /vexo-service/addresses.ini HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n' >&3
     reply="$(timeout 5 cat <&3 || true)"
     exec 3>&-
@@ -35,11 +36,13 @@ fetch_running_addresses() {
 
 SERVICE_PID=""
 if fetch_running_addresses; then
-    echo "Using the vexo-service that already runs on 127.0.0.1:$PORT"
+    echo "using the vexo-service that already runs on 127.0.0.1:$PORT"
 else
+    echo "starting vexo-service on 127.0.0.1:$PORT"
     rm -f "$HOME_DIR/Addresses.ini" "$HOME_DIR/Addresses.ini.tmp"
+    # Its own lines go to its log; a failure to start still shows below.
     "$BIN/vexo-service" --write-addresses "$HOME_DIR/Addresses.ini" \
-        --log "$HOME_DIR/vexo-service.log" &
+        --log "$HOME_DIR/vexo-service.log" >/dev/null &
     SERVICE_PID=$!
     trap 'kill -TERM "$SERVICE_PID" 2>/dev/null; wait "$SERVICE_PID" 2>/dev/null || true' EXIT
     for _ in $(seq 100); do

@@ -29,6 +29,8 @@ PlayerOptions ParsePlayerArguments(const QStringList &args, const QString &homeF
             o.help = true;
         } else if (a == QLatin1String("--version")) {
             o.version = true;
+        } else if (a == QLatin1String("--engine-log")) {
+            o.engineLog = true;
         } else if (i == 1 && o.silent) {
             continue;
         } else if (LinkHandoff::isLinkArgument(a) && o.link.isEmpty()) {
@@ -60,6 +62,9 @@ QString PlayerUsage() {
         "                      (~/.local/share/Tamsel Vexo Player)\n"
         "  --address Name=Value\n"
         "                      override one address of Addresses.ini for this run\n"
+        "  --engine-log        also print the web engine's start-up report, its own log\n"
+        "                      and Qt's routine notices, for a bug report (the same as\n"
+        "                      the environment variable VEXO_ENGINE_LOG=1)\n"
         "  --help, -h          show this text\n"
         "  --version           show the version\n");
 }

@@ -8,6 +8,7 @@
 #include "core/addresses.h"
 #include "core/app_paths.h"
 #include "core/config_store.h"
+#include "core/engine_output.h"
 #include "core/link_handoff.h"
 #include "core/log.h"
 #include "core/signal_bridge.h"
@@ -40,6 +41,9 @@ int RunPlayer(int argc, char **argv) {
             std::puts("vexo-player " VEXO_VERSION);
             return 0;
         }
+        // Before anything of Qt's or the engine's can print.
+        if (!early.engineLog && !EngineOutput::requestedByEnvironment())
+            EngineOutput::quieten();
     }
     // The web engine refuses to run as root inside its sandbox.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))

@@ -452,3 +452,47 @@ TEST_F(PlayerProcessTest, SettingsReachAWritableFileInAFolderClosedToNewFiles) {
     EXPECT_EQ(saved.ReadInteger(ConfigKeys::ChatWidth, 0), 260);
     EXPECT_FALSE(log().contains("Err - Unable to write")) << log().constData();
 }
+
+namespace {
+// True once the player has started a helper process: the web engine has
+// started by then, and has said whatever it says at its start.
+bool hasChildProcess(qint64 pid) {
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    return children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty();
+}
+} // namespace
+
+TEST_F(PlayerProcessTest, TheTerminalShowsTheEnginesLinesOnlyWhenAskedFor) {
+    const char *engineLines[] = {"qt.webenginecontext", "Init Parameters",
+                                 "Sandboxing disabled by user.", "ERROR:"};
+    const struct {
+        const char *why;
+        QStringList arguments;
+        const char *environment;
+        bool engineLines;
+    } runs[] = {
+        {"by default", {}, nullptr, false},
+        {"with the option", {"--engine-log"}, nullptr, true},
+        {"with the environment's switch", {}, "1", true},
+    };
+    for (const auto &r : runs) {
+        SCOPED_TRACE(r.why);
+        QFile::remove(home_.filePath("VexoPlayer.log"));
+        PlayerProcess run(home_.path(), runtime_.path(), r.arguments);
+        if (r.environment)
+            run.setEnv("VEXO_ENGINE_LOG", r.environment);
+        run.process().start();
+        ASSERT_TRUE(waitForStartup(run.process()));
+        ASSERT_TRUE(
+            testenv::waitUntil([&] { return hasChildProcess(run.process().processId()); }, 60000));
+        ::kill(pid_t(run.process().processId()), SIGTERM);
+        ASSERT_TRUE(run.process().waitForFinished(30000));
+        const QByteArray output = run.process().readAll();
+        if (r.engineLines) {
+            EXPECT_TRUE(output.contains("qt.webenginecontext")) << output.toStdString();
+        } else {
+            for (const char *line : engineLines)
+                EXPECT_FALSE(output.contains(line)) << line << "\n" << output.toStdString();
+        }
+    }
+}

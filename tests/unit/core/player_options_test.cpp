@@ -1,5 +1,7 @@
 #include "core/player_options.h"
 
+#include "core/engine_output.h"
+
 #include "test_env.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +53,8 @@ TEST(PlayerOptions, HelpAndVersion) {
     const PlayerOptions version = ParsePlayerArguments({"vexo-player", "/SILENT", "--version"}, "");
     EXPECT_TRUE(version.version);
     EXPECT_TRUE(version.silent);
-    for (const char *option : {"/SILENT", "--home", "--address", "--help", "--version"})
+    for (const char *option : {"/SILENT", "--home", "--address", "--engine-log", "VEXO_ENGINE_LOG",
+                               "--help", "--version"})
         EXPECT_TRUE(PlayerUsage().contains(option)) << option;
 }
 
@@ -78,4 +81,40 @@ TEST(PlayerOptions, AChannelLinkIsTakenForThePlayerToJudge) {
         EXPECT_EQ(o.problems.size(), c.problems) << o.problems.join("; ").toStdString();
     }
     EXPECT_TRUE(PlayerUsage().contains("vexo://NAME"));
+}
+
+TEST(EngineOutput, OnlyTheEnginesRoutineLinesAreQuietened) {
+    EXPECT_TRUE(ParsePlayerArguments({"vexo-player", "--engine-log"}, "").engineLog);
+    EXPECT_FALSE(ParsePlayerArguments({"vexo-player"}, "").engineLog);
+
+    const struct {
+        const char *flags;
+        const char *quiet;
+    } flagCases[] = {
+        {"", "--log-level=3"},
+        {"--disable-gpu", "--disable-gpu --log-level=3"},
+        // A level the user chose stays theirs.
+        {"--disable-gpu --log-level=0", "--disable-gpu --log-level=0"},
+        {"--enable-logging=stderr", "--enable-logging=stderr"},
+    };
+    for (const auto &c : flagCases)
+        EXPECT_EQ(EngineOutput::quietChromiumFlags(c.flags), QByteArray(c.quiet)) << c.flags;
+
+    const struct {
+        const char *category;
+        const char *message;
+        bool routine;
+    } notices[] = {
+        {"default", "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-x'",
+         true},
+        {"default", "Sandboxing disabled by user.", true},
+        {nullptr, "Sandboxing disabled by user.", true},
+        // Real trouble still shows.
+        {"default", "QStandardPaths: wrong permissions on runtime directory /run/user/1", false},
+        {"default", "Sandboxing disabled by user. And more", false},
+        {"qt.qpa.xcb", "Sandboxing disabled by user.", false},
+        {"default", "Could not connect to display", false},
+    };
+    for (const auto &c : notices)
+        EXPECT_EQ(EngineOutput::isRoutineNotice(c.category, c.message), c.routine) << c.message;
 }
