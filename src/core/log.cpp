@@ -12,9 +12,12 @@ bool g_logEnabled = false;
 bool g_firstWrite = true;
 // The run has written all it may.
 bool g_full = false;
-// The last message written, as written, and how often it came again since.
+// The last message written, as written, how often it came again since (each
+// time sooner than LogBurstGapMs after the time before), when it came last,
+// and when its line or count was written.
 QString g_last;
 qint64 g_repeats = 0;
+QElapsedTimer g_lastSeen;
 QElapsedTimer g_sinceTold;
 
 // The message as it goes into the line: cut, then escaped (an escape is never
@@ -115,9 +118,11 @@ void WriteLog(const QString &message) {
     // Nothing here raises: a log that cannot be written is simply not
     // written, and the caller never hears of it.
     const QString text = lineText(message);
-    if (!g_firstWrite && text == g_last) {
+    if (!g_firstWrite && g_lastSeen.isValid() && text == g_last &&
+        g_lastSeen.elapsed() < LogBurstGapMs) {
         ++g_repeats;
-        // A message that never stops still shows now and then.
+        g_lastSeen.start();
+        // A burst that never stops still shows now and then.
         if (g_sinceTold.elapsed() >= LogRepeatSummaryMs)
             tellRepeats();
         return;
@@ -125,10 +130,13 @@ void WriteLog(const QString &message) {
     tellRepeats();
     append(text);
     g_last = text;
+    g_lastSeen.start();
 }
 
 void FlushLog() {
     if (g_logEnabled)
         tellRepeats();
     g_repeats = 0;
+    g_last.clear();
+    g_lastSeen.invalidate();
 }

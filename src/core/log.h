@@ -12,9 +12,11 @@
 //   separators and bidi controls are written as escapes (EscapeForLog);
 // - a message longer than LogMostCharacters keeps its start and says how much
 //   was cut: "... (12345 more characters)";
-// - the same message again and again is written once, and then one line
-//   "Inf - ... (repeated N more times)" when another message comes, when the
-//   repeats have gone on for LogRepeatSummaryMs, or when the log is flushed;
+// - a burst of one message (each time less than LogBurstGapMs after the one
+//   before) is written once, and then one line "Inf - ... (repeated N more
+//   times)" when the next message comes (another one, or this one after a
+//   pause), every LogRepeatSummaryMs while the burst goes on, and when the
+//   log is flushed;
 // - a run writes at most LogMostBytes: the first part of the run stays, and
 //   one line says that the rest is not written;
 // - a file whose last line was cut (a full disk) gets a line break before the
@@ -22,6 +24,7 @@
 
 constexpr qsizetype LogMostCharacters = 2000;
 constexpr qint64 LogMostBytes = 10 * 1024 * 1024;
+constexpr qint64 LogBurstGapMs = 1000;
 constexpr qint64 LogRepeatSummaryMs = 10000;
 
 // The log is off until start-up switches it on from "Settings\LogFile".
@@ -36,7 +39,8 @@ QString LogFilePath();
 
 // Appends one line "H:MM:SS.mmm: message" + CR LF. Never fails towards the caller.
 void WriteLog(const QString &message);
-// Writes the count of repeats not yet told (the program's end calls it).
+// Writes the count of repeats not yet told and ends the burst: the next
+// message is written whatever it is (the program's end calls it).
 void FlushLog();
 // The time prefix of a log line, e.g. 9:05:03.007.
 QString LogTimePrefix(const QTime &time);

@@ -123,9 +123,11 @@ TEST_F(WriteLogTest, ABurstOfOneMessageIsWrittenOnceAndCounted) {
     WriteLog("true http://x.example/popup"); // not a repeat of the line before
     WriteLog("Inf - other");
     WriteLog("Inf - other");
-    // The count still untold reaches the file when the log is flushed.
+    // The count still untold reaches the file when the log is flushed, which
+    // ends the burst.
     FlushLog();
     FlushLog();
+    WriteLog("Inf - other");
     const QList<QByteArray> lines = logLines(home);
     QList<QByteArray> messages;
     for (const QByteArray &line : lines)
@@ -133,7 +135,7 @@ TEST_F(WriteLogTest, ABurstOfOneMessageIsWrittenOnceAndCounted) {
     EXPECT_EQ(messages, (QList<QByteArray>{"true http://x.example/popup",
                                            "Inf - ... (repeated 499 more times)", "Inf - other",
                                            "true http://x.example/popup", "Inf - other",
-                                           "Inf - ... (repeated 1 more time)"}));
+                                           "Inf - ... (repeated 1 more time)", "Inf - other"}));
 }
 
 TEST_F(WriteLogTest, ARunStopsAtTheSizeLimitKeepingItsFirstPartAndSaysSoOnce) {
