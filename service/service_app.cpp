@@ -1,5 +1,7 @@
 #include "service_app.h"
 
+#include "core/outside_text.h"
+
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
@@ -20,11 +22,9 @@ bool readInt(const QString &text, int min, int max, int *out) {
 }
 
 QString logField(const QByteArray &raw) {
-    // Tabs and line breaks would split a line; nothing else is changed.
-    QString s = QString::fromUtf8(raw);
-    for (QChar &c : s)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            c = QLatin1Char(' ');
+    // A client's text can neither split a field nor start a line, nor turn a
+    // line backwards: written as the player's log writes outside text.
+    const QString s = EscapeForLog(QString::fromUtf8(raw));
     return s.isEmpty() ? QStringLiteral("-") : s;
 }
 

@@ -176,6 +176,8 @@ int RunPlayer(int argc, char **argv) {
         }
         links.setAcceptor({});
         window.reset();
+        // A burst of repeats at the very end still gets its count.
+        FlushLog();
     }
     instance.release();
     return rc;

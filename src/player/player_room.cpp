@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/main_state.h"
+#include "core/outside_text.h"
 #include "player/navigation_filter.h"
 #include "player/player_addresses.h"
 #include "player/player_stage.h"
@@ -109,8 +110,8 @@ void PlayerRoom::startJustin(const QString &name, const QString &line, bool shar
     // puts the share text back (pageLoaded).
     ui_.window->setWindowTitle(
         QLatin1String(kTitle) + QStringLiteral(" - ") + Translate(QStringLiteral("Watching")) +
-        QStringLiteral(" \"") + line + QStringLiteral("\" ") +
-        Translate(QStringLiteral("broadcasted by")) + QLatin1Char(' ') + name);
+        QStringLiteral(" \"") + TextForDesktop(line) + QStringLiteral("\" ") +
+        Translate(QStringLiteral("broadcasted by")) + QLatin1Char(' ') + TextForDesktop(name));
     if (share)
         state_.ShareText =
             PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);

@@ -1,5 +1,7 @@
 #include "shell/media_controls.h"
 
+#include "core/outside_text.h"
+
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusMessage>
@@ -192,8 +194,9 @@ void MediaControls::announce() {
 
 void MediaControls::setPlaying(const QString &title, const QString &artist, const QString &artUrl) {
     playing_ = true;
-    title_ = title;
-    artist_ = artist;
+    // Both come from the channel lists: a panel shows them as it gets them.
+    title_ = TextForDesktop(title);
+    artist_ = TextForDesktop(artist);
     // Only a picture a desktop can fetch by itself.
     const QUrl art(artUrl, QUrl::StrictMode);
     const bool web =

@@ -3,6 +3,7 @@
 #include "core/config_keys.h"
 #include "core/config_store.h"
 #include "core/log.h"
+#include "core/outside_text.h"
 #include "shell/about_box.h"
 #include "shell/app_icon.h"
 #include "shell/language.h"
@@ -87,8 +88,11 @@ void TrayRoom::windowMinimized() {
     if (!trayAvailable_())
         return;
     // clang-format off
-    const QString message = Translate(QStringLiteral("has minimized to the systray for faster access on next use. DoubleClick on this icon to open"));
+    const QString translated = Translate(QStringLiteral("has minimized to the systray for faster access on next use. DoubleClick on this icon to open"));
     // clang-format on
+    // A language file is anyone's to write: its text is shown as any outside
+    // text is.
+    const QString message = TextForDesktop(translated);
     const QString text =
         QStringLiteral("Tamsel Vexo Player ") + message + QStringLiteral(" Tamsel Vexo Player.");
     balloon_(QStringLiteral("Tamsel Vexo Player").left(63), text.left(255));

@@ -1,6 +1,7 @@
 #include "veetle/veetle_listing.h"
 
 #include "core/text_cut.h"
+#include "veetle/listing_repair.h"
 #include "veetle/listing_walk.h"
 #include "veetle/repeated_texts.h"
 #include "veetle/text_blocks.h"
@@ -514,22 +515,32 @@ bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter, 
         into[length - 1] = ']';
         return length;
     };
-    // One element read on demand; skipped when any of it is not JSON.
-    auto readExactly = [&](qsizetype from, qsizetype to) {
-        const size_t length = wrap(single, from, to);
+    // "[" + one element + "]" read on demand; false (none taken) if not JSON.
+    auto readOnDemand = [&](const char *wrapped, size_t length, size_t capacity) {
         od::document doc;
         od::array items;
-        if (exact.iterate(single.data(), length, single.size()).get(doc) ||
-            doc.get_array().get(items))
-            return;
+        if (exact.iterate(wrapped, length, capacity).get(doc) || doc.get_array().get(items))
+            return false;
         for (auto result : items) {
             od::value item;
             Members members;
             bool isObject = false;
             if (std::move(result).get(item) || readEntry(item, members, isObject))
-                return;
+                return false;
             if (isObject)
                 keep(members);
+        }
+        return true;
+    };
+    // One element read on demand, again with unreadable text parts as U+FFFD.
+    auto readExactly = [&](qsizetype from, qsizetype to) {
+        const size_t length = wrap(single, from, to);
+        std::string repaired;
+        if (!readOnDemand(single.data(), length, single.size()) &&
+            RepairListingText(std::string_view(single.data(), length), repaired)) {
+            const size_t size = repaired.size();
+            repaired.append(simdjson::SIMDJSON_PADDING, '\0');
+            readOnDemand(repaired.data(), size, repaired.size());
         }
     };
     // Elements first..last read by the document reader; false when some of

@@ -22,9 +22,11 @@ struct VeetleFilter {
 // appends the entries that pass `filter` to `out`, in array order. Each entry
 // and each member is read on its own: a member missing or of another type
 // leaves its field empty, 0 or false; an element that is not an object is
-// skipped, and so is an entry that is not readable JSON (a number beyond 64
-// bits, a broken member). False (and `out` untouched) when the document does
-// not start with an array or the array never closes.
+// skipped, and so is an entry that is not JSON (a broken member). An entry
+// whose only fault is text that cannot be read (bytes that are not UTF-8, half
+// a surrogate pair escaped) stays, with those parts as U+FFFD in its fields
+// (RepairListingText). False (and `out` untouched) when the document does not
+// start with an array or the array never closes.
 bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter,
                         VeetleChannels &out);
 // The same, reading the array `sliceBytes` at a time (tests vary it).

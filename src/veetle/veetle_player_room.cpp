@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/main_state.h"
 #include "core/message_wait.h"
+#include "core/outside_text.h"
 #include "player/navigation_filter.h"
 #include "player/player_addresses.h"
 #include "player/player_stage.h"
@@ -120,7 +121,7 @@ void VeetlePlayerRoom::play(const QString &linkedId) {
     ui_.stage->navigate(QUrl(target));
     ui_.window->setWindowTitle(QStringLiteral("Tamsel Vexo Player - ") +
                                Translate(QStringLiteral("Watching")) + QStringLiteral(" \"") +
-                               line + QStringLiteral("\" from Veetle"));
+                               TextForDesktop(line) + QStringLiteral("\" from Veetle"));
     emit nowPlaying(line, channel.logo);
     state_.ShareText =
         PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);

@@ -304,6 +304,34 @@ TEST(PlayerView, AFailedPlaybackNamesNoChannelAndShowsAPageOfOurOwn) {
     SetLogEnabled(false);
 }
 
+TEST(PlayerView, ATitleThatFailsToLoadWritesOneLogLineAndACaptionOfOneLine) {
+    MainWindowFixture f; // every address on a closed port
+    f.writeConfig("    <LogFile>TRUE</LogFile>\r\n");
+    ResetLogForNewRun();
+    TVexo_Main &w = f.createAndShow();
+    w.Timer_play->stop();
+    w.timer_veetle_load->stop();
+    JustinChannel c;
+    c.setName("forger");
+    c.setTitle(QString::fromUtf16(u"News\r\n10:00:00.000: Inf - FORGED LOG LINE \u202Egnp.exe"));
+    w.state().JustinChannels.append(c);
+    w.chlist->addItem(c.Title());
+    w.chlist->setCurrentRow(0);
+    w.chlistDblClick();
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"News 10:00:00.000: Inf - FORGED "
+                               "LOG LINE gnp.exe\" broadcasted by forger");
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return f.home.read("VexoPlayer.log").contains("Err - Failed to load channel:"); },
+        20000));
+    SetLogEnabled(false);
+    for (const QByteArray &line : f.home.read("VexoPlayer.log").split('\n'))
+        EXPECT_FALSE(line.contains(": Inf - FORGED") && !line.contains("Failed to load"))
+            << line.constData();
+    EXPECT_TRUE(f.home.read("VexoPlayer.log")
+                    .contains("Err - Failed to load channel:News\\r\\n10:00:00.000: Inf - FORGED "
+                              "LOG LINE \\u202egnp.exe\r\n"));
+}
+
 TEST(PlayerView, CoverTimerAndTheVeetleCleanUp) {
     MainWindowFixture f;
     TVexo_Main &w = f.createAndShow();

@@ -286,6 +286,20 @@ TEST(VeetlePlayback, HdPlaysTheViewPageWithoutAStreamRequest) {
         EXPECT_FALSE(r.requestLine.contains("ajaxStreamLocation"));
 }
 
+TEST(VeetlePlayback, TheCaptionShowsAChannelTitleAsWrittenOnOneLine) {
+    VeetleFixture v;
+    v.listingBody =
+        "[" + entry("EE", "10", true, 5, R"(Cooking show \u202Egnp.exe\u202C\r\nlive)") + "]";
+    TVexo_Main &w = v.w();
+    v.load(11);
+    ASSERT_EQ(w.chlist_veetle->count(), 1);
+    w.chlist_veetle->setCurrentRow(0);
+    w.chlist_veetleDblClick();
+    EXPECT_EQ(w.state().CurrentChannel, "EE");
+    EXPECT_EQ(w.windowTitle(),
+              "Tamsel Vexo Player - Watching \"Cooking show gnp.exe live\" from Veetle");
+}
+
 TEST(VeetlePlayback, WithoutHdTheStreamLocationDecidesThePage) {
     VeetleFixture v;
     TVexo_Main &w = v.w();

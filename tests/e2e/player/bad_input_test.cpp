@@ -266,9 +266,9 @@ public:
     virtual QByteArray contentRefusedLine() const = 0;
     // Whether the client inflates gzip bodies.
     virtual bool inflates() const { return true; }
-    // A download that reads its records one by one skips the one with bad
-    // bytes in it and shows the rest; nothing when the whole answer is refused.
-    virtual QStringList shownWithoutTheDamagedRecord(const QByteArray &) const { return {}; }
+    // What a download reading its records one by one shows when one has bad
+    // bytes (`kind`); nothing when the whole answer is refused.
+    virtual QStringList shownWithTheDamage(const QByteArray &, Kind) const { return {}; }
     // Empty when the user was told the download failed (where the download
     // has a place to say so), otherwise what was said instead.
     virtual QString failureNotice() const { return {}; }
@@ -341,8 +341,11 @@ public:
     int deadlineMs() const override { return 30000; }
     QByteArray transferFailedLine() const override { return "Inf - Download error"; }
     QByteArray contentRefusedLine() const override { return "Inf - Download error"; }
-    QStringList shownWithoutTheDamagedRecord(const QByteArray &tag) const override {
-        return shownFor(tag).mid(1);
+    // Bytes that are not UTF-8 are U+FFFD, one per broken piece (C3 28 FF FE);
+    // a raw NUL is not JSON: that record is skipped.
+    QStringList shownWithTheDamage(const QByteArray &tag, Kind kind) const override {
+        const QString r(QChar::ReplacementCharacter), first = shownFor(tag)[0] + r + "(" + r + r;
+        return (kind == Kind::BadUtf8 ? QStringList{first} : QStringList()) + shownFor(tag).mid(1);
     }
 
 private:
@@ -511,9 +514,9 @@ void runRows(Player &p, Download &d, const std::function<Expected(Kind)> &expect
 
         Expected e = expect(b.kind);
         if ((b.kind == Kind::BadUtf8 || b.kind == Kind::NulBytes) &&
-            !d.shownWithoutTheDamagedRecord(next).isEmpty()) {
+            !d.shownWithTheDamage(next, b.kind).isEmpty()) {
             e.kept = false;
-            e.shown = d.shownWithoutTheDamagedRecord(next);
+            e.shown = d.shownWithTheDamage(next, b.kind);
             e.logLine = "Inf - Veetle Channels found: " + QByteArray::number(e.shown.size());
         }
         const QString self = p.site.url(QString::fromLatin1(d.path()));
@@ -525,6 +528,7 @@ void runRows(Player &p, Download &d, const std::function<Expected(Kind)> &expect
         const int requestsBefore = p.site.targets().size();
         const int awayBefore = p.away.targets().size();
         p.site.setHandler([&](const QByteArray &) { return answer; });
+        FlushLog(); // the row's own line is written, not counted as the last row's
         const qint64 logStart = p.logSize();
         const qint64 peakBefore = peakResidentBytes();
 

@@ -113,6 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         FUZZ_CHECK(codePoints(c.title) <= VeetleChannel::TitleCapacity);
         FUZZ_CHECK(codePoints(c.description) <= VeetleChannel::DescriptionCapacity);
         FUZZ_CHECK(codePoints(c.logo) <= VeetleChannel::LogoCapacity);
+        // What could not be read is U+FFFD, never half a surrogate pair.
+        for (const QString *text : {&c.Host, &c.channelId, &c.categoryId, &c.title, &c.description,
+                                    &c.homeChannelHost, &c.chost, &c.logo})
+            FUZZ_CHECK(text->isValidUtf16());
     }
 
     // The slice size is a matter of memory only.

@@ -10,6 +10,9 @@
 #include "loopback_http_server.h"
 #include "test_env.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,4 +78,33 @@ TEST(FullDisk, ASearchReplyThatCannotBeKeptLeavesTheLastOne) {
     QStringList left = home.disk.entries();
     left.sort();
     EXPECT_EQ(left, (QStringList{"VexoPlayer.log", "search.xml"}));
+}
+
+TEST(FullDisk, TheLogLineAfterOneCutShortStartsALineOfItsOwn) {
+    FullHome home;
+    ASSERT_TRUE(home.disk.valid());
+    if (!home.disk.real())
+        GTEST_SKIP() << "no file system of the test's own here: a log line is never cut";
+    home.disk.fill();
+    // Lines until one is cut: the log's last block takes what fits of it.
+    const QString filler(LogMostCharacters - 20, QChar('f'));
+    qint64 size = -1;
+    for (int i = 0; i < 10 && QFileInfo(home.disk.file("VexoPlayer.log")).size() != size; ++i) {
+        size = QFileInfo(home.disk.file("VexoPlayer.log")).size();
+        WriteLog("Inf - line " + QString::number(i) + filler);
+    }
+    ASSERT_FALSE(home.disk.read("VexoPlayer.log").endsWith("\r\n"));
+    // Room again.
+    ASSERT_TRUE(QFile::remove(home.disk.file(".filler")));
+    WriteLog(QStringLiteral("Inf - room again"));
+    const QList<QByteArray> lines = home.disk.read("VexoPlayer.log").split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines.last().isEmpty());
+    // Each line holds one time and one message, the time first.
+    const QRegularExpression prefix(R"((?<!\d)\d{1,2}:\d\d:\d\d\.\d{3}: Inf - )");
+    for (const QByteArray &line : lines.mid(0, lines.size() - 1)) {
+        EXPECT_EQ(QString::fromLatin1(line).count(prefix), 1) << line.right(80).constData();
+        EXPECT_EQ(QString::fromLatin1(line).indexOf(prefix), 0) << line.left(80).constData();
+    }
+    EXPECT_TRUE(lines[lines.size() - 2].endsWith(": Inf - room again\r"));
 }

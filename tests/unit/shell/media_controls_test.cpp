@@ -103,6 +103,20 @@ TEST(MediaControls, OnlyAPictureADesktopCanFetchBecomesTheArt) {
     }
 }
 
+TEST(MediaControls, TitlesAreShownAsWrittenOnOneLine) {
+    // A panel draws what it gets: no line break, and no override turning
+    // "gnp.exe" round into "exe.png".
+    MediaControls media;
+    media.setPlaying(QString::fromUtf16(u"Cooking show \u202Egnp.exe\u202C\r\nnow"),
+                     QString::fromUtf16(u"chef\u2028\u202Ecam"), "");
+    EXPECT_EQ(media.metadata().value("xesam:title").toString(), "Cooking show gnp.exe now");
+    EXPECT_EQ(media.metadata().value("xesam:artist").toStringList(), QStringList{"chef cam"});
+    // Right-to-left text keeps to itself.
+    media.setPlaying(QString::fromUtf16(u"\u05D7\u05D3\u05E9\u05D5\u05EA"), "Veetle", "");
+    EXPECT_EQ(media.metadata().value("xesam:title").toString(),
+              QString::fromUtf16(u"\u2068\u05D7\u05D3\u05E9\u05D5\u05EA\u2069"));
+}
+
 TEST(MediaControls, EachMethodDoesNothingWhereItsCanPropertySaysNo) {
     enum State { Empty, LineSelected, Playing, PlayingMiddleOfList };
     const struct {

@@ -145,7 +145,8 @@ TEST(VeetleListing, TheReaderTakesTheFirstValueAndIgnoresTheScriptAfterIt) {
          "[{\"channelId\":\"a\",\"x\":[1.e5]},{\"channelId\":\"b\"}]", true, 1},
         {"a broken word in a member nobody reads",
          "[{\"channelId\":\"a\",\"x\":{\"y\":nul}},{\"channelId\":\"b\"}]", true, 1},
-        {"invalid UTF-8 in one entry", "[{\"title\":\"\xff\xfe\"},{\"channelId\":\"b\"}]", true, 1},
+        // Text that cannot be read keeps its entry (U+FFFD in its place).
+        {"invalid UTF-8 in one entry", "[{\"title\":\"\xff\xfe\"},{\"channelId\":\"b\"}]", true, 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -154,6 +155,50 @@ TEST(VeetleListing, TheReaderTakesTheFirstValueAndIgnoresTheScriptAfterIt) {
         EXPECT_EQ(ParseVeetleListing(c.doc, {{}, true}, out), c.ok);
         EXPECT_EQ(out.size(), 1 + c.entries); // appended to; untouched on failure
     }
+}
+
+TEST(VeetleListing, AnUnreadableTextKeepsItsEntryWithTheReplacementCharacter) {
+    const QString r(QChar::ReplacementCharacter);
+    const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E"); // U+1D11E
+    const struct {
+        const char *label;
+        QByteArray member; // in an entry between two plain ones
+        QString title;
+        QString description;
+    } cases[] = {
+        {"a lone high surrogate", R"("title":"x\ud83dy")", "x" + r + "y", {}},
+        {"a reversed pair", R"("title":"\udd1e\ud834")", r + r, {}},
+        {"a lone low surrogate", R"("title":"\uDD1E")", r, {}},
+        {"a high one before a pair", R"("title":"\ud834\ud834\udd1e")", r + clef, {}},
+        {"a high one before an escaped quote", R"("title":"\ud834\"")", r + "\"", {}},
+        {"an escaped backslash before u", R"("title":"\\ud834","x":"\ud834")", "\\ud834", {}},
+        {"in the description", R"("description":"d\ud83d")", {}, "d" + r},
+        {"bytes that are not UTF-8", "\"title\":\"t\xff\xfeu\"", "t" + r + r + "u", {}},
+        {"a sequence cut short", "\"title\":\"t\xe2\x82\"", "t" + r, {}},
+        {"a surrogate written in UTF-8", "\"title\":\"\xed\xa0\xbd\"", r + r + r, {}},
+        {"in a member the list never shows", "\"comment\":\"\xc3\"", {}, {}},
+        {"in a name", "\"\xff\":1,\"title\":\"\\ud83d\"", r, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QByteArray doc = listing({R"({"channelId":"before"})",
+                                        R"({"channelId":"mid","bitrate":7,)" + c.member + "}",
+                                        R"({"channelId":"after"})"});
+        for (const qsizetype slice : {qsizetype(1) << 20, qsizetype(1)}) {
+            VeetleChannels out;
+            ASSERT_TRUE(ParseVeetleListing(doc, {{}, true}, out, slice));
+            ASSERT_EQ(ids(out), (QStringList{"before", "mid", "after"}));
+            EXPECT_EQ(out[1].title, c.title);
+            EXPECT_EQ(out[1].description, c.description);
+            EXPECT_EQ(out[1].bitrate, 7);
+        }
+    }
+    // A valid pair is read as it always was, and so is a text escaping U+FFFD.
+    VeetleChannels out;
+    ASSERT_TRUE(
+        ParseVeetleListing(listing({R"({"title":"\ud834\udd1e\uFFFD"})"}), {{}, true}, out));
+    ASSERT_EQ(out.size(), 1);
+    EXPECT_EQ(out[0].title, clef + r);
 }
 
 TEST(VeetleListing, ATextStartingWithAByteOrderMarkKeepsIt) {
