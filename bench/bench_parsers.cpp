@@ -9,8 +9,10 @@
 #include "service_context.h"
 
 #include "components/ini_file.h"
+#include "components/korvel_inictrl.h"
 #include "core/config_keys.h"
 #include "core/config_store.h"
+#include "favorites/favorites_store.h"
 #include "favorites/search_reply.h"
 #include "justin/justin_stream_list.h"
 
@@ -160,6 +162,24 @@ def write():
     return len(c.sections())
 mode = sys.argv[4]
 ms, n = timed(read if mode == 'read' else write, int(sys.argv[2]))
+print(ms, n)
+)PY";
+
+// The favorites view from the same file as a plain reader would fill it:
+// every section with its "Description" (or "Channel <i>"), sorted by title
+// in capitals. The count printed is the number of favorites listed.
+const char kPythonFavorites[] = R"PY(
+import configparser
+path = sys.argv[1]
+def load():
+    c = configparser.RawConfigParser(strict=False, interpolation=None)
+    c.optionxform = str
+    with open(path, 'r', encoding='utf-8') as f: c.read_file(f)
+    found = [(s, c.get(s, 'Description', fallback='Channel %d' % i))
+             for i, s in enumerate(c.sections())]
+    found.sort(key=lambda e: e[1].upper())
+    return len(found)
+ms, n = timed(load, int(sys.argv[2]))
 print(ms, n)
 )PY";
 
@@ -329,6 +349,54 @@ int main(int argc, char **argv) {
         row("ini engine: change and write 1,000 favorites", msText(write),
             msText(refWrite.first) + QStringLiteral(" (configparser)"), refWrite.first / write,
             "atomic save incl.");
+    }
+
+    // The favorites view on a file of 10,000 favorites: the ini engine on all
+    // of it, and the load as the window does it (the file read once, only as
+    // far as the section-name list reaches).
+    {
+        IniDocument doc;
+        for (int i = 0; i < 10000; ++i) {
+            const QString section = QStringLiteral("channel_%1").arg(i);
+            doc.setValue(section, QStringLiteral("Description"),
+                         QStringLiteral("Live show number %1 with a longer description").arg(i));
+            doc.setValue(section, QStringLiteral("Category"), QStringLiteral("Entertainment"));
+        }
+        const QByteArray bytes = doc.toBytes();
+        const QString file = dir.filePath(QStringLiteral("Favorites10k.vexo"));
+        writeFile(file, bytes);
+        int values = 0;
+        const double read = medianMs(runs, [&] {
+            const IniDocument d = IniDocument::fromBytes(bytes);
+            values = 0;
+            for (const QString &s : d.sectionNames())
+                for (const char *k : {"Description", "Category"})
+                    values += d.value(s, QLatin1String(k)).has_value() ? 1 : 0;
+        });
+        const auto refRead = py(kPythonIni, {file, runsText, dir.filePath(QStringLiteral("x")),
+                                             QStringLiteral("read")});
+        if (refRead.second != values)
+            std::printf("MISMATCH: Python read %d values, we read %d\n", refRead.second, values);
+        row(qPrintable(QStringLiteral("ini engine: read 10,000 favorites, %1 KB")
+                           .arg(bytes.size() / 1024)),
+            msText(read), msText(refRead.first) + QStringLiteral(" (configparser)"),
+            refRead.first / read, "linear in the file: 10x the 1,000 row's work");
+
+        TKorvel_IniCtrl favorites;
+        favorites.SetTarget(itIniFile);
+        favorites.SetIniPrefix(ppFixed);
+        favorites.SetIniFile(file);
+        int listed = 0;
+        const double load = medianMs(runs, [&] { listed = int(ReadFavorites(favorites).size()); });
+        const auto refLoad = py(kPythonFavorites, {file, runsText});
+        const QString note =
+            QStringLiteral("< 1 s; ours lists the %1 the section-name list holds (16,384 bytes), "
+                           "configparser all %2")
+                .arg(listed)
+                .arg(refLoad.second);
+        row("favorites view: load 10,000 favorites from the file", msText(load),
+            msText(refLoad.first) + QStringLiteral(" (configparser)"), refLoad.first / load,
+            qPrintable(note));
     }
 
     // The configuration store.

@@ -131,8 +131,8 @@ QStringList DroppedFileList(const QStringList &files) {
 
 // ---------------------------------------------------------------- placement
 
-void SavePlacement(TKorvel_DataSave &store, const QString &storeKey, const QString &prefix,
-                   const PlacementFlags &flags, const Placement &current) {
+QString SavePlacement(TKorvel_DataSave &store, const QString &storeKey, const QString &prefix,
+                      const PlacementFlags &flags, const Placement &current) {
     try {
         if (!flags.state || current.state == 2) {
             if (flags.size) {
@@ -153,7 +153,9 @@ void SavePlacement(TKorvel_DataSave &store, const QString &storeKey, const QStri
         // The window closes either way; the rest of the save is skipped and
         // the log says why the next start will not find this placement.
         WriteLog(QStringLiteral("Err - SavePlacement failed: ") + e.message());
+        return store.LastRefusal();
     }
+    return QString();
 }
 
 bool PlacementMarkerPresent(TKorvel_DataSave &store, const QString &storeKey) {

@@ -121,9 +121,11 @@ struct Placement {
     int state = 2; // 1 minimised, 2 normal, 3 maximised
 };
 // `prefix` is the store key followed by the window's name. An error of the
-// store ends the save and is logged; the caller goes on.
-void SavePlacement(TKorvel_DataSave &store, const QString &storeKey, const QString &prefix,
-                   const PlacementFlags &flags, const Placement &current);
+// store ends the save and is logged; the caller goes on with the store's
+// refusal of a write it tried (with its reason) to tell the user, empty when
+// all was saved or the store was left alone on purpose (read-only).
+QString SavePlacement(TKorvel_DataSave &store, const QString &storeKey, const QString &prefix,
+                      const PlacementFlags &flags, const Placement &current);
 bool PlacementMarkerPresent(TKorvel_DataSave &store, const QString &storeKey);
 // Each value on its own, the current one as default; an error skips that
 // value only and is logged. A state other than 1, 2 or 3 leaves the current one.

@@ -45,7 +45,7 @@ void TKorvel_FormStore::SavePlacement() {
     QWidget *w = owner_.window();
     if (!store_ || !w)
         return;
-    ::SavePlacement(*store_, storeKey_, prefix(), flags_, placementOf(w));
+    lastSaveFailure_ = ::SavePlacement(*store_, storeKey_, prefix(), flags_, placementOf(w));
 }
 
 bool TKorvel_FormStore::RestorePlacement() {

@@ -27,6 +27,8 @@ public:
     void SetVisible(bool on) { set(flags_.visible, on); }
 
     void SavePlacement();
+    // Why the last save of the placement failed, empty when it went through.
+    QString LastSaveFailure() const { return lastSaveFailure_; }
     // Restores what the store has; false when it has no saved placement.
     bool RestorePlacement();
 
@@ -38,4 +40,5 @@ private:
     QPointer<TKorvel_DataSave> store_;
     QString storeKey_;
     PlacementFlags flags_;
+    QString lastSaveFailure_;
 };

@@ -123,20 +123,79 @@ QByteArray IniDocument::toBytes() const {
     return out;
 }
 
-bool IniDocument::save(const QString &path) const {
+bool IniDocument::save(const QString &path, QString *why) const {
     QFileInfo info(path);
+    QString reason;
     // The owner's write bit as well as access(): as root everything is
     // writable, yet a file the user marked read-only must stay untouched.
-    if (info.exists() &&
-        (info.isDir() || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))) {
-        WriteLog(QStringLiteral("Err - Unable to write to ") + path);
+    if (info.isDir())
+        reason = QStringLiteral("it is a folder");
+    else if (info.exists() &&
+             (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
+        reason = QStringLiteral("it is read-only");
+    else if (SaveWholeFile(path, toBytes(), &reason))
+        return true;
+    WriteLog(QStringLiteral("Err - Unable to write to ") + path + QStringLiteral(": ") + reason);
+    if (why)
+        *why = reason;
+    return false;
+}
+
+bool IniDocument::loadListed(const QString &path, IniDocument &out) {
+    out = IniDocument();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return true;
+    if (info.isDir())
         return false;
-    }
-    QString why;
-    if (!SaveWholeFile(path, toBytes(), &why)) {
-        WriteLog(QStringLiteral("Err - Unable to write to ") + path + QStringLiteral(": ") + why);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
+    // Read a piece at a time, and stop before the first header whose name no
+    // longer fits the list: what follows it can't change any answer about
+    // the sections before it (a read finds the first section of a name).
+    QByteArray bytes;
+    qsizetype scanned = 0;
+    int used = 1; // the byte that closes the list
+    for (;;) {
+        const QByteArray piece = file.read(256 * 1024);
+        if (file.error() != QFileDevice::NoError)
+            return false;
+        const bool atEnd = piece.isEmpty();
+        bytes += piece;
+        while (scanned < bytes.size()) {
+            const qsizetype nl = bytes.indexOf('\n', scanned);
+            if (nl < 0 && !atEnd)
+                break;
+            const qsizetype next = nl < 0 ? bytes.size() : nl + 1;
+            qsizetype begin = scanned;
+            if (begin == 0 && bytes.startsWith(kUtf8Bom))
+                begin = kUtf8Bom.size();
+            qsizetype end = nl < 0 ? bytes.size() : nl;
+            if (end > begin && bytes.at(end - 1) == '\r')
+                --end;
+            qsizetype first = begin;
+            while (first < end && (bytes.at(first) == ' ' || bytes.at(first) == '\t'))
+                ++first;
+            // Only a line that opens with a bracket can be a header.
+            if (first < end && bytes.at(first) == '[') {
+                const Parsed p = parseText(bytes.mid(begin, end - begin));
+                if (p.kind == Kind::Header && !p.name.isEmpty()) {
+                    const int need = int(p.name.toUtf8().size()) + 1;
+                    if (used + need > PrivateProfile::kSectionNamesBufferSize) {
+                        bytes.truncate(scanned);
+                        out = fromBytes(bytes);
+                        return true;
+                    }
+                    used += need;
+                }
+            }
+            scanned = next;
+        }
+        if (atEnd)
+            break;
     }
+    out = fromBytes(bytes);
     return true;
 }
 
@@ -333,8 +392,25 @@ bool IniDocument::eraseSection(const QString &section) {
 namespace PrivateProfile {
 
 namespace {
-[[noreturn]] void refuse(const QString &path) {
-    throw VexoError(QStringLiteral("Unable to write to %1").arg(path));
+[[noreturn]] void refuse(const QString &path, const QString &why) {
+    throw VexoError(QStringLiteral("Unable to write to %1: %2").arg(path, why));
+}
+
+IniDocument loadForWriting(const QString &path) {
+    IniDocument doc;
+    if (!IniDocument::load(path, doc)) {
+        const QString why = QFileInfo(path).isDir() ? QStringLiteral("it is a folder")
+                                                    : QStringLiteral("it could not be read");
+        WriteLog(QStringLiteral("Err - Unable to write to ") + path + QStringLiteral(": ") + why);
+        refuse(path, why);
+    }
+    return doc;
+}
+
+void save(const IniDocument &doc, const QString &path) {
+    QString why;
+    if (!doc.save(path, &why))
+        refuse(path, why);
 }
 } // namespace
 
@@ -347,28 +423,39 @@ QString ReadString(const QString &path, const QString &section, const QString &i
 
 void WriteString(const QString &path, const QString &section, const QString &ident,
                  const QString &value) {
-    IniDocument doc;
-    if (!IniDocument::load(path, doc))
-        refuse(path);
+    IniDocument doc = loadForWriting(path);
     doc.setValue(section, ident, value);
-    if (!doc.save(path))
-        refuse(path);
+    save(doc, path);
 }
 
 QStringList ReadSectionNames(const QString &path) {
     IniDocument doc;
-    IniDocument::load(path, doc);
+    IniDocument::loadListed(path, doc);
     return FitSectionNameBuffer(doc.sectionNames());
 }
 
 void EraseSection(const QString &path, const QString &section) {
-    IniDocument doc;
-    if (!IniDocument::load(path, doc))
-        refuse(path);
+    IniDocument doc = loadForWriting(path);
     if (!doc.eraseSection(section))
         return;
-    if (!doc.save(path))
-        refuse(path);
+    save(doc, path);
+}
+
+void Apply(const QString &path, const std::vector<Change> &changes) {
+    IniDocument doc = loadForWriting(path);
+    bool changed = false;
+    for (const Change &c : changes) {
+        if (c.kind == Change::Kind::Erase) {
+            changed = doc.eraseSection(c.section) || changed;
+        } else {
+            doc.setValue(c.section, c.ident, c.value);
+            changed = true;
+        }
+    }
+    // Erasing what isn't there leaves the file (or its absence) alone, as
+    // EraseSection does.
+    if (changed)
+        save(doc, path);
 }
 
 QStringList FitSectionNameBuffer(const QStringList &names) {

@@ -39,13 +39,19 @@ public:
     // that exists but can't be read (or is a directory) gives false, so a
     // writer never replaces content it could not see.
     static bool load(const QString &path, IniDocument &out);
+    // Loads only the start of `path` that holds every section the
+    // section-name list can name (kSectionNamesBufferSize), each of them
+    // whole: the names and any read of a section among them answer as from
+    // the whole file, however long the file is beyond that.
+    static bool loadListed(const QString &path, IniDocument &out);
 
     QByteArray toBytes() const;
 
     // Writes the document to `path` atomically (temporary file + rename).
     // An existing file we may not write is left alone. False on any failure;
-    // the old file is then unchanged.
-    bool save(const QString &path) const;
+    // the old file is then unchanged and `why` says what stood in the way
+    // ("No space left on device", "it is read-only").
+    bool save(const QString &path, QString *why = nullptr) const;
 
     // The entry text after '=' with surrounding blanks removed, nothing else.
     std::optional<QString> rawValue(const QString &section, const QString &ident) const;
@@ -108,15 +114,28 @@ constexpr int kSectionNamesBufferSize = 16384;
 
 QString ReadString(const QString &path, const QString &section, const QString &ident,
                    const QString &defaultValue);
-// Throws VexoError "Unable to write to <path>" when the write is refused.
+// Throws VexoError "Unable to write to <path>: <reason>" when the write is
+// refused.
 void WriteString(const QString &path, const QString &section, const QString &ident,
                  const QString &value);
 // Names that no longer fit whole into the list buffer are left out, together
 // with every name after them; a cut name would name a section that isn't there.
 QStringList ReadSectionNames(const QString &path);
-// Throws VexoError "Unable to write to <path>" when the write is refused. A
-// section that isn't there leaves the file (or its absence) untouched.
+// Throws VexoError "Unable to write to <path>: <reason>" when the write is
+// refused. A section that isn't there leaves the file (or its absence)
+// untouched.
 void EraseSection(const QString &path, const QString &section);
+
+// Several writes and erasures in their order, saved as one: the file then
+// holds all of them or, when the save is refused (VexoError as above), none.
+struct Change {
+    enum class Kind { Write, Erase };
+    Kind kind = Kind::Write;
+    QString section;
+    QString ident; // Write only
+    QString value; // Write only
+};
+void Apply(const QString &path, const std::vector<Change> &changes);
 
 // The part of `names` that fits into the list buffer (UTF-8 bytes per name).
 QStringList FitSectionNameBuffer(const QStringList &names);

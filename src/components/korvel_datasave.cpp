@@ -6,6 +6,8 @@
 #include "core/errors.h"
 #include "core/log.h"
 
+#include <QFileInfo>
+
 namespace {
 
 RegRootHandle rootHandle(TKorvel_RootKey key) {
@@ -87,37 +89,49 @@ std::optional<QString> TKorvel_DataSave::readStored(const QString &name) {
 
 void TKorvel_DataSave::writeStored(const QString &name, const QString &value) {
     const QString section = dataStore_.Section();
+    lastRefusal_.clear();
     if (dataStore_.Datatype() == sIniFile) {
         const QString file = dataStore_.Inifile().IniFilename();
         if (file.isEmpty())
             return;
         const QString nativePath = Korvel_IniCtrl::NativePath(file);
         Korvel_IniCtrl::PrepareWriteFolder(nativePath);
-        PrivateProfile::WriteString(nativePath, section, name, value);
+        try {
+            PrivateProfile::WriteString(nativePath, section, name, value);
+        } catch (const VexoError &e) {
+            lastRefusal_ = e.message();
+            throw;
+        }
         return;
     }
+    const QString refused = QStringLiteral("Unable to write to ") + RegistryFile::filePath();
     const QString path = dataStore_.Registry().Path();
     if (path.isEmpty())
         return;
     const QString dataFailed = QStringLiteral("Failed to set data for '%1'").arg(name);
     RegistryFile store;
     if (!store.load()) {
-        // The placement is saved quietly at closing; the log is where a
-        // lost write shows.
-        WriteLog(QStringLiteral("Err - Unable to write to ") + RegistryFile::filePath() +
-                 QStringLiteral(": it could not be read"));
+        // A file left alone on purpose is no refusal to tell of; the log
+        // says why.
+        WriteLog(QStringLiteral("Err - ") + refused + QStringLiteral(": it could not be read"));
         throw VexoError(dataFailed);
     }
     const QString key = RegistryFile::keyName(rootHandle(dataStore_.Registry().Rootkey()), path);
     store.writeString(RegistryFile::subKeyName(key, section), name, value);
-    switch (store.save()) {
+    QString why;
+    switch (store.save(&why)) {
     case RegistryFile::SaveResult::Ok:
         return;
     case RegistryFile::SaveResult::NoFolder:
+        lastRefusal_ = refused + QStringLiteral(": its folder cannot be made");
         throw VexoError(QStringLiteral("Failed to create key %1").arg(section));
     case RegistryFile::SaveResult::Refused:
         break;
     }
+    // A file marked read-only was not even tried.
+    const QFileInfo file(RegistryFile::filePath());
+    if (!file.exists() || (file.permissions() & QFileDevice::WriteOwner))
+        lastRefusal_ = refused + QStringLiteral(": ") + why;
     throw VexoError(dataFailed);
 }
 

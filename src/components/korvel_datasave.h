@@ -110,6 +110,12 @@ public:
     bool ReadBool(const QString &name, bool defaultValue);
     void WriteBool(const QString &name, bool value);
 
+    // What the file answered when the last write was tried and refused, in
+    // words a user can act on ("Unable to write to <file>: No space left on
+    // device"); empty once a write went through, and for a file left alone
+    // on purpose (marked read-only, or unreadable).
+    QString LastRefusal() const { return lastRefusal_; }
+
 private:
     // False when the operation must not touch the store (disabled, or no
     // section, which raises OnError).
@@ -121,4 +127,5 @@ private:
 
     TKorvelNotifyEvent onError_;
     TKorvel_DataStore dataStore_;
+    QString lastRefusal_;
 };

@@ -142,10 +142,12 @@ QString NativePath(const QString &componentPath) {
 
 void PrepareWriteFolder(const QString &nativePath) {
     const QString dir = QFileInfo(nativePath).absolutePath();
-    const QString windowsDir = QDir::cleanPath(GetWindowsDir());
-    const QString systemDir = QDir::cleanPath(GetSystemDir());
-    if (dir == windowsDir || dir == systemDir)
-        QDir().mkpath(dir);
+    for (const QString &made : {GetWindowsDir(), GetSystemDir(), QString(AppPaths::programDir())}) {
+        if (!made.isEmpty() && dir == QDir::cleanPath(made)) {
+            QDir().mkpath(dir);
+            return;
+        }
+    }
 }
 
 QString EscapeForLine(const QString &text) {
@@ -253,6 +255,56 @@ void TKorvelRegIniFile::EraseSection(const QString &section) {
     if (!store.load() || !store.deleteKey(key))
         return;
     store.save();
+}
+
+void TKorvelRegIniFile::Apply(const QList<TKorvelIniChange> &changes) {
+    if (changes.isEmpty())
+        return;
+    // The first write's failure is the one a sequence of calls would have
+    // met first.
+    QString firstIdent;
+    QString failedKey = fileName_;
+    for (const TKorvelIniChange &c : changes)
+        if (!c.erase) {
+            firstIdent = c.ident;
+            failedKey = c.section.isEmpty() ? fileName_ : c.section;
+            break;
+        }
+    const bool writes = !firstIdent.isNull();
+    if (root_ == RegRootHandle::None) {
+        if (writes)
+            throw VexoError(QStringLiteral("Failed to create key %1").arg(failedKey));
+        return;
+    }
+    RegistryFile store;
+    if (readOnly_ || !store.load()) {
+        if (writes)
+            throw VexoError(QStringLiteral("Failed to set data for '%1'").arg(firstIdent));
+        return;
+    }
+    bool changed = false;
+    for (const TKorvelIniChange &c : changes) {
+        if (!c.erase) {
+            store.writeString(keyFor(c.section), c.ident, c.value);
+            changed = true;
+        } else if (keyFor(c.section) != RegRootName(root_)) {
+            changed = store.deleteKey(keyFor(c.section)) || changed;
+        }
+    }
+    if (!changed)
+        return;
+    switch (store.save()) {
+    case RegistryFile::SaveResult::Ok:
+        return;
+    case RegistryFile::SaveResult::NoFolder:
+        if (writes)
+            throw VexoError(QStringLiteral("Failed to create key %1").arg(failedKey));
+        return;
+    case RegistryFile::SaveResult::Refused:
+        break;
+    }
+    if (writes)
+        throw VexoError(QStringLiteral("Failed to set data for '%1'").arg(firstIdent));
 }
 
 // --- TKorvel_IniCtrl ---------------------------------------------------------
@@ -407,6 +459,66 @@ void TKorvel_IniCtrl::ReadSections(QStringList &strings) {
         const TKorvelRegIniFile reg(RootKeyHandle(regRoot_), GetRegKeyPath(), true);
         reg.ReadSections(strings);
     }
+}
+
+void TKorvel_IniCtrl::Change(const QList<TKorvelIniChange> &changes) {
+    QList<TKorvelIniChange> stored;
+    for (const TKorvelIniChange &c : changes) {
+        TKorvelIniChange s = c;
+        s.section = GetSectionName(c.section);
+        if (!c.erase && encoded_)
+            s.value = storeText(c.value);
+        stored << s;
+    }
+    if (activeTarget_ == itIniFile) {
+        std::vector<PrivateProfile::Change> steps;
+        for (const TKorvelIniChange &c : stored)
+            steps.push_back({c.erase ? PrivateProfile::Change::Kind::Erase
+                                     : PrivateProfile::Change::Kind::Write,
+                             c.section, c.ident, c.value});
+        const QString path = NativePath(GetIniFileName());
+        PrepareWriteFolder(path);
+        PrivateProfile::Apply(path, steps);
+    } else {
+        TKorvelRegIniFile reg(RootKeyHandle(regRoot_), GetRegKeyPath(), false);
+        reg.Apply(stored);
+    }
+}
+
+QList<TKorvelSectionString>
+TKorvel_IniCtrl::ReadSectionStrings(const QString &ident,
+                                    const std::function<QString(int)> &defaultFor) {
+    QList<TKorvelSectionString> out;
+    QStringList sections;
+    if (activeTarget_ != itIniFile) {
+        ReadSections(sections);
+        for (int i = 0; i < sections.size(); ++i) {
+            try {
+                out.append({sections.at(i), ReadString(sections.at(i), ident, defaultFor(i))});
+            } catch (const VexoError &) {
+                // Only this entry is lost, as with the calls one by one.
+            }
+        }
+        return out;
+    }
+    const QString path = NativePath(GetIniFileName());
+    IniDocument doc;
+    // With the names unchanged, the part of the file the list covers holds
+    // every section read here; a user's prefix names other sections, which
+    // may lie anywhere.
+    if (common_)
+        IniDocument::loadListed(path, doc);
+    else
+        IniDocument::load(path, doc);
+    sections = PrivateProfile::FitSectionNameBuffer(doc.sectionNames());
+    out.reserve(sections.size());
+    for (int i = 0; i < sections.size(); ++i) {
+        const QString sec = GetSectionName(sections.at(i));
+        const QString def = encoded_ ? storeText(defaultFor(i)) : defaultFor(i);
+        const QString value = doc.value(sec, ident).value_or(def);
+        out.append({sections.at(i), encoded_ ? plainText(value) : value});
+    }
+    return out;
 }
 
 void TKorvel_IniCtrl::EraseSection(const QString &section) {

@@ -2,10 +2,13 @@
 
 #include "components/registry_store.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <functional>
 
 // The ini-file control: read a text, write a text, list the sections, erase a
 // section, over either an ini file or a registry key. Which store, which file
@@ -63,7 +66,9 @@ RegRootHandle RootKeyHandle(TKorvelRegRootKey rootKey);
 // relative path is taken from the program's folder.
 QString NativePath(const QString &componentPath);
 // Writes into the stand-in Windows and system folders must not fail just
-// because the folder was never made; nowhere else is a folder created.
+// because the folder was never made, nor writes into the program's folder
+// because someone removed it while the program ran (the settings make it
+// again too); nowhere else is a folder created.
 void PrepareWriteFolder(const QString &nativePath);
 
 // Scrambled text may hold characters a line of an ini file can't carry or
@@ -74,6 +79,26 @@ QString EscapeForLine(const QString &text);
 QString UnescapeFromLine(const QString &text);
 
 } // namespace Korvel_IniCtrl
+
+// One step of TKorvel_IniCtrl::Change: a WriteString or an EraseSection.
+struct TKorvelIniChange {
+    static TKorvelIniChange Write(const QString &section, const QString &ident,
+                                  const QString &value) {
+        return {false, section, ident, value};
+    }
+    static TKorvelIniChange Erase(const QString &section) { return {true, section, {}, {}}; }
+    bool erase = false;
+    QString section;
+    QString ident;
+    QString value;
+};
+
+// A section with one of its values, as TKorvel_IniCtrl::ReadSectionStrings
+// gives them.
+struct TKorvelSectionString {
+    QString section;
+    QString value;
+};
 
 // A registry key seen through an ini-style interface: sections are subkeys of
 // the key, idents are text values in them. The empty section stands for the
@@ -95,6 +120,8 @@ public:
     // Deletes the subkey with everything below it. A refused erase is not
     // reported, as the registry class never reported a failed key deletion.
     void EraseSection(const QString &section);
+    // The steps in their order with one save, which fails as WriteString's.
+    void Apply(const QList<TKorvelIniChange> &changes);
 
 private:
     QString keyFor(const QString &section) const;
@@ -154,6 +181,18 @@ public:
     // Clears `strings` and fills it with the section (or subkey) names.
     void ReadSections(QStringList &strings);
     void EraseSection(const QString &section);
+
+    // Several WriteString and EraseSection steps, in their order, as one save
+    // of the store: afterwards it holds all of them or, when the save is
+    // refused (the error WriteString would raise), none. Each step's section
+    // goes through GetSectionName as the single call's would.
+    void Change(const QList<TKorvelIniChange> &changes);
+    // Every section ReadSections lists, each with ReadString(section, ident,
+    // defaultFor(position)), from one reading of the store instead of one per
+    // section. A section whose value can't be read (a registry value of
+    // another type) is left out.
+    QList<TKorvelSectionString> ReadSectionStrings(const QString &ident,
+                                                   const std::function<QString(int)> &defaultFor);
 
     // The ini file's path in component form; an empty `IniFile` is first set
     // to the program's path with ".INI".

@@ -117,9 +117,9 @@ bool RegistryFile::deleteKey(const QString &key) {
     return deleted;
 }
 
-RegistryFile::SaveResult RegistryFile::save() const {
+RegistryFile::SaveResult RegistryFile::save(QString *why) const {
     const QString path = filePath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return SaveResult::NoFolder;
-    return doc_.save(path) ? SaveResult::Ok : SaveResult::Refused;
+    return doc_.save(path, why) ? SaveResult::Ok : SaveResult::Refused;
 }

@@ -60,8 +60,9 @@ public:
     // Deletes the key with everything below it; false when nothing was there.
     bool deleteKey(const QString &key);
 
-    // Writes the file atomically, creating the configuration folder first.
-    SaveResult save() const;
+    // Writes the file atomically, creating the configuration folder first;
+    // `why` says what the system answered when the file refused the write.
+    SaveResult save(QString *why = nullptr) const;
 
 private:
     IniDocument doc_;

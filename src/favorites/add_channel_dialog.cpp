@@ -184,9 +184,12 @@ void TVexo_AddChannel::OKButClick() {
             QStringLiteral("The Justin.tv channel URL must end with the channel's name.")));
         return;
     }
-    // A refused write raises "Unable to write to ..." to the application.
-    favorites_.WriteString(address.name, QStringLiteral("Description"), Edit2->text());
-    favorites_.WriteString(address.name, QStringLiteral("Category"), ComboBox2->currentText());
+    // One save for the whole entry; a refused save raises "Unable to write
+    // to ...: <reason>" to the application, and nothing of it is kept.
+    favorites_.Change(
+        {TKorvelIniChange::Write(address.name, QStringLiteral("Description"), Edit2->text()),
+         TKorvelIniChange::Write(address.name, QStringLiteral("Category"),
+                                 ComboBox2->currentText())});
     emit channelAdded();
     close();
 }
@@ -197,11 +200,16 @@ void TVexo_AddChannel::SpeedButton2Click() {
         return;
     }
     const QString section = Edit1->text();
+    // The old entry goes and the new one comes in one save: a refused save
+    // leaves the favorite as it was, never erased without its new form.
+    QList<TKorvelIniChange> changes;
     // An empty name would erase the section used last.
     if (!EditedChannel.isEmpty())
-        favorites_.EraseSection(EditedChannel);
-    favorites_.WriteString(section, QStringLiteral("Description"), Edit2->text());
-    favorites_.WriteString(section, QStringLiteral("Category"), ComboBox2->currentText());
+        changes << TKorvelIniChange::Erase(EditedChannel);
+    changes << TKorvelIniChange::Write(section, QStringLiteral("Description"), Edit2->text())
+            << TKorvelIniChange::Write(section, QStringLiteral("Category"),
+                                       ComboBox2->currentText());
+    favorites_.Change(changes);
     emit channelEdited();
     close();
 }

@@ -78,26 +78,13 @@ void FavoritesRoom::loadFavorites() {
     WriteLog(QStringLiteral("Inf - List free done."));
     WriteLog(kSeparator);
     WriteLog(QStringLiteral("Inf - Loading favorite channels..."));
-    QStringList sections;
-    favorites_.ReadSections(sections);
-    if (sections.isEmpty()) {
+    // One reading of the file for all of them: a file of thousands of
+    // favorites must not hold the window (or a request to end) for long.
+    state_.JustinChannels = ReadFavorites(favorites_);
+    if (state_.JustinChannels.isEmpty()) {
         ui_.lines->clear();
         return;
     }
-    for (int i = 0; i < sections.size(); ++i) {
-        try {
-            JustinChannel c;
-            c.setName(sections.at(i));
-            c.setTitle(favorites_.ReadString(sections.at(i), QStringLiteral("Description"),
-                                             DefaultFavoriteTitle(i)));
-            state_.JustinChannels.append(c);
-        } catch (const VexoError &e) {
-            // One entry that cannot be read costs that entry only.
-            WriteLog(QStringLiteral("Err - LoadFavorites failed for ") + sections.at(i) +
-                     QStringLiteral(": ") + e.message());
-        }
-    }
-    SortFavorites(state_.JustinChannels);
     QStringList lines;
     for (const JustinChannel &c : state_.JustinChannels)
         lines << c.Title();
@@ -125,9 +112,12 @@ void FavoritesRoom::addSelectedChannel() {
             "The selected channel is already in Tamsel Vexo Player Favorites list."));
         return;
     }
-    // A refused write raises "Unable to write to ..." to the application.
-    favorites_.WriteString(c.Name(), QStringLiteral("Description"), c.Title());
-    favorites_.WriteString(c.Name(), QStringLiteral("Category"), ui_.justinCategory());
+    // One save for both values, so that the file never holds half a
+    // favorite; a refused save raises "Unable to write to ...: <reason>" to
+    // the application.
+    favorites_.Change(
+        {TKorvelIniChange::Write(c.Name(), QStringLiteral("Description"), c.Title()),
+         TKorvelIniChange::Write(c.Name(), QStringLiteral("Category"), ui_.justinCategory())});
 }
 
 void FavoritesRoom::removeSelectedChannel() {

@@ -1,5 +1,6 @@
 #include "favorites/favorites_store.h"
 
+#include "components/korvel_inictrl.h"
 #include "core/text_compare.h"
 
 #include <algorithm>
@@ -13,6 +14,21 @@ void SortFavorites(JustinChannels &favorites) {
 
 QString DefaultFavoriteTitle(int position) {
     return QStringLiteral("Channel ") + QString::number(position);
+}
+
+JustinChannels ReadFavorites(TKorvel_IniCtrl &store) {
+    JustinChannels favorites;
+    const QList<TKorvelSectionString> entries =
+        store.ReadSectionStrings(QStringLiteral("Description"), DefaultFavoriteTitle);
+    favorites.reserve(entries.size());
+    for (const TKorvelSectionString &entry : entries) {
+        JustinChannel c;
+        c.setName(entry.section);
+        c.setTitle(entry.value);
+        favorites.append(std::move(c));
+    }
+    SortFavorites(favorites);
+    return favorites;
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class TKorvel_IniCtrl;
+
 // The favorites' order: by title, ASCII letters as capitals, then by
 // character code. Equal titles keep no particular order.
 void SortFavorites(JustinChannels &favorites);
@@ -12,6 +14,11 @@ void SortFavorites(JustinChannels &favorites);
 // The title of the favorite in section `position` (from 0) when its
 // "Description" is missing.
 QString DefaultFavoriteTitle(int position);
+
+// The favorites of the file, in their order: each section the store lists
+// is a channel of that name with its "Description" as title. The file is
+// read once, however many favorites it holds.
+JustinChannels ReadFavorites(TKorvel_IniCtrl &store);
 
 // What a pasted channel address gives in the add dialog.
 struct ChannelAddress {

@@ -391,8 +391,10 @@ void Tsearch_form::AddtoFavorites1Click() {
         return;
     }
     try {
-        favorites_.WriteString(name, QStringLiteral("Description"), cell(row, 0));
-        favorites_.WriteString(name, QStringLiteral("Category"), cell(row, 2));
+        // One save: never a Description without its Category.
+        favorites_.Change(
+            {TKorvelIniChange::Write(name, QStringLiteral("Description"), cell(row, 0)),
+             TKorvelIniChange::Write(name, QStringLiteral("Category"), cell(row, 2))});
         emit favoriteAdded();
     } catch (const VexoError &e) {
         // The user must know the favorite was not kept, and the log which one.

@@ -130,7 +130,7 @@ int RunPlayer(int argc, char **argv) {
                 terminationPending = true;
                 return;
             }
-            window->close();
+            window->closeQuietly();
             // Closing a window that was never shown (a /SILENT start) does
             // not end the event loop by itself.
             QCoreApplication::exit(0);
@@ -153,7 +153,7 @@ int RunPlayer(int argc, char **argv) {
         });
         // A session logout closes the window the same way, so settings land.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(),
-                         [&window](QSessionManager &) { window->close(); });
+                         [&window](QSessionManager &) { window->closeQuietly(); });
         QObject::connect(&app, &QCoreApplication::aboutToQuit, window.get(),
                          [&window] { window->FormClose(); });
 
@@ -164,7 +164,7 @@ int RunPlayer(int argc, char **argv) {
         QObject::connect(window.get(), &TVexo_Main::windowClosed, &app,
                          [] { QCoreApplication::exit(0); });
         if (terminationPending) {
-            window->close();
+            window->closeQuietly();
         } else {
             if (window->CoolTrayIcon1Startup(options.silent))
                 window->show();

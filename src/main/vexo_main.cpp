@@ -179,9 +179,37 @@ void TVexo_Main::FormClose() {
         if (!favoritesViewNotRestored_)
             config_.WriteBoolean(ConfigKeys::FavoritesMode, state_.FavoritesMode);
     }
-    config_.Flush();
+    QString failure;
+    config_.Flush(&failure);
+    tellUnsaved(failure);
     // The Veetle listing cache and the host handler are released with the
     // window's members.
+}
+
+void TVexo_Main::closeQuietly() {
+    quietClose_ = true;
+    close();
+    // A window that was never shown (a silent start) gets no close event;
+    // it is closed the same way all the same.
+    if (!closed_) {
+        FormClose();
+        emit windowClosed();
+    }
+}
+
+void TVexo_Main::tellUnsaved(const QString &settingsFailure) {
+    // The placement was saved (or not) as the close began.
+    const QString placementFailure = Korvel_AppSettings1.FormStore().LastSaveFailure();
+    if (quietClose_ || !isVisible() || (settingsFailure.isEmpty() && placementFailure.isEmpty()))
+        return;
+    QStringList parts;
+    if (!settingsFailure.isEmpty())
+        parts << Translate(QStringLiteral("The settings could not be saved.")) + QLatin1Char('\n') +
+                     settingsFailure;
+    if (!placementFailure.isEmpty())
+        parts << Translate(QStringLiteral("The window's size and place could not be saved.")) +
+                     QLatin1Char('\n') + placementFailure;
+    VexoApplication::presentError(parts.join(QStringLiteral("\n\n")));
 }
 
 void TVexo_Main::FormDestroy() {

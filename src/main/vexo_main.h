@@ -56,6 +56,9 @@ public:
     void FormCreate();
     void FormShow();
     void FormClose();
+    // Closes as a signal, the session or a remote command asks: what can't
+    // be saved is logged, and no message waits for someone to read it.
+    void closeQuietly();
     void FormDestroy();
     void Timer_playTimer();
 
@@ -181,6 +184,10 @@ private:
     void setupDesktop(); // media controls and links (vexo_main_desktop.cpp)
     DesktopRoom *desktop_ = nullptr;
     bool closed_ = false;
+    bool quietClose_ = false;
+    // The close's own saves failed: the user hears it when they closed a
+    // window they could see.
+    void tellUnsaved(const QString &settingsFailure);
     // The stored favorites view could not be entered (nothing has switched
     // the view since): the stored value is kept as it was read.
     bool favoritesViewNotRestored_ = false;

@@ -43,15 +43,7 @@ void TVexo_Main::setupDesktop() {
     connect(media, &MediaControls::previousRequested, desktop_, &DesktopRoom::previous);
     connect(desktop_, &DesktopRoom::playSelectedRequested, this, &TVexo_Main::PlayClick);
     connect(media, &MediaControls::raiseRequested, this, &TVexo_Main::ShowKorvelOnline1Click);
-    connect(media, &MediaControls::quitRequested, this, [this] {
-        close();
-        // A window that was never shown (a silent start) gets no close
-        // event; it is closed the same way all the same.
-        if (!closed_) {
-            FormClose();
-            emit windowClosed();
-        }
-    });
+    connect(media, &MediaControls::quitRequested, this, &TVexo_Main::closeQuietly);
     connect(media, &MediaControls::openUriRequested, desktop_, &DesktopRoom::followLink);
 
     // A link runs as if clicked in the player view, once the start's lists

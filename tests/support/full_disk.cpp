@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -18,8 +19,10 @@
 
 namespace {
 
-// The folder whose files the interposed write() refuses, once filled.
+// The folder whose files the interposed write() refuses, once filled, and the
+// bytes it still takes before it does.
 std::atomic<bool> refusing{false};
+std::atomic<long long> bytesLeft{0};
 char refusedFolder[PATH_MAX];
 
 bool enterOwnMountNamespace() {
@@ -40,26 +43,52 @@ bool enterOwnMountNamespace() {
 #endif
 #endif
 #if !defined(__SANITIZE_ADDRESS__) && !defined(VEXO_SANITIZED)
+// Whether `fd` is a file in the filled folder (the log, which has room in
+// its block, aside).
+static bool refusedFile(int fd) {
+    if (!refusing.load() || fd <= 2)
+        return false;
+    char link[64];
+    char target[PATH_MAX];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    const size_t folder = std::strlen(refusedFolder);
+    target[n > 0 ? n : 0] = '\0';
+    const char *name = std::strrchr(target, '/');
+    return n > ssize_t(folder) && std::strncmp(target, refusedFolder, folder) == 0 &&
+           target[folder] == '/' && !(name && std::strcmp(name, "/VexoPlayer.log") == 0);
+}
+
+// Takes `bytes` of what is left, or nothing when that is less.
+static bool take(long long bytes) {
+    if (bytesLeft.fetch_sub(bytes) >= bytes)
+        return true;
+    bytesLeft.fetch_add(bytes);
+    return false;
+}
+
 extern "C" ssize_t write(int fd, const void *buffer, size_t count) {
     using Write = ssize_t (*)(int, const void *, size_t);
     static const Write real = reinterpret_cast<Write>(::dlsym(RTLD_NEXT, "write"));
-    if (refusing.load() && fd > 2) {
-        char link[64];
-        char target[PATH_MAX];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-        const ssize_t n = ::readlink(link, target, sizeof target - 1);
-        const size_t folder = std::strlen(refusedFolder);
-        target[n > 0 ? n : 0] = '\0';
-        // The log has room left in the block it holds already: small lines
-        // still fit, as they do on a real full disk.
-        const char *name = std::strrchr(target, '/');
-        if (n > ssize_t(folder) && std::strncmp(target, refusedFolder, folder) == 0 &&
-            target[folder] == '/' && !(name && std::strcmp(name, "/VexoPlayer.log") == 0)) {
-            errno = ENOSPC;
-            return -1;
-        }
+    if (refusedFile(fd) && !take(static_cast<long long>(count))) {
+        errno = ENOSPC;
+        return -1;
     }
     return real(fd, buffer, count);
+}
+
+// Reserving room takes what the file grows by; writes into room reserved so
+// (pwrite) need no more.
+extern "C" int posix_fallocate(int fd, off_t offset, off_t length) {
+    using Reserve = int (*)(int, off_t, off_t);
+    static const Reserve real = reinterpret_cast<Reserve>(::dlsym(RTLD_NEXT, "posix_fallocate"));
+    if (refusedFile(fd)) {
+        const off_t size = ::lseek(fd, 0, SEEK_END);
+        const off_t growth = offset + length > size ? offset + length - size : 0;
+        if (!take(static_cast<long long>(growth)))
+            return ENOSPC;
+    }
+    return real(fd, offset, length);
 }
 #endif
 
@@ -107,10 +136,15 @@ QStringList FullDisk::entries(const QString &sub) const {
     return names;
 }
 
-void FullDisk::fill() {
+qint64 FullDisk::pageSize() {
+    return ::sysconf(_SC_PAGESIZE);
+}
+
+void FullDisk::fillLeaving(int pages) {
     if (!mounted_) {
         const QByteArray folder = path_.toLocal8Bit();
         std::strncpy(refusedFolder, folder.constData(), sizeof refusedFolder - 1);
+        bytesLeft = static_cast<long long>(pages) * pageSize();
         refusing = true;
         return;
     }
@@ -124,6 +158,12 @@ void FullDisk::fill() {
         while (::write(fd, bytes.constData(), piece) == ssize_t(piece)) {
         }
     }
+    // The filler's last block is part used: taking whole blocks off its end
+    // gives back exactly that many.
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    const off_t back = off_t(pages) * off_t(pageSize());
+    if (pages > 0 && size > back && ::ftruncate(fd, size - back) != 0)
+        std::perror("FullDisk: the filler could not give room back");
     ::close(fd);
 }
 

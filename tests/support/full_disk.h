@@ -33,7 +33,13 @@ public:
 
     // Takes what space is left: from now on a write that needs a new block
     // fails with "No space left on device".
-    void fill();
+    void fill() { fillLeaving(0); }
+    // Takes all the space but `pages` blocks of the file system (pageSize()
+    // bytes each): a save that needs more of them than that fails. Without a
+    // file system of its own, the folder then takes that many bytes more
+    // in all (what a rename frees is not given back).
+    void fillLeaving(int pages);
+    static qint64 pageSize();
 
 private:
     QString path_;

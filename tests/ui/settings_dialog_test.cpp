@@ -144,12 +144,14 @@ TEST(SettingsDialog, WhatTheUserChoseIsSavedWhenItClosesOrTheyAreTold) {
     again.timer_veetle_load->stop();
     disk.fill();
     withDialog(again, [](Tsettings_form &s) { pick(s.ComboBox3, 4); });
-    VexoApplication::setErrorPresenter(previous);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().startsWith("The settings could not be saved.\nUnable to write to " +
                                          disk.file("VexoPlayer.xml")))
         << shown.first();
     EXPECT_TRUE(shown.first().endsWith(": No space left on device")) << shown.first();
     EXPECT_EQ(disk.read("VexoPlayer.xml"), settings);
+    // Closing the window says it once more.
     f.closeAndRelease();
+    VexoApplication::setErrorPresenter(previous);
+    EXPECT_EQ(shown.size(), 2);
 }

@@ -42,6 +42,8 @@ struct FileRow {
     // change the user asked for that could not be saved; everything else
     // goes to the log alone.
     const char *errorBox = nullptr;
+    // After the file's path in that box: why it could not be saved.
+    const char *reason = "";
 };
 
 const QByteArray kFavorites = "[alpha]\r\nDescription=Alpha live\r\nCategory=Gaming\r\n"
@@ -175,7 +177,7 @@ TEST(BadInput, DamagedFiles) {
         {"configuration truncated", "VexoPlayer.xml", Damage::Truncated, ""},
         {"configuration malformed", "VexoPlayer.xml", Damage::Malformed, ""},
         {"favorites read-only", "Favorites.vexo", Damage::ReadOnly, "Err - Unable to write to ",
-         "Unable to write to "},
+         "Unable to write to ", ": it is read-only"},
         // Shown as an empty favorites view, the folder left where it is.
         {"favorites unreadable", "Favorites.vexo", Damage::Unreadable,
          "Inf - Loading favorite channels..."},
@@ -211,7 +213,8 @@ TEST(BadInput, DamagedFiles) {
 
         const QByteArray log = run.log();
         const QStringList errorBoxes =
-            row.errorBox ? QStringList{QLatin1String(row.errorBox) + target} : QStringList();
+            row.errorBox ? QStringList{QLatin1String(row.errorBox) + target + row.reason}
+                         : QStringList();
         EXPECT_EQ(run.errors(), errorBoxes) << run.errors().join(" | ").toStdString();
         if (!QByteArray(row.logLine).isEmpty()) {
             EXPECT_TRUE(log.contains(": " + QByteArray(row.logLine))) << log.constData();

@@ -288,6 +288,46 @@ TEST_F(PlayerProcessTest, ClosingOnAFullDiskKeepsEveryFileAsItWasAndSaysWhy) {
             << log.toStdString();
 }
 
+TEST_F(PlayerProcessTest, ATerminationWhileAHugeFavoritesFileLoadsEndsThePlayerAsACloseDoes) {
+    // 32,000 favorites (1.5 MB), and the favorites view to be shown at start.
+    QByteArray favorites;
+    for (int i = 0; i < 32000; ++i)
+        favorites += "[c" + QByteArray::number(i) + "]\nDescription=Show " + QByteArray::number(i) +
+                     "\nCategory=Gaming\n";
+    {
+        QFile f(home_.filePath("Favorites.vexo"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(favorites);
+        QFile cfg(home_.filePath("VexoPlayer.xml"));
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<Configuration>\r\n"
+                  "  <Settings>\r\n    <LogFile>TRUE</LogFile>\r\n"
+                  "    <FavoritesMode>TRUE</FavoritesMode>\r\n"
+                  "  </Settings>\r\n</Configuration>\r\n");
+    }
+    PlayerProcess run(home_.path(), runtime_.path());
+    run.process().start();
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            return run.process().state() == QProcess::NotRunning ||
+                   log().contains("Inf - Loading favorite channels...");
+        },
+        60000))
+        << run.process().readAll().toStdString();
+    ::kill(pid_t(run.process().processId()), SIGTERM);
+    // Promptly, however many favorites there are.
+    ASSERT_TRUE(run.waitForEnd(15000)) << log().constData();
+    EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process().exitCode(), 0);
+    // Closed as a close does: what only the close writes is saved.
+    ConfigStore saved(home_.filePath("VexoPlayer.xml"));
+    EXPECT_TRUE(saved.ReadBoolean(ConfigKeys::FavoritesMode, false));
+    EXPECT_FALSE(saved.ReadBoolean(ConfigKeys::Size, true));
+    QFile f(home_.filePath("Favorites.vexo"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), favorites);
+}
+
 TEST_F(PlayerProcessTest, ASilentStartWithoutANotificationAreaShowsTheWindow) {
     PlayerProcess silent(home_.path(), runtime_.path(), {"/SILENT"});
     silent.setEnv("VEXO_TRAY_AVAILABLE", "0");

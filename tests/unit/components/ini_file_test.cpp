@@ -228,7 +228,7 @@ TEST(IniEngine, RefusedWriteRaisesAndKeepsTheOldFile) {
         PrivateProfile::WriteString(path, "A", "x", "2");
         FAIL() << "write was not refused";
     } catch (const VexoError &e) {
-        EXPECT_EQ(e.message(), "Unable to write to " + path);
+        EXPECT_EQ(e.message(), "Unable to write to " + path + ": File name too long");
     }
     EXPECT_THROW(PrivateProfile::EraseSection(path, "A"), VexoError);
     EXPECT_EQ(folder.read(longName), old);
@@ -244,7 +244,7 @@ TEST(IniEngine, WriteIntoAMissingFolderIsRefused) {
         PrivateProfile::WriteString(path, "A", "x", "1");
         FAIL() << "write was not refused";
     } catch (const VexoError &e) {
-        EXPECT_EQ(e.message(), "Unable to write to " + path);
+        EXPECT_EQ(e.message(), "Unable to write to " + path + ": Not a directory");
     }
     EXPECT_EQ(folder.read("plain"), "not a folder");
 }

@@ -243,7 +243,8 @@ TEST(DataStoreIni, RefusedWriteRaises) {
         store.WriteInteger("k", 1);
         FAIL() << "write was not refused";
     } catch (const VexoError &e) {
-        EXPECT_EQ(e.message(), "Unable to write to " + files.filePath("blocker/s.ini"));
+        EXPECT_EQ(e.message(),
+                  "Unable to write to " + files.filePath("blocker/s.ini") + ": Not a directory");
     }
     EXPECT_EQ(errors, 0);
 }

@@ -3,6 +3,8 @@
 #include "components/korvel_inictrl.h"
 #include "components/registry_store.h"
 #include "core/app_paths.h"
+#include "core/config_keys.h"
+#include "core/config_store.h"
 #include "core/errors.h"
 #include "main/main_window_stores.h"
 #include "test_env.h"
@@ -353,6 +355,59 @@ TEST_F(IniCtrlFile, MissingFileReadsDefaultsWithoutCreatingIt) {
     EXPECT_FALSE(QFileInfo::exists(file()));
 }
 
+TEST_F(IniCtrlFile, EverySectionsStringInOneReadingAnswersAsTheCallsOneByOne) {
+    // Names far beyond what the section-name list holds, and a name again
+    // past that point.
+    QByteArray many;
+    for (int i = 0; i < 3000; ++i)
+        many += "[c" + QByteArray::number(i) + "]\r\nDescription=T" + QByteArray::number(i) +
+                "\r\nCategory=x\r\n";
+    const QByteArray files[] = {
+        "",
+        "; no sections\n",
+        // A mark, a name whose first section is another spelling's, a
+        // section without the value, a quoted value, a header without a name.
+        "\xEF\xBB\xBF[a]\nDescription=A\n[B]\n[b]\nDescription=later\n[c]\nCategory=x\n"
+        "[ d ]\r\n description = \"quoted\" \r\n[]\nDescription=none\n[e]\nDescription=E",
+        many,
+        many + "[c5]\nDescription=again\n",
+        // One name that takes the list nearly whole, then one that no longer fits.
+        "[" + QByteArray(16380, 'n') + "]\nDescription=long\n[tail]\nDescription=y\n",
+    };
+    const auto numbered = [](int i) { return "Channel " + QString::number(i); };
+    for (const QByteArray &bytes : files) {
+        writeFile(file(), bytes);
+        QStringList names;
+        fav.ReadSections(names);
+        QList<QPair<QString, QString>> expected;
+        for (int i = 0; i < names.size(); ++i)
+            expected.append({names.at(i), fav.ReadString(names.at(i), "Description", numbered(i))});
+        QList<QPair<QString, QString>> got;
+        for (const TKorvelSectionString &s : fav.ReadSectionStrings("Description", numbered))
+            got.append({s.section, s.value});
+        EXPECT_EQ(got, expected) << bytes.left(200).constData();
+        EXPECT_EQ(fav.LastSection(), names.isEmpty() ? QString() : names.last());
+    }
+}
+
+TEST_F(IniCtrlFile, AProgramFolderRemovedWhileRunningIsMadeAgainForAFavoriteAsForTheSettings) {
+    writeFile(file(), "[first]\nDescription=One\n");
+    ConfigStore settings(AppPaths::programFile("VexoPlayer.xml"));
+    ASSERT_TRUE(QDir(AppPaths::programDir()).removeRecursively());
+    fav.Change({TKorvelIniChange::Write("second", "Description", "Two"),
+                TKorvelIniChange::Write("second", "Category", "Music")});
+    EXPECT_EQ(fileBytes(file()), "[second]\nDescription=Two\nCategory=Music\n");
+    ASSERT_TRUE(QDir(AppPaths::programDir()).removeRecursively());
+    fav.WriteString("third", "Description", "Three");
+    EXPECT_EQ(fileBytes(file()), "[third]\nDescription=Three\n");
+    ASSERT_TRUE(QDir(AppPaths::programDir()).removeRecursively());
+    settings.WriteInteger(ConfigKeys::UsedSkin, 2);
+    EXPECT_TRUE(settings.Flush());
+    EXPECT_EQ(
+        ConfigStore(AppPaths::programFile("VexoPlayer.xml")).ReadInteger(ConfigKeys::UsedSkin, 0),
+        2);
+}
+
 TEST_F(IniCtrlFile, RefusedWriteNamesTheFile) {
     TKorvel_IniCtrl ctrl;
     ctrl.SetTarget(itIniFile);
@@ -363,7 +418,8 @@ TEST_F(IniCtrlFile, RefusedWriteNamesTheFile) {
         ctrl.WriteString("A", "k", "v");
         FAIL() << "write was not refused";
     } catch (const VexoError &e) {
-        EXPECT_EQ(e.message(), "Unable to write to " + AppPaths::programFile("blocker/t.ini"));
+        EXPECT_EQ(e.message(), "Unable to write to " + AppPaths::programFile("blocker/t.ini") +
+                                   ": Not a directory");
     }
 }
 
