@@ -64,10 +64,10 @@ void TVexo_Main::createRooms() {
                               {MenuItem1, MenuItem4v},
                               {MenuItem2, MenuItem5v}},
                              state_, config_, addresses_, this);
-    veetleList_ =
-        new VeetleListRoom({this, veetle_categ_combo, veetle_sort_combo, veetle_hd_checkbox,
-                            veetleLines_, Wait_Panel3, timer_veetle_load, listPages_, PopupMenu5},
-                           state_, config_, addresses_, IdHTTP2, this);
+    veetleList_ = new VeetleListRoom({this, veetle_categ_combo, veetle_sort_combo,
+                                      veetle_hd_checkbox, veetleLines_, veetle_list_notice,
+                                      Wait_Panel3, timer_veetle_load, listPages_, PopupMenu5},
+                                     state_, config_, addresses_, IdHTTP2, this);
     veetlePlayer_ = new VeetlePlayerRoom({this, stage_, veetleLines_, timer_veetle}, state_,
                                          config_, addresses_, IdHTTP2, this);
     promo_ = new PromoRoom({this, stage_, AdPanelTimer, justinLines_, veetleLines_, listPages_,

@@ -472,3 +472,37 @@ TEST(VeetlePlayback, LeavingTheViewPageCallsOffItsCleanUp) {
     w.timer_veetleTimer();
     EXPECT_EQ(w.WebBrowser1->url().toString(), blank);
 }
+
+TEST(VeetleList, AFailedLoadSaysSoInTheListAndChoosingACategoryTriesAgain) {
+    VeetleFixture v;
+    TVexo_Main &w = v.w();
+    // The very first load fails: an empty list, and a word on why.
+    v.listingStatus = 503;
+    v.listingBody = "busy";
+    w.veetle_categ_combo->setCurrentIndex(2);
+    w.veetle_categ_comboChange();
+    EXPECT_EQ(w.chlist_veetle->count(), 0);
+    EXPECT_FALSE(w.veetle_list_notice->isHidden());
+    EXPECT_EQ(w.veetle_list_notice->text(),
+              "The channels could not be retrieved. Choose a category to try again.");
+    EXPECT_TRUE(w.Wait_Panel3->isHidden());
+    // Laid out in the list panel, not a window of its own.
+    EXPECT_EQ(w.veetle_list_notice->window(), &w);
+    EXPECT_TRUE(testenv::waitUntil([&] { return w.veetle_list_notice->isVisible(); }));
+
+    // Choosing the same category again, as the user would from the drop-down,
+    // asks again; the notice goes with the channels' arrival.
+    v.listingStatus = 200;
+    v.listingBody = kListing;
+    emit w.veetle_categ_combo->activated(2);
+    EXPECT_EQ(v.listingRequests(), 2);
+    EXPECT_EQ(v.lines(), (QStringList{"Music seven", "Music one"}));
+    EXPECT_TRUE(w.veetle_list_notice->isHidden());
+
+    // A later failure keeps those channels, and says so too.
+    v.now += 200;
+    v.listingStatus = 500;
+    v.load(11);
+    EXPECT_EQ(v.lines(), (QStringList{"Music seven", "Music one"}));
+    EXPECT_FALSE(w.veetle_list_notice->isHidden());
+}

@@ -345,6 +345,18 @@ public:
         return shownFor(tag).mid(1);
     }
 
+    // The list panel says the channels could not be had and how to try
+    // again (a failed listing shows no message box).
+    QString failureNotice() const override {
+        const QLabel *notice = p_.w().veetle_list_notice;
+        const QString expected =
+            "The channels could not be retrieved. Choose a category to try again.";
+        if (notice->isVisible() && notice->text() == expected)
+            return {};
+        return "notice " + QString(notice->isVisible() ? "shown" : "hidden") + ": " +
+               notice->text();
+    }
+
 private:
     Player &p_;
     qint64 now_ = 1000000;
