@@ -506,3 +506,48 @@ TEST(VeetleList, AFailedLoadSaysSoInTheListAndChoosingACategoryTriesAgain) {
     EXPECT_EQ(v.lines(), (QStringList{"Music seven", "Music one"}));
     EXPECT_FALSE(w.veetle_list_notice->isHidden());
 }
+
+TEST(VeetlePlayback, PlayOnTheFailurePageTriesTheChannelThatFailed) {
+    VeetleFixture v;
+    TVexo_Main &w = v.w();
+    int views = 0;
+    const QByteArray page = v.viewPage;
+    v.site.setHandler([&](const loopback::Request &r) {
+        if (r.requestLine.startsWith("GET /channel-listing-cross-site.js"))
+            return loopback::simple(200, "OK", kListing,
+                                    {{"Content-Type", "application/javascript"}});
+        // The first view page gets no answer at all.
+        if (r.requestLine.startsWith("GET /index.php/channel/view") && views++ == 0)
+            return loopback::Reply{{}, true};
+        return loopback::simple(200, "OK", page, {{"Content-Type", "text/html"}});
+    });
+    v.load(11);
+    w.chlist_veetle->setCurrentRow(1); // Music seven, "CC"
+    w.chlist_veetleDblClick();
+    QString text;
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            text = testenv::evaluate(w.WebBrowser1->page(), "document.body.innerText").toString();
+            return text.contains("This channel could not be loaded.");
+        },
+        20000))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Music seven")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Press Play or choose another channel to try again."));
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
+
+    // The selection has moved meanwhile; Play still tries the channel that
+    // failed.
+    w.chlist_veetle->setCurrentRow(3);
+    w.Play->click();
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            return views == 2 &&
+                   w.WebBrowser1->url().toString() == v.site.url("/index.php/channel/view#CC") &&
+                   !w.WebBrowser1->page()->isLoading();
+        },
+        20000))
+        << views << " " << w.WebBrowser1->url().toString().toStdString();
+    EXPECT_EQ(w.state().CurrentChannel, "CC");
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"Music seven\" from Veetle");
+}
