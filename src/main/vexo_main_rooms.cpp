@@ -24,6 +24,13 @@
 #include <QAction>
 #include <QTimer>
 
+namespace {
+// A page of the player view that has not loaded by then shows our failure
+// page: the cover would otherwise say "Please wait..." for as long as a
+// server cares to drip its bytes.
+constexpr int kPageDeadlineMs = 20000;
+} // namespace
+
 void TVexo_Main::createRooms() {
     listPages_ = new ListPages(PageControl1, TabSheet1, TabSheet2, this);
     layout_ = new LayoutRoom({this, Panel3, Chat_panel, display_panel, Panel2, JvxSplitter1,
@@ -64,10 +71,11 @@ void TVexo_Main::createRooms() {
                               {MenuItem1, MenuItem4v},
                               {MenuItem2, MenuItem5v}},
                              state_, config_, addresses_, this);
-    veetleList_ =
-        new VeetleListRoom({this, veetle_categ_combo, veetle_sort_combo, veetle_hd_checkbox,
-                            veetleLines_, Wait_Panel3, timer_veetle_load, listPages_, PopupMenu5},
-                           state_, config_, addresses_, IdHTTP2, this);
+    player_->setPageDeadline(kPageDeadlineMs);
+    veetleList_ = new VeetleListRoom({this, veetle_categ_combo, veetle_sort_combo,
+                                      veetle_hd_checkbox, veetleLines_, veetle_list_notice,
+                                      Wait_Panel3, timer_veetle_load, listPages_, PopupMenu5},
+                                     state_, config_, addresses_, IdHTTP2, this);
     veetlePlayer_ = new VeetlePlayerRoom({this, stage_, veetleLines_, timer_veetle}, state_,
                                          config_, addresses_, IdHTTP2, this);
     promo_ = new PromoRoom({this, stage_, AdPanelTimer, justinLines_, veetleLines_, listPages_,

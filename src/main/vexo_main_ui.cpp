@@ -351,8 +351,14 @@ void VexoMainUi::buildListPanel() {
     h5->addWidget(veetle_sort_combo, 1);
     h5->addWidget(veetle_hd_checkbox);
     chlist_veetle = make<ChannelListView>(QStringLiteral("chlist_veetle"), TabSheet2);
+    // Why the list is not what was asked for, after a failed load; it takes
+    // the width the page gives it.
+    veetle_list_notice = make<QLabel>(QStringLiteral("veetle_list_notice"), TabSheet2);
+    veetle_list_notice->setWordWrap(true);
+    veetle_list_notice->hide();
     v->addWidget(Panel4);
     v->addWidget(veetle_categ_combo);
+    v->addWidget(veetle_list_notice);
     v->addWidget(chlist_veetle, 1);
     v->addWidget(Panel5);
 

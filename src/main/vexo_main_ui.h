@@ -55,6 +55,7 @@ struct VexoMainUi {
     QToolButton *SpeedButton5 = nullptr;
     QComboBox *veetle_categ_combo = nullptr;
     ChannelListView *chlist_veetle = nullptr;
+    QLabel *veetle_list_notice = nullptr;
     QFrame *Panel5 = nullptr;
     QLabel *Label6 = nullptr;
     QComboBox *veetle_sort_combo = nullptr;

@@ -3,9 +3,11 @@
 #include "core/addresses.h"
 #include "core/config_keys.h"
 #include "core/config_store.h"
+#include "core/log.h"
 #include "core/main_state.h"
 #include "player/drag_watch.h"
 #include "player/player_addresses.h"
+#include "player/player_stage.h"
 #include "player/vexo_web_page.h"
 #include "shell/focus_ring.h"
 #include "shell/language.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QWebEngineView>
 
@@ -22,11 +25,19 @@ ChatPanel::ChatPanel(ChatControls ui, MainState &state, ConfigStore &config,
     VexoWebPage::whenPageGiven(ui_.view, this, [this](VexoWebPage *page) {
         page->setNavigationFilter(
             [this](const QString &url, bool) { return allowNavigation(url); });
+        connect(page, &QWebEnginePage::renderProcessTerminated, this,
+                [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                    rendererEnded(int(status), exitCode);
+                });
     });
     connect(ui_.toggleButton, &QPushButton::clicked, this, &ChatPanel::toggle);
     connect(ui_.toggleEntry, &QAction::triggered, this, &ChatPanel::toggle);
     connect(ui_.closeButton, &QToolButton::clicked, this, &ChatPanel::toggle);
-    connect(ui_.view, &QWebEngineView::loadFinished, this, &ChatPanel::loadFinished);
+    connect(ui_.view, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (ok)
+            rendererDeaths_ = 0;
+        emit loadFinished();
+    });
     WatchDrags(ui_.view, this, [this] { emit viewDragged(); });
     // The page shows no focus of its own; the keys' way must be seen.
     new FocusRing(ui_.view);
@@ -49,7 +60,7 @@ void ChatPanel::channelStarted(const QString &channel) {
     ui_.toggleButton->setEnabled(true);
     ui_.toggleEntry->setEnabled(true);
     if (shown_)
-        VexoWebPage::loadAfresh(ui_.view, QUrl(PlayerAddresses::chatPage(addresses_, channel)));
+        load(QUrl(PlayerAddresses::chatPage(addresses_, channel)));
 }
 
 void ChatPanel::toggle() {
@@ -57,12 +68,11 @@ void ChatPanel::toggle() {
         shown_ = !shown_;
         emit columnWanted(shown_, true);
         if (shown_ && !state_.CurrentChannel.isEmpty()) {
-            VexoWebPage::loadAfresh(
-                ui_.view, QUrl(PlayerAddresses::chatPage(addresses_, state_.CurrentChannel)));
+            load(QUrl(PlayerAddresses::chatPage(addresses_, state_.CurrentChannel)));
             ui_.view->setFocus();
         }
         if (!shown_)
-            VexoWebPage::loadAfresh(ui_.view, QUrl(PlayerAddresses::emptyChatPage(addresses_)));
+            load(QUrl(PlayerAddresses::emptyChatPage(addresses_)));
         config_.WriteBoolean(ConfigKeys::ShowChat, shown_);
     }
     captionToggles();
@@ -78,4 +88,24 @@ void ChatPanel::captionToggles() {
 void ChatPanel::channelWithoutChat() {
     ui_.toggleButton->setEnabled(false);
     ui_.toggleEntry->setEnabled(false);
+}
+
+void ChatPanel::load(const QUrl &url) {
+    shownPage_ = url;
+    VexoWebPage::loadAfresh(ui_.view, url);
+}
+
+void ChatPanel::rendererEnded(int status, int exitCode) {
+    WriteLog(
+        QStringLiteral("Err - The chat view's renderer ") + RendererEndWords(status, exitCode) +
+        (shownPage_.isEmpty() ? QString()
+                              : QStringLiteral(": ") + shownPage_.toString(QUrl::FullyEncoded)));
+    if (shownPage_.isEmpty() || ++rendererDeaths_ > 2)
+        return;
+    // The engine is still telling of the death: the page comes back from
+    // the event loop, unless the chat has moved on meanwhile.
+    QTimer::singleShot(0, this, [this, page = shownPage_] {
+        if (page == shownPage_)
+            load(page);
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QUrl>
 
 class AddressTable;
 class ConfigStore;
@@ -50,10 +51,17 @@ signals:
 private:
     // The button and the menu entry say what a click would do.
     void captionToggles();
+    void load(const QUrl &url);
+    // The chat's renderer is gone: the chat it showed comes back.
+    void rendererEnded(int status, int exitCode);
 
     ChatControls ui_;
     MainState &state_;
     ConfigStore &config_;
     const AddressTable &addresses_;
     bool shown_ = false;
+    QUrl shownPage_; // the page the view was last sent to
+    // Renderers that died since a page last loaded: a chat that kills every
+    // renderer is not loaded again and again.
+    int rendererDeaths_ = 0;
 };

@@ -54,30 +54,46 @@ PlayerRoom::PlayerRoom(PlayerControls ui, MainState &state, ConfigStore &config,
     connect(ui_.stage, &PlayerStage::pictureDragged, this, &PlayerRoom::moveWindowByDrag);
     ui_.stage->setNavigationFilter(
         [this](const QString &url, bool isMainFrame) { return allowNavigation(url, isMainFrame); });
-    // The outcome of each load by its own address: a load that a newer one
-    // cut short is no failure of the newer one.
-    connect(ui_.stage, &PlayerStage::loadingChanged, this,
-            [this](const QWebEngineLoadingInfo &info) {
-                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
-                    return;
-                // A load that was stopped is neither success nor failure of the
-                // page, but the cover must still go.
-                const bool stopped = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus;
-                // A late report of a page the view has already been sent away
-                // from (Stop right after a play) still re-arms the cover, but
-                // for the page it was sent to: the cover follows the newest
-                // navigation, not the report that happens to come last.
-                const QString reported = info.url().toString(QUrl::FullyEncoded);
-                const bool current =
-                    lastNavigation_.isEmpty() || QUrl(reported) == QUrl(lastNavigation_);
-                const bool loaded = !current || stopped ||
-                                    info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
-                try {
-                    pageLoaded(current ? reported : lastNavigation_, loaded);
-                } catch (const VexoError &error) {
-                    WriteLog(QStringLiteral("Err - ") + error.message());
-                }
-            });
+    connect(ui_.stage, &PlayerStage::loadingChanged, this, &PlayerRoom::loadingChanged);
+    connect(ui_.stage, &PlayerStage::rendererEnded, this, &PlayerRoom::rendererEnded);
+    pageDeadline_.setSingleShot(true);
+    connect(&pageDeadline_, &QTimer::timeout, this, &PlayerRoom::pageTookTooLong);
+}
+
+void PlayerRoom::setPageDeadline(int ms) {
+    pageDeadline_.setInterval(ms);
+}
+
+// The outcome of each load by its own address: a load that a newer one cut
+// short is no failure of the newer one.
+void PlayerRoom::loadingChanged(const QWebEngineLoadingInfo &info) {
+    const QString reported = info.url().toString(QUrl::FullyEncoded);
+    if (!abandoned_.isEmpty() && QUrl(reported) == QUrl(abandoned_))
+        return;
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        if (pageDeadline_.interval() > 0)
+            pageDeadline_.start();
+        return;
+    }
+    // A load that was stopped is neither success nor failure of the page,
+    // but the cover must still go.
+    const bool stopped = info.status() == QWebEngineLoadingInfo::LoadStoppedStatus;
+    // A late report of a page the view has already been sent away from
+    // (Stop right after a play) still re-arms the cover, but for the page it
+    // was sent to: the cover follows the newest navigation, not the report
+    // that happens to come last.
+    const bool current = lastNavigation_.isEmpty() || QUrl(reported) == QUrl(lastNavigation_);
+    if (current)
+        pageDeadline_.stop();
+    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+        rendererDeaths_ = 0;
+    const bool loaded =
+        !current || stopped || info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+    try {
+        pageLoaded(current ? reported : lastNavigation_, loaded);
+    } catch (const VexoError &error) {
+        WriteLog(QStringLiteral("Err - ") + error.message());
+    }
 }
 
 QString PlayerRoom::lineTextFor(const QString &name) const {
@@ -102,6 +118,7 @@ void PlayerRoom::startJustin(const QString &name, const QString &line, bool shar
     state_.CurrentChannel = name;
     pending_ = {PlayerAddresses::embedPage(addresses_, width, height, name), line,
                 ui_.window->windowTitle(), state_.ShareText};
+    justin_ = {pending_.url, name, line, share};
     ui_.stage->load(QUrl(pending_.url));
     // Whichever way it was started (list, link, search), a Justin.tv channel
     // has a chat.
@@ -127,6 +144,10 @@ void PlayerRoom::playSelectedLine() {
 }
 
 void PlayerRoom::play() {
+    // On the failure page Play does what the page says: it tries again
+    // what failed, whichever list is in front.
+    if (retryFailed())
+        return;
     if (ui_.pages->justinInFront())
         playSelectedLine();
     else
@@ -135,6 +156,10 @@ void PlayerRoom::play() {
 
 void PlayerRoom::stop() {
     pending_ = {};
+    retry_ = {};
+    failure_ = {};
+    // Stop asks for nothing more of the page being left.
+    pageDeadline_.stop();
     ui_.stage->load(QUrl(PlayerAddresses::blankPage(addresses_)));
     ui_.window->setWindowTitle(QLatin1String(kTitle));
     // The blank page's load arms the same; should its report be overtaken by
@@ -148,26 +173,10 @@ void PlayerRoom::showCover() {
 }
 
 void PlayerRoom::pageLoaded(const QString &url, bool loaded) {
-    // What failed, as the user knows it: the channel's line, or the page's
-    // address without its query.
-    QString failed = QUrl(url).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
-    bool channel = IsVeetleViewPage(url, addresses_);
-    if (!pending_.url.isEmpty() && QUrl(url) == QUrl(pending_.url)) {
-        if (!loaded) {
-            WriteLog(QStringLiteral("Err - Failed to load channel:") + pending_.line);
-            state_.ShareText = pending_.shareText;
-            failed = pending_.line;
-            channel = true;
-        }
+    if (!pending_.url.isEmpty() && QUrl(url) == QUrl(pending_.url) && loaded)
         pending_ = {};
-    }
     if (!loaded) {
-        // The view has left the page before, so the caption must not name
-        // it; and the engine's error page, with its Reload button, is
-        // replaced by a word of our own.
-        ui_.window->setWindowTitle(QLatin1String(kTitle));
-        emit playbackStopped();
-        showFailure(channel, failed);
+        givePageUp(url);
         return;
     }
     const bool quick = UrlMatch::startsWithAddress(url, PlayerAddresses::blankPage(addresses_)) ||
@@ -182,9 +191,131 @@ void PlayerRoom::pageLoaded(const QString &url, bool loaded) {
         emit veetleViewPageLoaded();
 }
 
+QString PlayerRoom::veetleChannelOf(const QString &url) const {
+    // The view page names it after the hash; the flash page is that of the
+    // Veetle channel started last.
+    if (IsVeetleViewPage(url, addresses_))
+        return QUrl(url).fragment();
+    if (UrlMatch::onHostAt(url, AddressTable::hostOf(addresses_.ServiceBase()),
+                           QStringLiteral("/vexo_flash.php")))
+        return state_.CurrentChannel;
+    return {};
+}
+
+void PlayerRoom::givePageUp(const QString &url) {
+    pageDeadline_.stop();
+    abandoned_ = url;
+    // What failed, as the user knows it: the channel's line, or the page's
+    // address without its query; and what Play then tries again.
+    QString failed = QUrl(url).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+    bool channel = false;
+    Retry retry;
+    retry.kind = Retry::Kind::Page;
+    retry.url = url;
+    if (!justin_.url.isEmpty() && QUrl(url) == QUrl(justin_.url)) {
+        if (!pending_.url.isEmpty() && QUrl(url) == QUrl(pending_.url)) {
+            WriteLog(QStringLiteral("Err - Failed to load channel:") + pending_.line);
+            state_.ShareText = pending_.shareText;
+        }
+        failed = justin_.line;
+        channel = true;
+        retry.kind = Retry::Kind::Justin;
+        retry.justin = justin_;
+    } else if (const QString id = veetleChannelOf(url); !id.isEmpty()) {
+        failed = id;
+        for (const VeetleChannel &c : state_.VeetleChannels)
+            if (c.channelId == id) {
+                failed = c.title;
+                break;
+            }
+        channel = true;
+        retry.kind = Retry::Kind::Veetle;
+        retry.veetleId = id;
+    } else if (UrlMatch::startsWithAddress(url, PlayerAddresses::blankPage(addresses_))) {
+        // Stop's page: there was nothing to show, and there is nothing to
+        // try again.
+        retry = {};
+    }
+    pending_ = {};
+    // The view has left the page before, so the caption must not name it;
+    // and the engine's error page, with its Reload button, is replaced by a
+    // word of our own.
+    ui_.window->setWindowTitle(QLatin1String(kTitle));
+    emit playbackStopped();
+    if (retry.kind == Retry::Kind::None) {
+        lastNavigation_.clear();
+        emit pageFailed();
+        ui_.stage->showOwnPage(QStringLiteral("<!DOCTYPE html><html><body "
+                                              "style=\"margin:0;background:#000\"></body></html>"));
+        ui_.stage->uncover();
+        return;
+    }
+    showFailure(channel, failed);
+    retry_ = retry;
+}
+
+void PlayerRoom::pageTookTooLong() {
+    // A report may have been missed (Qt does not always report a load that
+    // another cut short): only a view still loading has taken too long.
+    if (!ui_.stage->isLoading())
+        return;
+    const QString url =
+        lastNavigation_.isEmpty() ? ui_.stage->url().toString(QUrl::FullyEncoded) : lastNavigation_;
+    WriteLog(QStringLiteral("Err - Page not loaded after %1 s: ")
+                 .arg(pageDeadline_.interval() / 1000.0) +
+             url);
+    givePageUp(url);
+}
+
+void PlayerRoom::rendererEnded(int status, int exitCode) {
+    const QString page = lastNavigation_;
+    WriteLog(QStringLiteral("Err - The player view's renderer ") +
+             RendererEndWords(status, exitCode) +
+             (page.isEmpty() ? QString() : QStringLiteral(": ") + page));
+    pageDeadline_.stop();
+    // A renderer that dies at every page gets no more pages to die at.
+    if (++rendererDeaths_ > 2)
+        return;
+    // The engine is still telling of the death: the new page waits for the
+    // event loop.
+    QTimer::singleShot(0, this, [this, page] {
+        if (page != lastNavigation_)
+            return; // the view has been sent elsewhere, or failed, meanwhile
+        if (page.isEmpty()) {
+            // Our own page was showing (or nothing was): the same again.
+            if (failure_.shown)
+                showFailure(failure_.channel, failure_.what);
+            return;
+        }
+        givePageUp(page);
+    });
+}
+
+bool PlayerRoom::retryFailed() {
+    const Retry retry = retry_;
+    switch (retry.kind) {
+    case Retry::Kind::None:
+        return false;
+    case Retry::Kind::Justin:
+        ui_.stage->announce(Translate(QStringLiteral("Loading channel")));
+        startJustin(retry.justin.name, retry.justin.line, retry.justin.share);
+        return true;
+    case Retry::Kind::Veetle:
+        retry_ = {};
+        emit veetleLinkFollowed(retry.veetleId);
+        return true;
+    case Retry::Kind::Page:
+        retry_ = {};
+        ui_.stage->load(QUrl(retry.url));
+        return true;
+    }
+    return false;
+}
+
 void PlayerRoom::showFailure(bool channel, const QString &what) {
     // Our page has no address of its own: its load is the newest one.
     lastNavigation_.clear();
+    failure_ = {true, channel, what};
     emit pageFailed();
     const QString heading = channel ? Translate(QStringLiteral("This channel could not be loaded."))
                                     : Translate(QStringLiteral("This page could not be loaded."));
@@ -231,8 +362,14 @@ bool PlayerRoom::allowNavigation(const QString &url, bool isMainFrame) {
     const NavDecision d = DecideNavigation(url, addresses_);
     // A frame inside a page never finishes a load of the view, so it would
     // leave the cover up for good: only the page itself touches the cover.
-    if (isMainFrame && !d.cancel && !url.startsWith(QStringLiteral("javascript:")))
+    if (isMainFrame && !d.cancel && !url.startsWith(QStringLiteral("javascript:"))) {
         lastNavigation_ = url;
+        // A new page takes the view: the failure page and what it offered
+        // to try again are gone.
+        abandoned_.clear();
+        retry_ = {};
+        failure_ = {};
+    }
     if (isMainFrame) {
         if (d.showCover)
             showCover();

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -11,6 +12,7 @@ class ConfigStore;
 class ChannelLines;
 class ListPages;
 class QAction;
+class QWebEngineLoadingInfo;
 class QPushButton;
 class QWidget;
 class PlayerStage;
@@ -52,6 +54,9 @@ public:
     // passes here; false cancels it.
     bool allowNavigation(const QString &url, bool isMainFrame = true);
     void showCover();
+    // How long a page of the player view may take to load before it counts
+    // as failed; 0 waits for ever. The window sets it.
+    void setPageDeadline(int ms);
 
 signals:
     void justinChannelStarted(const QString &name);
@@ -71,8 +76,19 @@ signals:
 
 private:
     void followJustinLink(const QString &name);
+    void loadingChanged(const QWebEngineLoadingInfo &info);
+    // The page the view was sent to is given up (it failed, took too long,
+    // or its renderer died): the caption goes and our failure page shows.
+    void givePageUp(const QString &url);
+    void pageTookTooLong();
+    // The Veetle channel a page of the view plays, or nothing.
+    QString veetleChannelOf(const QString &url) const;
+    void rendererEnded(int status, int exitCode);
     // A page of our own in place of the engine's error page.
     void showFailure(bool channel, const QString &what);
+    // Play while the failure page shows: what failed, once more. False when
+    // nothing is to be tried again.
+    bool retryFailed();
     void startJustin(const QString &name, const QString &line, bool share);
     // The text a caption names for `name`: its list line when that line is
     // selected, else the name itself.
@@ -91,7 +107,37 @@ private:
         QString shareText;
     };
     Pending pending_;
+    // The Justin.tv channel the view was last sent to, as it was started.
+    struct Justin {
+        QString url;
+        QString name;
+        QString line;
+        bool share = false;
+    };
+    Justin justin_;
+    // What Play tries again while the failure page shows: a Justin.tv
+    // channel, a Veetle channel (by its id), or a page (by its address).
+    struct Retry {
+        enum class Kind { None, Justin, Veetle, Page } kind = Kind::None;
+        Justin justin;
+        QString veetleId;
+        QString url;
+    };
+    Retry retry_;
+    // What the failure page says, to show it again should its renderer die.
+    struct Failure {
+        bool shown = false;
+        bool channel = false;
+        QString what;
+    };
+    Failure failure_;
     // The newest page the view was let through to (its address as the filter
     // saw it).
     QString lastNavigation_;
+    // A page given up: the engine's own late word on it is not heard.
+    QString abandoned_;
+    QTimer pageDeadline_;
+    // Renderers that died since a page last loaded: one that dies at every
+    // page is not started again and again.
+    int rendererDeaths_ = 0;
 };

@@ -45,6 +45,10 @@ PlayerStage::PlayerStage(PlayerStageWidgets widgets, const ConfigStore &config, 
     : QObject(parent), ui_(widgets), config_(config) {
     VexoWebPage::whenPageGiven(ui_.view, this, [this](VexoWebPage *page) {
         connect(page, &QWebEnginePage::loadingChanged, this, &PlayerStage::loadingChanged);
+        connect(page, &QWebEnginePage::renderProcessTerminated, this,
+                [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                    emit rendererEnded(int(status), exitCode);
+                });
         // Only the player view may go full screen: the chat and advertisement
         // pages get none.
         page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
@@ -124,6 +128,10 @@ void PlayerStage::navigate(const QUrl &url) {
 
 QUrl PlayerStage::url() const {
     return VexoWebPage::pageOf(ui_.view)->url();
+}
+
+bool PlayerStage::isLoading() const {
+    return VexoWebPage::pageOf(ui_.view)->isLoading();
 }
 
 QSize PlayerStage::pictureSize() const {
@@ -244,4 +252,12 @@ void PaintBlack(QWidget *widget) {
 
 int PlayerStage::coverWidth() const {
     return ui_.cover->width();
+}
+
+QString RendererEndWords(int status, int exitCode) {
+    const char *how = status == QWebEnginePage::NormalTerminationStatus     ? "ended"
+                      : status == QWebEnginePage::AbnormalTerminationStatus ? "failed"
+                      : status == QWebEnginePage::CrashedTerminationStatus  ? "crashed"
+                                                                            : "was killed";
+    return QStringLiteral("%1 (exit code %2)").arg(QLatin1String(how)).arg(exitCode);
 }

@@ -40,6 +40,8 @@ struct PlayerStageWidgets {
 // author.
 // A black background with white text for a widget of the player area.
 void PaintBlack(QWidget *widget);
+// How a view's renderer ended, for the log: "crashed (exit code 11)".
+QString RendererEndWords(int status, int exitCode);
 
 class PlayerStage : public QObject {
     Q_OBJECT
@@ -53,6 +55,7 @@ public:
     // understands), which keeps the page's state.
     void navigate(const QUrl &url);
     QUrl url() const;
+    bool isLoading() const;
     QSize pictureSize() const;
     // Whether the engine's dialogs and error pages of the view are kept quiet.
     void setSilent(bool silent);
@@ -114,6 +117,9 @@ signals:
     void pictureDoubleClicked();
     // A load of the player view finished (its inner widget may be new).
     void loadFinished();
+    // The process that drew the player view's page is gone (a
+    // QWebEnginePage::RenderProcessTerminationStatus, and its exit code).
+    void rendererEnded(int status, int exitCode);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

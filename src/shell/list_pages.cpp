@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QLayout>
 #include <QTabWidget>
 
@@ -16,8 +17,10 @@ ListPages::ListPages(QTabWidget *pages, QWidget *justinPage, QWidget *veetlePage
         QLayout *layout = page->layout();
         for (int i = 0; layout && i < layout->count(); ++i) {
             auto *frame = qobject_cast<QFrame *>(layout->itemAt(i)->widget());
-            // A list is a frame too, and is as wide as the panel lets it be.
-            if (frame && !qobject_cast<QAbstractScrollArea *>(frame))
+            // A list is a frame too, and is as wide as the panel lets it be;
+            // so is a text that wraps.
+            const auto *text = qobject_cast<QLabel *>(frame);
+            if (frame && !qobject_cast<QAbstractScrollArea *>(frame) && !(text && text->wordWrap()))
                 rows_.append(frame);
         }
     }

@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/main_state.h"
 #include "shell/channel_lines.h"
+#include "shell/language.h"
 #include "shell/list_pages.h"
 #include "shell/wait_box.h"
 #include "veetle/veetle_listing.h"
@@ -19,6 +20,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
@@ -75,6 +77,7 @@ void VeetleListRoom::chooseCategory() {
     const qint64 now = clock_();
     if (!(cache.held && now <= cache.time + kCacheSeconds)) {
         WriteLog(QStringLiteral("Inf - Download start."));
+        ui_.failureNotice->hide();
         ui_.waitBox->show();
         ui_.waitBox->raise();
         cache.time = now;
@@ -90,9 +93,7 @@ void VeetleListRoom::chooseCategory() {
                       addresses_.VeetleSiteBase() +
                           QStringLiteral("/channel-listing-cross-site.js"),
                       body)) {
-            setBusy(false);
-            ui_.waitBox->hide();
-            WriteLog(QStringLiteral("Inf - Download error"));
+            loadFailed();
             return;
         }
         WriteLog(QStringLiteral("Inf - Download done."));
@@ -108,12 +109,11 @@ void VeetleListRoom::chooseCategory() {
         // load asks again and the list keeps what it showed.
         cache.document.clear();
         cache.held = false;
-        setBusy(false);
-        ui_.waitBox->hide();
-        WriteLog(QStringLiteral("Inf - Download error"));
+        loadFailed();
         return;
     }
     state_.VeetleChannels = std::move(records);
+    ui_.failureNotice->hide();
     setBusy(false);
     chooseOrder();
     state_.PreviewCategory = ui_.categoryBox->currentText();
@@ -122,6 +122,17 @@ void VeetleListRoom::chooseCategory() {
     ui_.waitBox->hide();
     ui_.lines->refresh();
     config_.WriteInteger(ConfigKeys::CategoryIndexVeetle, ui_.categoryBox->currentIndex());
+}
+
+void VeetleListRoom::loadFailed() {
+    setBusy(false);
+    ui_.waitBox->hide();
+    WriteLog(QStringLiteral("Inf - Download error"));
+    // No message box: a list that fails to load only says so where the list
+    // is. Choosing a category loads the listing anew.
+    ui_.failureNotice->setText(Translate(
+        QStringLiteral("The channels could not be retrieved. Choose a category to try again.")));
+    ui_.failureNotice->show();
 }
 
 void VeetleListRoom::selectPlayingChannel() {

@@ -11,6 +11,7 @@ class ConfigStore;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QMenu;
 class QTimer;
 class QWidget;
@@ -23,6 +24,7 @@ struct VeetleListControls {
     QComboBox *orderBox;
     QCheckBox *hdOnlyBox;
     ChannelLines *lines;
+    QLabel *failureNotice; // says a load failed, and how to try again
     QFrame *waitBox;
     QTimer *loadTimer;
     ListPages *pages;
@@ -60,6 +62,9 @@ signals:
 private:
     void setBusy(bool busy);
     void selectPlayingChannel();
+    // A load that got no listing: the list keeps what it had, and the
+    // panel says why and what to do.
+    void loadFailed();
 
     VeetleListControls ui_;
     MainState &state_;

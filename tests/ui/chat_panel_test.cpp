@@ -3,6 +3,7 @@
 #include "main_window_fixture.h"
 
 #include "core/config_keys.h"
+#include "core/log.h"
 #include "player/player_addresses.h"
 #include "player/vexo_web_page.h"
 #include "shell/full_screen.h"
@@ -12,7 +13,12 @@
 #include <QToolButton>
 #include <QWebEngineView>
 
+#include "loopback_http_server.h"
+#include "web_eval.h"
+
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 TEST(ChatPanel, TogglingLoadsTheChatOfThePlayingChannelOrTheEmptyPage) {
     MainWindowFixture f;
@@ -135,4 +141,46 @@ TEST(ChatPanel, WhatIsShownOrHiddenInTheFullScreenIsSoWhenItEnds) {
     EXPECT_EQ(w.Button4->text(), chatShown ? "Show Chat" : "Hide Chat");
     EXPECT_EQ(w.config().ReadBoolean(ConfigKeys::ShowChat, chatShown), !chatShown);
     EXPECT_EQ(w.Panel3->isHidden(), w.hidelist->text() == "Show List");
+}
+
+TEST(ChatPanel, ADeadChatRendererIsLoggedAndTheChannelsChatComesBack) {
+    loopback::Server chat;
+    chat.reply(loopback::simple(200, "OK", "<html><body>chat</body></html>",
+                                {{"Content-Type", "text/html"}}));
+    MainWindowFixture f;
+    f.addresses.set("JustinSiteBase", chat.url(""));
+    f.writeConfig("    <LogFile>TRUE</LogFile>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n");
+    ResetLogForNewRun();
+    TVexo_Main &w = f.createAndShow();
+    w.Timer_play->stop();
+    w.timer_veetle_load->stop();
+    QStringList loaded;
+    QObject::connect(w.WebBrowser2, &QWebEngineView::loadFinished, &w, [&](bool ok) {
+        if (ok)
+            loaded << w.WebBrowser2->url().toString();
+    });
+    auto chatRequests = [&] {
+        int n = 0;
+        for (const auto &r : chat.requests())
+            n += r.requestLine.startsWith("GET /chat/embed?channel=talk");
+        return n;
+    };
+    w.ShowChat1Click();
+    w.PlayJustinChannel("talk");
+    const QString page = PlayerAddresses::chatPage(w.addresses(), "talk");
+    ASSERT_TRUE(testenv::waitUntil([&] { return loaded.contains(page); }, 20000));
+    ASSERT_EQ(chatRequests(), 1);
+    const qint64 pid = w.WebBrowser2->page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    loaded.clear();
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+
+    ASSERT_TRUE(testenv::waitUntil([&] { return loaded.contains(page); }, 20000));
+    EXPECT_EQ(chatRequests(), 2);
+    EXPECT_NE(w.WebBrowser2->page()->renderProcessPid(), pid);
+    EXPECT_EQ(testenv::evaluate(w.WebBrowser2->page(), "document.body.innerText").toString(),
+              "chat");
+    EXPECT_TRUE(f.home.read("VexoPlayer.log")
+                    .contains("Err - The chat view's renderer was killed (exit code"));
+    SetLogEnabled(false);
 }

@@ -27,6 +27,8 @@
 
 #include <csignal>
 
+#include <signal.h>
+
 namespace {
 
 // A window whose service pages come from an in-process server.
@@ -465,4 +467,123 @@ TEST(PlayerView, TheLikePromptPointsOnlyWhileTheLikeImageWasNeverClicked) {
     w.config().WriteBoolean(ConfigKeys::FacebookClick, false);
     w.chlistDblClick();
     EXPECT_EQ(pointed.size(), 1);
+}
+
+namespace {
+
+// The text of the page in the player view.
+QString shownText(TVexo_Main &w) {
+    return testenv::evaluate(w.WebBrowser1->page(), "document.body ? document.body.innerText : ''")
+        .toString();
+}
+
+} // namespace
+
+TEST(PlayerView, ADeadRendererEndsOnTheFailurePageAndPlayTriesTheChannelAgain) {
+    PlayerFixture p;
+    TVexo_Main &w = p.w();
+    p.fillList({"one", "two"});
+    w.chlist->setCurrentRow(0);
+    qsizetype mark = p.loads.size();
+    w.chlistDblClick();
+    ASSERT_TRUE(p.loadedSince(mark, "name=one"));
+    const qint64 pid = w.WebBrowser1->page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+
+    // Noticed, logged, the caption put back, and our own page in place of a
+    // black picture.
+    QString text;
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            text = shownText(w);
+            return text.contains("This channel could not be loaded.");
+        },
+        20000))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Title of one")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Press Play or choose another channel to try again."));
+    EXPECT_TRUE(p.log().contains("Err - The player view's renderer was killed (exit code"))
+        << p.log().constData();
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
+    EXPECT_TRUE(w.Panel6->isHidden());
+
+    // Play, with the Veetle page in front, tries the channel that failed.
+    ASSERT_EQ(w.PageControl1->currentWidget(), w.TabSheet2);
+    int veetle = 0;
+    QObject::connect(&w.player(), &PlayerRoom::veetlePlayRequested, &w, [&] { ++veetle; });
+    mark = p.loads.size();
+    w.Play->click();
+    ASSERT_TRUE(p.loadedSince(mark, "name=one"));
+    EXPECT_EQ(veetle, 0);
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"Title of one\" broadcasted by one");
+    EXPECT_TRUE(shownText(w).contains("page"));
+    // Once a page plays again, Play is the list's again.
+    w.Play->click();
+    EXPECT_EQ(veetle, 1);
+
+    // And any other channel plays.
+    w.chlist->setCurrentRow(1);
+    mark = p.loads.size();
+    w.chlistDblClick();
+    ASSERT_TRUE(p.loadedSince(mark, "name=two"));
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"Title of two\" broadcasted by two");
+}
+
+TEST(PlayerView, APageThatDoesNotLoadInTimeEndsOnTheFailurePage) {
+    // The first embed page drips a byte a second; the ones after it answer.
+    loopback::Server service;
+    int embeds = 0;
+    service.setHandler([&](const loopback::Request &r) {
+        if (r.requestLine.startsWith("GET /tv_vexo.php") && embeds++ == 0) {
+            loopback::Reply drip;
+            drip.pieces << loopback::Piece{0, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                                              "Content-Length: 200\r\nConnection: close\r\n\r\n"};
+            for (int i = 0; i < 200; ++i)
+                drip.pieces << loopback::Piece{1000, "<"};
+            return drip;
+        }
+        return loopback::simple(200, "OK", "<html><body>page</body></html>",
+                                {{"Content-Type", "text/html"}});
+    });
+    MainWindowFixture f;
+    f.addresses.set("ServiceBase", service.url(""));
+    f.addresses.set("ServiceDomain", AddressTable::hostOf(service.url("")));
+    f.writeConfig("    <LogFile>TRUE</LogFile>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n");
+    ResetLogForNewRun();
+    TVexo_Main &w = f.createAndShow();
+    w.Timer_play->stop();
+    w.timer_veetle_load->stop();
+    w.player().setPageDeadline(2000);
+    JustinChannel c;
+    c.setName("slow");
+    c.setTitle("A slow channel");
+    w.state().JustinChannels.append(c);
+    w.chlist->addItem(c.Title());
+    w.chlist->setCurrentRow(0);
+    w.chlistDblClick();
+    ASSERT_TRUE(testenv::waitUntil([&] { return !w.Panel6->isHidden(); }, 5000));
+    QString text;
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            text = shownText(w);
+            return text.contains("This channel could not be loaded.");
+        },
+        15000))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("A slow channel"));
+    const QByteArray log = f.home.read("VexoPlayer.log");
+    EXPECT_TRUE(
+        log.contains("Err - Page not loaded after 2 s: " + service.url("/tv_vexo.php").toLatin1()))
+        << log.constData();
+    EXPECT_TRUE(log.contains("Err - Failed to load channel:A slow channel"));
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
+    EXPECT_TRUE(w.Panel6->isHidden());
+    // Play tries it again, and this time it answers.
+    w.Play->click();
+    ASSERT_TRUE(testenv::waitUntil([&] { return shownText(w) == "page"; }, 15000));
+    EXPECT_EQ(embeds, 2);
+    EXPECT_EQ(w.windowTitle(),
+              "Tamsel Vexo Player - Watching \"A slow channel\" broadcasted by slow");
+    SetLogEnabled(false);
 }

@@ -486,3 +486,82 @@ TEST(VeetlePlayback, LeavingTheViewPageCallsOffItsCleanUp) {
     w.timer_veetleTimer();
     EXPECT_EQ(w.WebBrowser1->url().toString(), blank);
 }
+
+TEST(VeetleList, AFailedLoadSaysSoInTheListAndChoosingACategoryTriesAgain) {
+    VeetleFixture v;
+    TVexo_Main &w = v.w();
+    // The very first load fails: an empty list, and a word on why.
+    v.listingStatus = 503;
+    v.listingBody = "busy";
+    w.veetle_categ_combo->setCurrentIndex(2);
+    w.veetle_categ_comboChange();
+    EXPECT_EQ(w.chlist_veetle->count(), 0);
+    EXPECT_FALSE(w.veetle_list_notice->isHidden());
+    EXPECT_EQ(w.veetle_list_notice->text(),
+              "The channels could not be retrieved. Choose a category to try again.");
+    EXPECT_TRUE(w.Wait_Panel3->isHidden());
+    // Laid out in the list panel, not a window of its own.
+    EXPECT_EQ(w.veetle_list_notice->window(), &w);
+    EXPECT_TRUE(testenv::waitUntil([&] { return w.veetle_list_notice->isVisible(); }));
+
+    // Choosing the same category again, as the user would from the drop-down,
+    // asks again; the notice goes with the channels' arrival.
+    v.listingStatus = 200;
+    v.listingBody = kListing;
+    emit w.veetle_categ_combo->activated(2);
+    EXPECT_EQ(v.listingRequests(), 2);
+    EXPECT_EQ(v.lines(), (QStringList{"Music seven", "Music one"}));
+    EXPECT_TRUE(w.veetle_list_notice->isHidden());
+
+    // A later failure keeps those channels, and says so too.
+    v.now += 200;
+    v.listingStatus = 500;
+    v.load(11);
+    EXPECT_EQ(v.lines(), (QStringList{"Music seven", "Music one"}));
+    EXPECT_FALSE(w.veetle_list_notice->isHidden());
+}
+
+TEST(VeetlePlayback, PlayOnTheFailurePageTriesTheChannelThatFailed) {
+    VeetleFixture v;
+    TVexo_Main &w = v.w();
+    int views = 0;
+    const QByteArray page = v.viewPage;
+    v.site.setHandler([&](const loopback::Request &r) {
+        if (r.requestLine.startsWith("GET /channel-listing-cross-site.js"))
+            return loopback::simple(200, "OK", kListing,
+                                    {{"Content-Type", "application/javascript"}});
+        // The first view page gets no answer at all.
+        if (r.requestLine.startsWith("GET /index.php/channel/view") && views++ == 0)
+            return loopback::Reply{{}, true};
+        return loopback::simple(200, "OK", page, {{"Content-Type", "text/html"}});
+    });
+    v.load(11);
+    w.chlist_veetle->setCurrentRow(1); // Music seven, "CC"
+    w.chlist_veetleDblClick();
+    QString text;
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            text = testenv::evaluate(w.WebBrowser1->page(), "document.body.innerText").toString();
+            return text.contains("This channel could not be loaded.");
+        },
+        20000))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Music seven")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Press Play or choose another channel to try again."));
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
+
+    // The selection has moved meanwhile; Play still tries the channel that
+    // failed.
+    w.chlist_veetle->setCurrentRow(3);
+    w.Play->click();
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            return views == 2 &&
+                   w.WebBrowser1->url().toString() == v.site.url("/index.php/channel/view#CC") &&
+                   !w.WebBrowser1->page()->isLoading();
+        },
+        20000))
+        << views << " " << w.WebBrowser1->url().toString().toStdString();
+    EXPECT_EQ(w.state().CurrentChannel, "CC");
+    EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"Music seven\" from Veetle");
+}

@@ -11,6 +11,7 @@
 #include "favorites/search_window.h"
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
+#include "player/player_room.h"
 #include "player/player_stage.h"
 #include "shell/skin_engine.h"
 #include "veetle/channel_list_view.h"
@@ -22,6 +23,7 @@
 #include "hostile_http_server.h"
 #include "stream_list_fixture.h"
 #include "test_env.h"
+#include "web_eval.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -347,6 +349,17 @@ public:
         const QString r(QChar::ReplacementCharacter), first = shownFor(tag)[0] + r + "(" + r + r;
         return (kind == Kind::BadUtf8 ? QStringList{first} : QStringList()) + shownFor(tag).mid(1);
     }
+    // The list panel says the channels could not be had and how to try
+    // again (a failed listing shows no message box).
+    QString failureNotice() const override {
+        const QLabel *notice = p_.w().veetle_list_notice;
+        const QString expected =
+            "The channels could not be retrieved. Choose a category to try again.";
+        if (notice->isVisible() && notice->text() == expected)
+            return {};
+        return "notice " + QString(notice->isVisible() ? "shown" : "hidden") + ": " +
+               notice->text();
+    }
 
 private:
     Player &p_;
@@ -595,4 +608,79 @@ TEST(BadInput, SearchReplies) {
         Expected e = expectedFor(d, k);
         return e;
     });
+}
+
+TEST(BadInput, AChannelPageThatNeverLoadsEndsOnTheFailurePage) {
+    const struct {
+        const char *label;
+        hostile::Answer answer;
+    } rows[] = {
+        {"never answers", {{}, {}, {}, 0, 0, true, false}},
+        {"a byte a second",
+         {hostile::head(200, "OK", {{"Content-Type", "text/html"}}, 4096),
+          QByteArray(4096, ' '),
+          {},
+          0,
+          1000,
+          false,
+          false}},
+        {"head, then nothing",
+         {hostile::head(200, "OK", {{"Content-Type", "text/html"}}, 4096),
+          {},
+          {},
+          0,
+          0,
+          true,
+          false}},
+        {"closes half-way",
+         {hostile::head(200, "OK", {{"Content-Type", "text/html"}}, 4096),
+          QByteArray(100, ' '),
+          {},
+          0,
+          0,
+          false,
+          true}},
+    };
+    Player p("JustinApiBase");
+    TVexo_Main &w = p.w();
+    constexpr int kDeadlineMs = 3000;
+    w.player().setPageDeadline(kDeadlineMs);
+    w.stage().setCoin([] { return false; });
+    JustinChannel c;
+    c.setName("chan");
+    c.setTitle("The channel");
+    w.state().JustinChannels.append(c);
+    w.chlist->addItem(c.Title());
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        p.service.setHandler([&](const QByteArray &target) {
+            if (target.startsWith("/tv_vexo.php"))
+                return row.answer;
+            return hostile::plain(200, "OK", "<html><body>service</body></html>",
+                                  {{"Content-Type", "text/html"}});
+        });
+        w.StopClick();
+        const qint64 logStart = p.logSize();
+        w.chlist->setCurrentRow(0);
+        QElapsedTimer clock;
+        clock.start();
+        w.chlistDblClick();
+        ASSERT_TRUE(testenv::waitUntil([&] { return !w.Panel6->isHidden(); }, 5000));
+        QString text;
+        ASSERT_TRUE(testenv::waitUntil(
+            [&] {
+                text = testenv::evaluate(w.WebBrowser1->page(), "document.body.innerText", 1000)
+                           .toString();
+                return text.contains("This channel could not be loaded.");
+            },
+            kDeadlineMs + 10000))
+            << text.toStdString();
+        EXPECT_LT(clock.elapsed(), kDeadlineMs + 5000);
+        EXPECT_TRUE(text.contains("The channel")) << text.toStdString();
+        EXPECT_TRUE(w.Panel6->isHidden()) << "the cover still says Please wait";
+        EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
+        const QByteArray log = p.logSince(logStart);
+        EXPECT_TRUE(log.contains(": Err - Failed to load channel:The channel\r\n"))
+            << log.constData();
+    }
 }
