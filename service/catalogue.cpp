@@ -257,6 +257,15 @@ QList<JustinStream> builtinJustin(int count, const ServiceAddresses &addresses) 
         s.viewers = int(5000.0 / (1.0 + i * 0.05)) + rng.below(40);
         out.append(s);
     }
+    // After the random draws, so the rest of the catalogue stays as it was.
+    const QList<int> &timetable = Catalogue::timetableIndexes();
+    for (int k = 0; k < timetable.size(); ++k) {
+        if (timetable[k] >= out.size())
+            break;
+        JustinStream &s = out[timetable[k]];
+        s.livePeriodSeconds = Catalogue::TimetablePeriodSeconds;
+        s.liveOffsetSeconds = k * Catalogue::TimetableStepSeconds;
+    }
     return out;
 }
 
@@ -283,6 +292,7 @@ JustinStream justinFromJson(const QJsonObject &o, int index) {
                          : QStringLiteral("true");
     s.viewers = o.value(QLatin1String("viewers")).toInt(0);
     s.media = textForm(o.value(QLatin1String("media")));
+    s.live = o.value(QLatin1String("live")).toBool(true);
     return s;
 }
 
@@ -540,6 +550,20 @@ void Catalogue::finish() {
     listing_ += "];\nif (typeof VEETLE !== \"undefined\" && VEETLE.ChannelListing) "
                 "{ VEETLE.ChannelListing.loaded(); }\n";
     listingGzip_ = gzipCompress(listing_, listing_.size() > (8 << 20) ? 1 : 6);
+}
+
+bool JustinStream::liveAt(qint64 secondsSinceStart) const {
+    if (!live)
+        return false;
+    if (livePeriodSeconds <= 0)
+        return true;
+    const qint64 phase = (secondsSinceStart + liveOffsetSeconds) % livePeriodSeconds;
+    return phase < livePeriodSeconds / 2;
+}
+
+const QList<int> &Catalogue::timetableIndexes() {
+    static const QList<int> indexes = {1, 4, 7, 10};
+    return indexes;
 }
 
 const JustinStream *Catalogue::findJustin(const QString &login) const {

@@ -24,6 +24,13 @@ struct JustinStream {
     QString embedEnabled;    // as written: "true", "True", "false", ...
     int viewers = 0;
     QString media; // file inside --media, or empty for a test card
+    // On the air or not: a catalogue file says so with "live"; a stream with
+    // a period goes live and offline by itself, on the air for the first half
+    // of each period counted from the service's start, shifted by the offset.
+    bool live = true;
+    int livePeriodSeconds = 0;
+    int liveOffsetSeconds = 0;
+    bool liveAt(qint64 secondsSinceStart) const;
 };
 
 // One entry of the Veetle listing.
@@ -48,7 +55,17 @@ struct CatalogueSizes {
 class Catalogue {
 public:
     static Catalogue builtin(const CatalogueSizes &sizes, const ServiceAddresses &addresses);
-    // File format (JSON object): "justin": array of stream objects, "veetle":
+    // The built-in catalogue's streams that keep a timetable: four of the most
+    // watched (the 2nd, 5th, 8th and 11th), each live for two minutes and then
+    // offline for two, a minute apart: two of them are live at any moment, and
+    // every minute one goes offline and another goes live. At the start the
+    // 2nd and the 5th are live.
+    static constexpr int TimetablePeriodSeconds = 240;
+    static constexpr int TimetableStepSeconds = 60;
+    static const QList<int> &timetableIndexes();
+
+    // File format (JSON object): "justin": array of stream objects (a
+    // stream's "live": false leaves it out of the stream list), "veetle":
     // array of listing entries. A list the file lacks stays the built-in one.
     // Strings may name the live addresses as ${ServiceBase}, ${JustinSiteBase},
     // ${VeetleSiteBase}, ${JustinApiBase}.

@@ -7,6 +7,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTimer>
 #include <QXmlStreamWriter>
 
@@ -108,13 +109,29 @@ bool matchesList(const JustinStream &s, const HttpRequest &request) {
     return true;
 }
 
+// "channel=name1,name2,...": only those channels (the ones on the air among them).
+QSet<QString> namedChannels(const HttpRequest &request) {
+    QSet<QString> names;
+    const QStringList parts =
+        request.queryValue(QStringLiteral("channel")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &name : parts)
+        if (!name.trimmed().isEmpty())
+            names.insert(name.trimmed().toLower());
+    return names;
+}
+
 HttpResponse streamList(const ServiceContext &ctx, const HttpRequest &request) {
     const int limit = qBound(1, intQuery(request, QStringLiteral("limit"), DefaultLimit), MaxLimit);
     const int offset = qMax(0, intQuery(request, QStringLiteral("offset"), 0));
+    const bool byName = request.hasQuery(QStringLiteral("channel"));
+    const QSet<QString> names = namedChannels(request);
     QList<const JustinStream *> page;
     int matched = 0;
     for (const JustinStream &s : ctx.catalogue.justin()) {
-        if (!matchesList(s, request))
+        // An offline channel is not in the list at all, as on the real site.
+        if (!ctx.isLive(s) || !matchesList(s, request))
+            continue;
+        if (byName && !names.contains(s.login.toLower()))
             continue;
         if (matched++ < offset)
             continue;
@@ -136,6 +153,8 @@ HttpResponse search(const ServiceContext &ctx, const HttpRequest &request) {
     QList<const JustinStream *> found;
     if (!text.isEmpty())
         for (const JustinStream &s : ctx.catalogue.justin()) {
+            if (!ctx.isLive(s))
+                continue;
             if (s.login.contains(text, Qt::CaseInsensitive) ||
                 s.status.contains(text, Qt::CaseInsensitive))
                 found.append(&s);
@@ -260,7 +279,9 @@ HttpResponse channelPage(const ServiceContext &ctx, const QString &login) {
             ");</script><h2>Chat</h2><iframe class=\"chat\" src=\"/chat/embed?channel=") +
         htmlEscape(urlComponent(s->login)) + QStringLiteral("\"></iframe>");
     return simplePage(s->login + QStringLiteral(" - Justin.tv"), s->login,
-                      QStringLiteral("Live on Justin.tv"), body, QStringLiteral("#4b367c"));
+                      ctx.isLive(*s) ? QStringLiteral("Live on Justin.tv")
+                                     : QStringLiteral("Offline on Justin.tv"),
+                      body, QStringLiteral("#4b367c"));
 }
 
 } // namespace

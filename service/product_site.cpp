@@ -117,9 +117,13 @@ HttpResponse justinEmbed(const ServiceContext &ctx, const HttpRequest &request) 
     const QString name = request.queryValue(QStringLiteral("name"));
     card.name = name.isEmpty() ? QStringLiteral("No channel") : name;
     if (const JustinStream *s = ctx.catalogue.findJustin(name)) {
-        card.subtitle = s->status.trimmed();
-        if (!s->media.isEmpty() && !resolveMediaFile(ctx.mediaRoot, s->media).isEmpty())
-            card.mediaUrl = mediaUrlPath(s->media);
+        if (!ctx.isLive(*s)) {
+            card.subtitle = QStringLiteral("This channel is offline");
+        } else {
+            card.subtitle = s->status.trimmed();
+            if (!s->media.isEmpty() && !resolveMediaFile(ctx.mediaRoot, s->media).isEmpty())
+                card.mediaUrl = mediaUrlPath(s->media);
+        }
     } else {
         card.subtitle = QStringLiteral("off the air");
     }

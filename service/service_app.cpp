@@ -2,6 +2,8 @@
 
 #include "core/outside_text.h"
 
+#include <cstdio>
+
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
@@ -58,7 +60,8 @@ int parseOptions(const QStringList &arguments, ServiceOptions *options, QString 
                                  QStringLiteral("FILE"));
     const QCommandLineOption catalogue(
         QStringLiteral("catalogue"),
-        QStringLiteral("Read the channels from a JSON FILE instead of the built-in catalogue."),
+        QStringLiteral("Read the channels from a JSON FILE instead of the built-in catalogue "
+                       "(read again when it changes)."),
         QStringLiteral("FILE"));
     const QCommandLineOption media(
         QStringLiteral("media"),
@@ -265,14 +268,44 @@ bool ServiceApp::start(const ServiceOptions &options, QString *error) {
     context_.chatIntervalMs = options.chatIntervalMs;
     if (!bindAll(options, error))
         return false;
-    if (options.catalogueFile.isEmpty())
+    options_ = options;
+    if (options.catalogueFile.isEmpty()) {
         context_.catalogue = Catalogue::builtin(options.sizes, context_.addresses);
-    else if (!Catalogue::fromFile(options.catalogueFile, options.sizes, context_.addresses,
-                                  &context_.catalogue, error))
-        return false;
+    } else {
+        const QFileInfo file(options.catalogueFile);
+        catalogueModified_ = file.lastModified();
+        catalogueSize_ = file.size();
+        if (!Catalogue::fromFile(options.catalogueFile, options.sizes, context_.addresses,
+                                 &context_.catalogue, error))
+            return false;
+        // A look a second is enough for someone editing the file by hand,
+        // and costs one stat() when nothing changed.
+        catalogueWatch_.setInterval(1000);
+        connect(&catalogueWatch_, &QTimer::timeout, this, &ServiceApp::reloadCatalogueIfChanged);
+        catalogueWatch_.start();
+    }
+    context_.running.start();
     if (!options.addressesFile.isEmpty() && !writeAddresses(options.addressesFile, error))
         return false;
     return true;
+}
+
+void ServiceApp::reloadCatalogueIfChanged() {
+    const QFileInfo file(options_.catalogueFile);
+    if (!file.exists() ||
+        (file.lastModified() == catalogueModified_ && file.size() == catalogueSize_))
+        return;
+    catalogueModified_ = file.lastModified();
+    catalogueSize_ = file.size();
+    Catalogue next;
+    QString error;
+    if (!Catalogue::fromFile(options_.catalogueFile, options_.sizes, context_.addresses, &next,
+                             &error)) {
+        std::fprintf(stderr, "vexo-service: catalogue not reloaded, the last one stays: %s\n",
+                     qPrintable(error));
+        return;
+    }
+    context_.catalogue = std::move(next);
 }
 
 void ServiceApp::stop() {

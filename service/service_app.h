@@ -5,10 +5,12 @@
 #include "service_addresses.h"
 #include "service_context.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -60,8 +62,15 @@ public:
 private:
     bool bindAll(const ServiceOptions &options, QString *error);
     bool writeAddresses(const QString &path, QString *error) const;
+    // Reads the catalogue file again when it changed on disk since the last
+    // look; a file that cannot be read now leaves the last good catalogue.
+    void reloadCatalogueIfChanged();
 
     ServiceContext context_;
+    ServiceOptions options_;
+    QDateTime catalogueModified_;
+    qint64 catalogueSize_ = -1;
+    QTimer catalogueWatch_;
     RequestLog log_;
     bool logging_ = false;
     std::vector<HttpServer *> servers_;

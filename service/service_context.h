@@ -5,6 +5,8 @@
 #include "http_server.h"
 #include "service_addresses.h"
 
+#include <QElapsedTimer>
+
 namespace vexosvc {
 
 // What every request handler may read; built once before the first request.
@@ -13,6 +15,10 @@ struct ServiceContext {
     Catalogue catalogue;
     QString mediaRoot; // canonical folder, or empty when no media folder was given
     int chatIntervalMs = VEXO_CHAT_INTERVAL_MS;
+    QElapsedTimer running; // since the start: the catalogue's timetable counts from it
+
+    qint64 secondsRunning() const { return running.isValid() ? running.elapsed() / 1000 : 0; }
+    bool isLive(const JustinStream &s) const { return s.liveAt(secondsRunning()); }
 };
 
 HttpResponse handleRequest(const ServiceContext &ctx, int role, const HttpRequest &request);
