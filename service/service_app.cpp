@@ -94,8 +94,12 @@ int parseOptions(const QStringList &arguments, ServiceOptions *options, QString 
                        "milliseconds (default %1).")
             .arg(defaults.writeTimeoutMs),
         QStringLiteral("MS"));
+    const QCommandLineOption noTimetable(
+        QStringLiteral("no-timetable"),
+        QStringLiteral("Keep every built-in Justin.tv channel live (by default four of them go "
+                       "live and offline every two minutes)."));
     parser.addOptions({help, bind, port, addresses, log, catalogue, media, justinCount, veetleCount,
-                       chatInterval, maxConnections, writeTimeout});
+                       chatInterval, maxConnections, writeTimeout, noTimetable});
 
     *toStdout = false;
     if (!parser.parse(arguments)) {
@@ -112,6 +116,7 @@ int parseOptions(const QStringList &arguments, ServiceOptions *options, QString 
             QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first());
         return 2;
     }
+    options->timetable = !parser.isSet(noTimetable);
     if (parser.isSet(bind)) {
         QString text = parser.value(bind);
         if (text == QLatin1String("localhost"))
@@ -284,6 +289,7 @@ bool ServiceApp::start(const ServiceOptions &options, QString *error) {
         connect(&catalogueWatch_, &QTimer::timeout, this, &ServiceApp::reloadCatalogueIfChanged);
         catalogueWatch_.start();
     }
+    context_.timetable = options.timetable;
     context_.running.start();
     if (!options.addressesFile.isEmpty() && !writeAddresses(options.addressesFile, error))
         return false;

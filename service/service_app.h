@@ -26,6 +26,7 @@ struct ServiceOptions {
     QString mediaDir;
     CatalogueSizes sizes;
     int chatIntervalMs = VEXO_CHAT_INTERVAL_MS;
+    bool timetable = true; // --no-timetable: the built-in channels stay live
     // Every role's server gets these.
     HttpLimits limits;
 };

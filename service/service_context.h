@@ -16,9 +16,14 @@ struct ServiceContext {
     QString mediaRoot; // canonical folder, or empty when no media folder was given
     int chatIntervalMs = VEXO_CHAT_INTERVAL_MS;
     QElapsedTimer running; // since the start: the catalogue's timetable counts from it
+    // Off, a stream with a timetable stays on the air (the tests' services,
+    // whose lists must not change under them, and a bare context).
+    bool timetable = false;
 
     qint64 secondsRunning() const { return running.isValid() ? running.elapsed() / 1000 : 0; }
-    bool isLive(const JustinStream &s) const { return s.liveAt(secondsRunning()); }
+    bool isLive(const JustinStream &s) const {
+        return timetable ? s.liveAt(secondsRunning()) : s.live;
+    }
 };
 
 HttpResponse handleRequest(const ServiceContext &ctx, int role, const HttpRequest &request);

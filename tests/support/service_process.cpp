@@ -37,6 +37,8 @@ bool ServiceProcess::start(const QStringList &extra, QString *error) {
     QStringList args = {
         QStringLiteral("--port"), QStringLiteral("0"),     QStringLiteral("--write-addresses"),
         addressesFile(),          QStringLiteral("--log"), logFile()};
+    // The built-in channels stay put: a list read twice in a test reads the same.
+    args << QStringLiteral("--no-timetable");
     args << extra;
     process_->start(serviceBinary(), args);
     if (!process_->waitForStarted(10000)) {
