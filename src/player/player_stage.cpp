@@ -138,11 +138,6 @@ QSize PlayerStage::pictureSize() const {
     return ui_.view->size();
 }
 
-void PlayerStage::setSilent(bool silent) {
-    VexoWebPage::whenPageGiven(ui_.view, this,
-                               [silent](VexoWebPage *page) { page->setSilent(silent); });
-}
-
 void PlayerStage::showOwnPage(const QString &html) {
     if (auto *page = qobject_cast<VexoWebPage *>(VexoWebPage::pageOf(ui_.view)))
         page->showOwnPage(html);
@@ -219,10 +214,18 @@ void PlayerStage::hideAdStrip() {
     ui_.adStrip->hide();
 }
 
+bool PlayerStage::adStripActedOn() {
+    auto *page = qobject_cast<VexoWebPage *>(VexoWebPage::pageOf(ui_.adView));
+    return page && page->takeUserAct();
+}
+
+bool PlayerStage::viewActedOn() {
+    auto *page = qobject_cast<VexoWebPage *>(VexoWebPage::pageOf(ui_.view));
+    return page && page->takeUserAct();
+}
+
 void PlayerStage::prepareAdStrip(const QUrl &page) {
     ui_.adStrip->hide();
-    VexoWebPage::whenPageGiven(ui_.adView, this,
-                               [](VexoWebPage *adPage) { adPage->setSilent(true); });
     // Its renderer starts once the window is on the screen, not before.
     RunAfterFirstPaint(ui_.view->window(), [this, page] {
         QWebEnginePage *adPage = VexoWebPage::pageOf(ui_.adView);
@@ -232,7 +235,6 @@ void PlayerStage::prepareAdStrip(const QUrl &page) {
 }
 
 void PlayerStage::blackenArea() {
-    setSilent(true);
     PaintBlack(ui_.cover);
     VexoWebPage::whenPageGiven(ui_.view, this,
                                [](VexoWebPage *page) { page->setBackgroundColor(Qt::black); });

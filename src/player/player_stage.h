@@ -57,8 +57,6 @@ public:
     QUrl url() const;
     bool isLoading() const;
     QSize pictureSize() const;
-    // Whether the engine's dialogs and error pages of the view are kept quiet.
-    void setSilent(bool silent);
     void showOwnPage(const QString &html);
     void setNavigationFilter(VexoWebPage::NavigationFilter filter);
     void runScript(const QString &script);
@@ -83,12 +81,17 @@ public:
     void runAdScript(const QString &script);
     void showAdStrip();
     void hideAdStrip();
-    // The strip hidden and quiet until a channel shows it; its page starts
+    // Whether the user's own act in the strip, or in the player view, is
+    // what asks for something (see VexoWebPage::takeUserAct); the act is
+    // used up.
+    bool adStripActedOn();
+    bool viewActedOn();
+    // The strip hidden until a channel shows it; its page starts
     // loading once the window has painted for the first time.
     void prepareAdStrip(const QUrl &page);
     // Each time the window shows: the cover and the view's page black, so
     // that nothing white shows before a page draws (the area is black by
-    // design), and the view asks nothing of the user.
+    // design).
     void blackenArea();
     // Tells a page that went full screen itself that the full screen is over.
     void endPageFullScreen();

@@ -2,19 +2,18 @@
 
 #include "core/errors.h"
 #include "core/log.h"
-#include "shell/language.h"
+#include "player/page_downloads.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
-#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QWebChannel>
-#include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
@@ -154,6 +153,10 @@ const char kReleaseScript[] = R"JS(
 })();
 )JS";
 
+// How long an act of the user's allows what it allows: a download link
+// whose server is slow to answer still gets its dialog.
+constexpr qint64 kUserActMs = 10000;
+
 bool hasControlCharacter(const QString &text) {
     for (const QChar c : text)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
@@ -161,46 +164,48 @@ bool hasControlCharacter(const QString &text) {
     return false;
 }
 
-VexoWebPage::SaveChooser &saveChooser() {
-    static VexoWebPage::SaveChooser chooser = [](QWidget *parent, const QString &suggested) {
-        return QFileDialog::getSaveFileName(parent, Translate(QStringLiteral("Save File")),
-                                            suggested);
-    };
-    return chooser;
-}
-
-// What a browser does with a download: ask where to keep it, in the user's
-// download folder, and say what became of it.
-void offerDownload(QWebEngineDownloadRequest *download) {
-    const QString url = download->url().toString(QUrl::FullyEncoded);
-    QWidget *parent = nullptr;
-    if (QWebEngineView *view = QWebEngineView::forPage(download->page()))
-        parent = view->window();
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    const QString chosen =
-        saveChooser()(parent, QDir(folder).filePath(download->suggestedFileName()));
-    if (chosen.isEmpty()) {
-        WriteLog(QStringLiteral("Inf - Download refused: ") + url);
-        download->cancel();
-        return;
-    }
-    const QFileInfo target(chosen);
-    download->setDownloadDirectory(target.absolutePath());
-    download->setDownloadFileName(target.fileName());
-    WriteLog(QStringLiteral("Inf - Downloading ") + url + QStringLiteral(" to ") +
-             target.absoluteFilePath());
-    QObject::connect(download, &QWebEngineDownloadRequest::isFinishedChanged, download,
-                     [download, path = target.absoluteFilePath()] {
-                         if (download->state() == QWebEngineDownloadRequest::DownloadCompleted)
-                             WriteLog(QStringLiteral("Inf - Download finished: ") + path);
-                         else
-                             WriteLog(QStringLiteral("Err - Download failed: ") + path +
-                                      QStringLiteral(": ") + download->interruptReasonString());
-                     });
-    download->accept();
-}
-
 } // namespace
+
+// The user's clicks and keys reach the widget that renders a view's page,
+// which the view makes anew now and then: the application's events are
+// watched for it. Only what a user does counts; a page's own script never
+// comes this way.
+class UserActWatch : public QObject {
+public:
+    using QObject::QObject;
+
+    static void install() {
+        static UserActWatch *watch = nullptr;
+        if (!watch && qApp) {
+            watch = new UserActWatch(qApp);
+            qApp->installEventFilter(watch);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (isAct(event) && watched->isWidgetType())
+            if (auto *view =
+                    qobject_cast<QWebEngineView *>(static_cast<QWidget *>(watched)->parentWidget()))
+                if (view->focusProxy() == watched)
+                    if (auto *page = qobject_cast<VexoWebPage *>(view->page()))
+                        page->noteUserAct();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static bool isAct(QEvent *event) {
+        if (event->type() == QEvent::MouseButtonPress)
+            return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // The keys that follow a link or press a button; typing in a chat is
+        // no such act.
+        return !key->isAutoRepeat() && (key->key() == Qt::Key_Return ||
+                                        key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space);
+    }
+};
 
 // The object the link script talks to. Only what a link or a page's own
 // request could do comes this way: a page gets no more from the bridge than
@@ -240,7 +245,7 @@ private:
 };
 
 void VexoWebPage::setSaveChooser(SaveChooser chooser) {
-    saveChooser() = std::move(chooser);
+    SetDownloadSaveChooser(std::move(chooser));
 }
 
 void RegisterApplicationSchemes() {
@@ -264,6 +269,7 @@ void PrepareWebEngine() {
 
 VexoWebPage::VexoWebPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent) {
+    UserActWatch::install();
     installGuards();
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
@@ -339,7 +345,7 @@ QWebEngineProfile *VexoWebPage::sharedProfile() {
         for (const char *name : kSchemes)
             if (QWebEngineUrlScheme::schemeByName(name).name() == name)
                 p->installUrlSchemeHandler(name, handler);
-        QObject::connect(p, &QWebEngineProfile::downloadRequested, p, offerDownload);
+        QObject::connect(p, &QWebEngineProfile::downloadRequested, p, OfferDownload);
         return p;
     }();
     return profile;
@@ -492,19 +498,49 @@ bool VexoWebPage::decideNavigation(const QUrl &url, NavigationType type, bool is
     return filter(url.toString(QUrl::FullyEncoded), isMainFrame);
 }
 
-void VexoWebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg) {
-    if (!silent_)
-        QWebEnginePage::javaScriptAlert(securityOrigin, msg);
+bool VexoWebPage::takeUserAct() {
+    const bool waiting = userAct_.isValid() && !userAct_.hasExpired(kUserActMs);
+    userAct_.invalidate();
+    return waiting;
 }
 
-bool VexoWebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) {
-    return silent_ ? false : QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
+void VexoWebPage::logOncePerPage(const QString &what, const QString &line) {
+    // The page the view holds: a navigation that turns into a download, or
+    // that is still on its way, makes no entry of the history.
+    const QUrl shown = history()->currentItem().url().adjusted(QUrl::RemoveFragment);
+    if (shown != loggedPage_) {
+        loggedOnPage_.clear();
+        loggedPage_ = shown;
+    }
+    if (loggedOnPage_.contains(what))
+        return;
+    loggedOnPage_.insert(what);
+    WriteLog(line);
 }
 
-bool VexoWebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
-                                   const QString &defaultValue, QString *result) {
-    return silent_ ? false
-                   : QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
+void VexoWebPage::refuseDialog() {
+    logOncePerPage(QStringLiteral("dialog"), QStringLiteral("Inf - Script dialogs refused: ") +
+                                                 url().toString(QUrl::FullyEncoded));
+}
+
+void VexoWebPage::javaScriptAlert(const QUrl &, const QString &) {
+    refuseDialog();
+}
+
+bool VexoWebPage::javaScriptConfirm(const QUrl &, const QString &msg) {
+    // The engine asks here, with its own text, whether a page that wants to
+    // be asked before it is left may be left: it may, unasked.
+    if (msg == QCoreApplication::translate("QWebEnginePage",
+                                           "Are you sure you want to leave this page? Changes "
+                                           "that you made may not be saved."))
+        return true;
+    refuseDialog();
+    return false;
+}
+
+bool VexoWebPage::javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) {
+    refuseDialog();
+    return false;
 }
 
 void VexoWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QSet>
 #include <QUrl>
 #include <QWebEnginePage>
 
@@ -9,11 +11,12 @@ class QWebEngineProfile;
 class QWebEngineView;
 class QWidget;
 
-// The page class behind every web view of the player. "Silent" mode keeps
-// script dialogs (alerts, confirms, prompts) from popping up over the video,
-// as the player and ad views need; the troubleshooting page turns it off.
-// A view's navigation filter sees every navigation, of the page and of its
-// frames, before it happens.
+// The page class behind every web view of the player. No page puts a box
+// over the player: its script dialogs (alerts, confirms, prompts) are
+// refused at once and logged once per page, and a page that asks before it
+// is left ("beforeunload") is left without asking. A view's navigation
+// filter sees every navigation, of the page and of its frames, before it
+// happens.
 //
 // Links to the application's own schemes reach the filter exactly as the
 // page wrote them: a script in the pages catches the click and hands the raw
@@ -24,7 +27,10 @@ class QWidget;
 // the new windows a page asks for, which are logged and never opened.
 // Beyond that a page gets what an ordinary browser tab would: a request for
 // credentials is cancelled without a prompt, a device or notification
-// permission is refused at once, and a download is offered to the user.
+// permission is refused at once, and a download is offered to the user only
+// right after they clicked or pressed a key in the view. (A link of a scheme
+// the engine has no page for, mailto: or smb:, would go to the desktop's
+// handler once the filter let it through: each view's filter refuses them.)
 class VexoWebPage : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -34,8 +40,6 @@ public:
 
     explicit VexoWebPage(QWebEngineProfile *profile, QObject *parent = nullptr);
 
-    void setSilent(bool silent) { silent_ = silent; }
-    bool isSilent() const { return silent_; }
     void setNavigationFilter(NavigationFilter filter) { filter_ = std::move(filter); }
 
     // Shows a page the program wrote itself: it has no address for the
@@ -53,6 +57,16 @@ public:
     // folder, unless a test puts something else in.
     using SaveChooser = std::function<QString(QWidget *parent, const QString &suggestedPath)>;
     static void setSaveChooser(SaveChooser chooser);
+
+    // Whether the user clicked or pressed Enter or Space in this page's view
+    // within the last few seconds, an act nothing else has answered yet; a
+    // true answer uses it up, so one act of the user's allows one thing a
+    // page cannot have on its own (a save dialog, a page of the desktop's
+    // browser).
+    bool takeUserAct();
+    // Writes `line` to the log the first time `what` happens on the page
+    // shown now.
+    void logOncePerPage(const QString &what, const QString &line);
 
     // One in-memory profile for the whole run: nothing of the pages' state is
     // written to disk, and tests never share state through a profile folder.
@@ -99,6 +113,7 @@ private:
     bool decideNavigation(const QUrl &url, NavigationType type, bool isMainFrame);
     void installGuards();
     void refuseWindow(const QString &url);
+    void refuseDialog();
     // After every load of the page the view was last sent to. A renderer collects the documents a
     // page left only when its script engine gets round to it, which a page that animates a picture
     // never lets it do: a player that zapped between channels grew by megabytes per channel. Put
@@ -106,8 +121,13 @@ private:
     // No page can ask for this, nor call the engine's collection itself.
     void purgeRenderer();
 
-    bool silent_ = false;
+    friend class UserActWatch;
+    void noteUserAct() { userAct_.start(); }
+
     NavigationFilter filter_;
+    QElapsedTimer userAct_;      // invalid when no act is waiting
+    QSet<QString> loggedOnPage_; // what was logged about the page at loggedPage_
+    QUrl loggedPage_;
     QUrl approved_;
     bool ownPageComing_ = false;
     QUrl lastAccepted_; // the main frame's newest navigation

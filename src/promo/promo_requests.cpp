@@ -1,8 +1,8 @@
 #include "promo/promo_requests.h"
 
 #include "core/addresses.h"
+#include "player/url_match.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace Promo {
@@ -97,11 +97,21 @@ QString ShareAddress(ShareSite site, const AddressTable &a, const QString &share
     return {};
 }
 
-bool AdStripFollows(const QString &url) {
-    static const QRegularExpression refused(
-        QStringLiteral("^\\s*(vexo|veet|pagev|page|javascript|file|data|view-source):"),
-        QRegularExpression::CaseInsensitiveOption);
-    return !refused.match(url).hasMatch();
+AdStripStep DecideAdStripNavigation(const QString &url, const QString &adClickHost) {
+    // Its own blank page, and the blank and inline frames of an ad.
+    if (url == QLatin1String("about:blank") || url.startsWith(QLatin1String("about:blank#")) ||
+        url.startsWith(QLatin1String("about:blank?")) || url == QLatin1String("about:srcdoc"))
+        return AdStripStep::Follow;
+    // Read strictly, as the browser reads it: a scheme hidden behind white
+    // space or a backslash is no web address.
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme();
+    if (!parsed.isValid() || url != url.trimmed() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return AdStripStep::Refuse;
+    if (UrlMatch::onHost(url, adClickHost))
+        return AdStripStep::OpenInBrowser;
+    return AdStripStep::Follow;
 }
 
 } // namespace Promo

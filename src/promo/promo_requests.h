@@ -43,10 +43,14 @@ QString PreviewAddress(const QString &serviceBase, bool veetle, int type,
 // the wide form from a cover 741 pixels wide, the Veetle forms for Veetle.
 QString AdPageFor(const QString &adPageUrl, bool veetle, int coverWidth);
 
-// Whether the advertisement strip follows a link: it keeps to web pages.
-// A link of the application's schemes, or one the engine would never open
-// (javascript:, file:, data:, view-source:), leaves the strip as it is.
-bool AdStripFollows(const QString &url);
+// What the advertisement strip does with a navigation. It keeps to web
+// pages (http, https) and its own blank page: anything else (the
+// application's schemes, javascript:, file:, mailto:, smb:, ...) is refused
+// and leaves the strip as it is. A click on an advertisement (a web address
+// on `adClickHost`) opens the sponsor's page in the user's browser, where it
+// has room, and leaves the strip too.
+enum class AdStripStep { Follow, OpenInBrowser, Refuse };
+AdStripStep DecideAdStripNavigation(const QString &url, const QString &adClickHost);
 
 enum class ShareSite { Facebook, Twitter, Digg, StumbleUpon };
 // The share page of `site` for `shareText` (percent-encoded); the product's

@@ -54,9 +54,19 @@ PromoRoom::PromoRoom(PromoControls ui, MainState &state, ConfigStore &config,
     connect(ui_.websiteEntry, &QAction::triggered, this, &PromoRoom::visitWebsite);
     connect(ui_.homePageButton, &QPushButton::clicked, this, &PromoRoom::openHomePage);
     connect(ui_.stage, &PlayerStage::adLoaded, this, &PromoRoom::adPageLoaded);
-    ui_.stage->setAdNavigationFilter([](const QString &url, bool) {
-        if (Promo::AdStripFollows(url))
+    ui_.stage->setAdNavigationFilter([this](const QString &url, bool) {
+        switch (Promo::DecideAdStripNavigation(url, addresses_.AdClickHost())) {
+        case Promo::AdStripStep::Follow:
             return true;
+        case Promo::AdStripStep::OpenInBrowser:
+            // Asked from inside the engine: the browser starts once it is
+            // done asking.
+            if (ui_.stage->adStripActedOn())
+                QTimer::singleShot(0, this, [this, url] { open_(QUrl(url)); });
+            break;
+        case Promo::AdStripStep::Refuse:
+            break;
+        }
         WriteLog(QStringLiteral("true ") + url);
         return false;
     });
@@ -164,7 +174,10 @@ void PromoRoom::reloadAdStrip(bool veetle) {
 }
 
 void PromoRoom::followAdLink(const QString &url) {
-    ui_.stage->loadAd(QUrl(url));
+    // The sponsor's page, cut to the strip's size, would show nothing: it
+    // opens in the user's browser, when the user clicked for it.
+    if (ui_.stage->viewActedOn())
+        open_(QUrl(url));
 }
 
 void PromoRoom::adPageLoaded(const QString &url) {
@@ -207,7 +220,6 @@ void PromoRoom::likeClicked() {
 }
 
 void PromoRoom::showTroubleshooting() {
-    ui_.stage->setSilent(false);
     ui_.stage->load(QUrl(addresses_.ServiceBase() + QStringLiteral("/vexo_trouble.html")));
     ui_.window->setWindowTitle(QStringLiteral("Tamsel Vexo Player - Troubleshooting"));
     emit playerViewTaken();

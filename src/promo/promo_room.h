@@ -51,7 +51,7 @@ public:
     void openVeetleTopPage(int page);
 
     void reloadAdStrip(bool veetle);
-    // A link in the player's page that belongs in the strip.
+    // A link in the player's page to the advertisements' click host.
     void followAdLink(const QString &url);
     void adPageLoaded(const QString &url);
     void showAdStripNow();

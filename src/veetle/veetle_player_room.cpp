@@ -68,7 +68,6 @@ void VeetlePlayerRoom::followLink(const QString &channelId) {
 void VeetlePlayerRoom::play(const QString &linkedId) {
     // The page playing now is left: its clean-up is not for the next one.
     ui_.cleanUpTimer->stop();
-    ui_.stage->setSilent(true);
     ui_.stage->cover();
     // Waits and the stream request below let other handlers run; a
     // newer playback started meanwhile wins, and this one stops.

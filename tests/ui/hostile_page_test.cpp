@@ -1,125 +1,12 @@
 // What a hostile page gets from the three web views (player, chat,
 // advertisement): no further than an ordinary browser tab would.
-#include "main_window_fixture.h"
+#include "hostile_fixture.h"
 
-#include "player/player_stage.h"
-
-#include "core/log.h"
-#include "player/player_room.h"
-#include "player/vexo_web_page.h"
-
-#include "loopback_http_server.h"
-#include "web_eval.h"
-
+#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
-#include <QMap>
-#include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineView>
-
-#include <gtest/gtest.h>
-
-namespace {
-
-// The product's pages, the Justin.tv chat pages, the Veetle site and the ad
-// host on one server of the test's own; every other site is `elsewhere`,
-// which no view may ever reach.
-struct HostileFixture {
-    loopback::Server service;
-    loopback::Server elsewhere;
-    MainWindowFixture f;
-    QMap<QByteArray, QByteArray> pages; // path -> HTML
-    QStringList refusedWindows;
-
-    HostileFixture() {
-        service.setHandler([this](const loopback::Request &r) {
-            const QByteArray path = r.requestLine.split(' ').value(1).split('?').first();
-            if (path == "/auth")
-                return loopback::simple(401, "Unauthorized", "",
-                                        {{"WWW-Authenticate", "Basic realm=\"vexo\""}});
-            if (path.startsWith("/veetle/download.php/"))
-                return loopback::simple(
-                    200, "OK", "payload of the download",
-                    {{"Content-Type", "application/octet-stream"},
-                     {"Content-Disposition", "attachment; filename=setup.bin"}});
-            return loopback::simple(200, "OK", pages.value(path, "<html><body>page</body></html>"),
-                                    {{"Content-Type", "text/html; charset=utf-8"}});
-        });
-        elsewhere.reply(loopback::simple(200, "OK", "<html><body>elsewhere</body></html>",
-                                         {{"Content-Type", "text/html"}}));
-        const QString base = service.url("");
-        const QString host = AddressTable::hostOf(base);
-        for (const auto &[name, value] : std::initializer_list<std::pair<const char *, QString>>{
-                 {"ServiceBase", base},
-                 {"ServiceDomain", host},
-                 {"JustinSiteBase", base + "/justin"},
-                 {"VeetleSiteBase", base + "/veetle"},
-                 {"FlashPlayerDomain", host},
-                 {"AdPageUrl", base + "/ads.vexo.com/vexo_ad.html"},
-             })
-            f.addresses.set(name, value);
-        f.writeConfig("    <LogFile>TRUE</LogFile>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n");
-        ResetLogForNewRun();
-        TVexo_Main &w = f.createAndShow();
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
-        w.stage().setCoin([] { return false; });
-        for (QWebEngineView *view : views())
-            QObject::connect(static_cast<VexoWebPage *>(view->page()), &VexoWebPage::windowRefused,
-                             &w, [this](const QString &url) { refusedWindows << url; });
-    }
-    ~HostileFixture() {
-        SetLogEnabled(false);
-        VexoWebPage::setSaveChooser({});
-    }
-    TVexo_Main &w() { return *f.window; }
-    QList<QWebEngineView *> views() { return {w().WebBrowser1, w().WebBrowser2, w().AdBrowser}; }
-    QByteArray log() const { return f.home.read("VexoPlayer.log"); }
-    bool logHas(const QString &line) {
-        return testenv::waitUntil([&] { return log().contains(line.toUtf8() + "\r\n"); }, 10000);
-    }
-    // Loads `url` into `view` and waits until it has arrived.
-    bool open(QWebEngineView *view, const QString &url) {
-        bool done = false;
-        const auto c =
-            QObject::connect(view->page(), &QWebEnginePage::loadingChanged, view,
-                             [&](const QWebEngineLoadingInfo &info) {
-                                 if (info.url() == QUrl(url) &&
-                                     info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
-                                     done = true;
-                             });
-        view->setUrl(QUrl(url));
-        const bool ok = testenv::waitUntil([&] { return done; }, 20000);
-        QObject::disconnect(c);
-        return ok;
-    }
-    // Clicks the element `id` through the page's own script.
-    void click(QWebEngineView *view, const QString &id) {
-        view->page()->runJavaScript(
-            QStringLiteral("document.getElementById('%1').click();").arg(id));
-    }
-    // A click of the user's: real mouse events on the view's renderer.
-    static void mouseClick(QWebEngineView *view, QPoint at) {
-        QWidget *renderer = view->focusProxy();
-        QMouseEvent press(QEvent::MouseButtonPress, at, renderer->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, renderer->mapToGlobal(at),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(renderer, &press);
-        QCoreApplication::sendEvent(renderer, &release);
-    }
-};
-
-QByteArray linkPage(const QList<QPair<QString, QString>> &links) {
-    QByteArray html = "<html><body>";
-    for (const auto &[id, href] : links)
-        html += "<a id='" + id.toUtf8() + "' href='" + href.toHtmlEscaped().toUtf8() + "'>" +
-                id.toUtf8() + "</a> ";
-    return html + "</body></html>";
-}
-
-} // namespace
+#include <QTimer>
 
 TEST(HostilePage, AnAddressThatOnlyMentionsAnAllowedSiteGetsNowhere) {
     HostileFixture h;
@@ -274,36 +161,6 @@ TEST(HostilePage, PermissionRequestsAreRefusedAtOnce) {
     EXPECT_EQ(answers.toString(), "no devices,no position,notification denied");
 }
 
-TEST(HostilePage, ADownloadTheFilterLetsThroughIsOfferedAndSaved) {
-    HostileFixture h;
-    TVexo_Main &w = h.w();
-    QTemporaryDir downloads;
-    QStringList suggested;
-    QString answer = downloads.filePath("kept.bin");
-    VexoWebPage::setSaveChooser([&](QWidget *parent, const QString &path) {
-        EXPECT_EQ(parent, &w);
-        suggested << path;
-        return answer;
-    });
-    h.pages["/links.html"] = linkPage({{"get", h.service.url("/veetle/download.php/setup")}});
-    ASSERT_TRUE(h.open(w.WebBrowser1, h.service.url("/links.html")));
-    h.click(w.WebBrowser1, "get");
-    ASSERT_TRUE(h.logHas("Inf - Download finished: " + downloads.filePath("kept.bin")));
-    QFile kept(downloads.filePath("kept.bin"));
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), "payload of the download");
-    ASSERT_EQ(suggested.size(), 1);
-    EXPECT_TRUE(suggested.first().endsWith("/setup.bin")) << suggested.first();
-    EXPECT_TRUE(h.log().contains("Inf - Downloading " +
-                                 h.service.url("/veetle/download.php/setup").toUtf8()));
-
-    // Refused in the dialog: nothing is kept, and the log says so.
-    answer.clear();
-    h.click(w.WebBrowser1, "get");
-    EXPECT_TRUE(h.logHas("Inf - Download refused: " + h.service.url("/veetle/download.php/setup")));
-    EXPECT_EQ(QDir(downloads.path()).entryList(QDir::Files), QStringList{"kept.bin"});
-}
-
 TEST(HostilePage, AnApplicationLinkInTheAdStripLeavesTheStripAsItWas) {
     HostileFixture h;
     TVexo_Main &w = h.w();
@@ -322,3 +179,175 @@ TEST(HostilePage, AnApplicationLinkInTheAdStripLeavesTheStripAsItWas) {
               QVariant("the advertisement"));
     EXPECT_TRUE(w.state().CurrentChannel.isEmpty());
 }
+
+namespace {
+
+// Stands in for the desktop's handlers of the schemes no page of ours uses.
+class DesktopHandlers : public QObject {
+    Q_OBJECT
+public:
+    explicit DesktopHandlers(const QStringList &schemes) : schemes_(schemes) {
+        for (const QString &scheme : schemes_)
+            QDesktopServices::setUrlHandler(scheme, this, "handle");
+    }
+    ~DesktopHandlers() override {
+        for (const QString &scheme : schemes_)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> handed;
+
+public slots:
+    void handle(const QUrl &url) { handed << url; }
+
+private:
+    QStringList schemes_;
+};
+
+// Closes every modal box that shows, and keeps its class.
+struct ModalWatch {
+    QStringList boxes;
+    QTimer timer;
+    ModalWatch() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                boxes << box->metaObject()->className();
+                box->close();
+            }
+        });
+        timer.start(10);
+    }
+};
+
+} // namespace
+
+TEST(HostilePage, TheAdStripHandsNoLinkOfAnotherSchemeToTheDesktop) {
+    HostileFixture h;
+    TVexo_Main &w = h.w();
+    h.showEveryView();
+    const QStringList links = {
+        "smb://server/share",     "mailto:someone@example.com", "tel:+40123",
+        "irc://irc.example/chan", "ssh://host.example",         "sftp://host.example/f",
+        "ftp://host.example/f",   "news:comp.lang.c",           "magnet:?xt=urn:btih:abc",
+        "made-up-scheme:x"};
+    QStringList schemes;
+    QList<QPair<QString, QString>> ids;
+    for (const QString &link : links) {
+        schemes << QUrl(link).scheme();
+        ids.append({QStringLiteral("l%1").arg(ids.size()), link});
+    }
+    DesktopHandlers desktop(schemes);
+    h.pages["/ads.vexo.com/vexo_ad.html"] =
+        "<p id='ad' style='margin:0'>the advertisement</p>" + linkPage(ids);
+    const QString ad = h.service.url("/ads.vexo.com/vexo_ad.html");
+    ASSERT_TRUE(h.open(w.AdBrowser, ad));
+    for (const auto &[id, link] : ids) {
+        SCOPED_TRACE(link.toStdString());
+        // One click of the user's on the link: refused and logged, and the
+        // desktop hears nothing.
+        EXPECT_TRUE(h.userClick(w.AdBrowser, id, [&, link = link] {
+            return h.log().contains(("true " + link).toUtf8()) || !desktop.handed.isEmpty();
+        }));
+        EXPECT_TRUE(desktop.handed.isEmpty()) << desktop.handed.first().toString().toStdString();
+        desktop.handed.clear();
+    }
+    EXPECT_EQ(w.AdBrowser->url().toString(), ad);
+}
+
+TEST(HostilePage, NoPagePutsABoxOverThePlayer) {
+    HostileFixture h;
+    TVexo_Main &w = h.w();
+    h.showEveryView();
+    ModalWatch modal;
+    const QByteArray dialogs = "<html><body><script>window.answers = [];"
+                               "for (var i = 0; i < 20; ++i) { alert('a' + i);"
+                               " answers.push(confirm('c')); answers.push(prompt('p', 'd')); }"
+                               "window.done = true;</script></body></html>";
+    h.pages["/dialogs.html"] = dialogs;
+    h.pages["/justin/chat/embed"] = dialogs;
+    h.pages["/ads.vexo.com/vexo_ad2.html"] = dialogs;
+    h.pages["/vexo_trouble.html"] = dialogs;
+    const QString urls[] = {h.service.url("/dialogs.html"),
+                            h.service.url("/justin/chat/embed?channel=x"),
+                            h.service.url("/ads.vexo.com/vexo_ad2.html")};
+    const auto finished = [&](QWebEngineView *view) {
+        return testenv::waitUntil(
+            [&] { return testenv::evaluate(view->page(), "window.done === true").toBool(); });
+    };
+    const auto answeredNo = [&](QWebEngineView *view) {
+        return testenv::evaluate(view->page(),
+                                 "answers.length === 40 && answers.every("
+                                 "function (a) { return a === false || a === null; })");
+    };
+    for (int v = 0; v < 3; ++v) {
+        QWebEngineView *view = h.views()[v];
+        SCOPED_TRACE(view->objectName().toStdString());
+        ASSERT_TRUE(h.open(view, urls[v]));
+        EXPECT_TRUE(finished(view));
+        EXPECT_EQ(answeredNo(view), QVariant(true));
+        EXPECT_EQ(h.logCount("Inf - Script dialogs refused: " + urls[v] + "\r\n"), 1);
+    }
+    // The troubleshooting page too.
+    w.Button6->click();
+    EXPECT_TRUE(finished(w.WebBrowser1));
+    EXPECT_EQ(answeredNo(w.WebBrowser1), QVariant(true));
+    EXPECT_TRUE(modal.boxes.isEmpty()) << modal.boxes.join(' ').toStdString();
+
+    // A page that wants to be asked before it is left, after a click of the
+    // user's (without one the engine asks nothing): left, unasked.
+    h.pages["/stay.html"] = "<html><body style='margin:0'><div id='pad' style='width:300px;"
+                            "height:40px'>pad</div><script>"
+                            "document.addEventListener('mousedown', function () {"
+                            " window.clicked = true; });"
+                            "window.onbeforeunload = function (e) { e.preventDefault();"
+                            " e.returnValue = 'stay'; return 'stay'; };</script></body></html>";
+    h.pages["/justin/chat/embed"] = h.pages["/stay.html"];
+    const QString stays[] = {h.service.url("/stay.html"),
+                             h.service.url("/justin/chat/embed?channel=stay")};
+    for (int v = 0; v < 2; ++v) {
+        QWebEngineView *view = h.views()[v];
+        SCOPED_TRACE(view->objectName().toStdString());
+        ASSERT_TRUE(h.open(view, stays[v]));
+        ASSERT_TRUE(h.userClick(view, "pad", [&] {
+            return testenv::evaluate(view->page(), "window.clicked === true").toBool();
+        }));
+        EXPECT_TRUE(h.open(view, "about:blank"));
+    }
+    EXPECT_TRUE(modal.boxes.isEmpty()) << modal.boxes.join(' ').toStdString();
+}
+
+TEST(HostilePage, AnAdClickOpensTheSponsorInTheUsersBrowser) {
+    HostileFixture h;
+    TVexo_Main &w = h.w();
+    h.showEveryView();
+    const QString click = h.clicks.url("/click?ad=1");
+    h.pages["/ads.vexo.com/vexo_ad.html"] =
+        "<p id='ad' style='margin:0'>the advertisement</p>" + linkPage({{"go", click}});
+    const QString ad = h.service.url("/ads.vexo.com/vexo_ad.html");
+    ASSERT_TRUE(h.open(w.AdBrowser, ad));
+    // A click by the page's own script is nobody's: nothing opens.
+    h.click(w.AdBrowser, "go");
+    EXPECT_TRUE(h.logHas("true " + click));
+    EXPECT_TRUE(h.opened.isEmpty());
+    // The user's click opens the sponsor in their browser; the strip keeps
+    // its advertisement.
+    ASSERT_TRUE(h.userClick(w.AdBrowser, "go", [&] { return !h.opened.isEmpty(); }));
+    EXPECT_EQ(h.opened, QList<QUrl>{QUrl(click)});
+    EXPECT_EQ(w.AdBrowser->url().toString(), ad);
+    EXPECT_EQ(testenv::evaluate(w.AdBrowser->page(), "document.getElementById('ad').textContent"),
+              QVariant("the advertisement"));
+
+    // An advertisement in the player's page goes the same way.
+    const QString inPlayer = h.clicks.url("/click?ad=2");
+    h.pages["/links.html"] = linkPage({{"go", inPlayer}});
+    ASSERT_TRUE(h.open(w.WebBrowser1, h.service.url("/links.html")));
+    h.click(w.WebBrowser1, "go");
+    EXPECT_TRUE(h.logHas("true " + inPlayer));
+    ASSERT_TRUE(h.userClick(w.WebBrowser1, "go", [&] { return h.opened.size() == 2; }));
+    EXPECT_EQ(h.opened.last(), QUrl(inPlayer));
+    EXPECT_EQ(w.AdBrowser->url().toString(), ad);
+    EXPECT_TRUE(w.WebBrowser1->url().toString().endsWith("/links.html"));
+    EXPECT_TRUE(h.clicks.requests().isEmpty())
+        << h.clicks.requests().first().requestLine.toStdString();
+}
+
+#include "hostile_page_test.moc"

@@ -224,9 +224,8 @@ TEST(Sharing, TheButtonsTheLikeImageAndTheWebLinks) {
     EXPECT_EQ(p.opened.last().toString(QUrl::FullyEncoded),
               w.addresses().JustinSiteBase() + "/some%2Fchan");
 
-    // Troubleshooting: script dialogs allowed, the help page, the caption.
+    // Troubleshooting: the help page, the caption.
     w.Button6->click();
-    EXPECT_FALSE(static_cast<VexoWebPage *>(w.WebBrowser1->page())->isSilent());
     EXPECT_EQ(w.WebBrowser1->url().toString(), w.addresses().ServiceBase() + "/vexo_trouble.html");
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Troubleshooting");
 

@@ -297,11 +297,9 @@ TEST(Startup, TheWindowPaintsBeforeItsPagesAreMadeAndTheyComeWiredAfter) {
             << view->objectName().toStdString();
     }
     EXPECT_TRUE(w.WebBrowser1->isVisible());
-    // What the rooms set before the pages existed: the picture's silence and
-    // black ground (from the first show), the ad strip's silence and its load.
-    EXPECT_TRUE(madePage(w.WebBrowser1)->isSilent());
+    // What the rooms set before the pages existed: the picture's black
+    // ground (from the first show) and the ad strip's load.
     EXPECT_EQ(madePage(w.WebBrowser1)->backgroundColor(), QColor(Qt::black));
-    EXPECT_TRUE(madePage(w.AdBrowser)->isSilent());
     EXPECT_TRUE(testenv::waitUntil([&] { return !w.AdBrowser->url().isEmpty(); }));
     // Views made later get their page at once.
     std::unique_ptr<QWebEngineView> later(VexoWebPage::createView("later", nullptr));
@@ -314,12 +312,12 @@ TEST(Startup, DeferredPagesAreMadeWhenFirstNeeded) {
     MainWindowFixture f;
     f.pagesAfterFirstPaint = true;
     TVexo_Main &w = f.create();
-    w.stage().setSilent(true);
+    w.stage().blackenArea();
     EXPECT_FALSE(hasAnyPage(w.WebBrowser1));
     QWebEnginePage *page = VexoWebPage::pageOf(w.WebBrowser1);
     EXPECT_EQ(page, madePage(w.WebBrowser1));
     ASSERT_NE(madePage(w.WebBrowser1), nullptr);
-    EXPECT_TRUE(madePage(w.WebBrowser1)->isSilent());
+    EXPECT_EQ(madePage(w.WebBrowser1)->backgroundColor(), QColor(Qt::black));
     EXPECT_NE(madePage(w.WebBrowser2), nullptr);
     EXPECT_NE(madePage(w.AdBrowser), nullptr);
     // The rooms' wiring reached the page: the player's navigation filter

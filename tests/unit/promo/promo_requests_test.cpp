@@ -118,3 +118,44 @@ TEST(Promo, ShareAddresses) {
     EXPECT_EQ(ShareAddress(ShareSite::StumbleUpon, a, text),
               "http://su.example/submit?url=http://home.example/&title=" + enc);
 }
+
+TEST(Promo, TheAdStripKeepsToWebPagesAndSendsAdClicksToTheBrowser) {
+    using Step = AdStripStep;
+    const QString click = "click.example:8080";
+    const struct {
+        const char *url;
+        Step step;
+    } cases[] = {
+        {"http://127.0.0.1:18481/ads.vexo.com/vexo_ad.html", Step::Follow},
+        {"https://sponsor.example/landing", Step::Follow},
+        {"about:blank", Step::Follow},
+        {"http://click.example:8080/click?ad=1", Step::OpenInBrowser},
+        {"https://click.example:8080/click?ad=2", Step::OpenInBrowser},
+        // Only mentioning the click host is no click.
+        {"http://other.example/?u=http://click.example:8080/", Step::Follow},
+        {"http://click.example:9090/click?ad=1", Step::Follow},
+        {"about:blank#x", Step::Follow},
+        {"about:srcdoc", Step::Follow},
+        {"about:settings", Step::Refuse},
+        {"smb://server/share", Step::Refuse},
+        {"mailto:someone@example.com", Step::Refuse},
+        {"tel:+40123", Step::Refuse},
+        {"irc://irc.example/chan", Step::Refuse},
+        {"ssh://host", Step::Refuse},
+        {"sftp://host/x", Step::Refuse},
+        {"ftp://host/x", Step::Refuse},
+        {"news:comp.lang", Step::Refuse},
+        {"magnet:?xt=urn:btih:abc", Step::Refuse},
+        {"made-up-scheme:whatever", Step::Refuse},
+        {"vexo://evil", Step::Refuse},
+        {"pagev://2", Step::Refuse},
+        {"javascript:alert(1)", Step::Refuse},
+        {"file:///etc/passwd", Step::Refuse},
+        {"data:text/html,hi", Step::Refuse},
+        {"view-source:http://x.example/", Step::Refuse},
+        {" http://sponsor.example/", Step::Refuse},
+        {"", Step::Refuse},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DecideAdStripNavigation(c.url, click), c.step) << c.url;
+}
