@@ -55,7 +55,7 @@ FavoritesRoom::FavoritesRoom(FavoritesControls ui, MainState &state, TKorvel_Ini
     };
     onJustinPage(ui_.favoritesViewEntry, &FavoritesRoom::showFavorites);
     onJustinPage(ui_.allChannelsEntry, &FavoritesRoom::showAllChannels);
-    connect(ui_.favoritesEntry, &QAction::triggered, this, &FavoritesRoom::switchView);
+    connect(ui_.favoritesEntry, &QAction::triggered, this, &FavoritesRoom::showFavoritesInSight);
     for (QAction *entry : ui_.addEntries)
         onJustinPage(entry, &FavoritesRoom::addChannel);
     onJustinPage(ui_.editEntry, &FavoritesRoom::editSelectedChannel);
@@ -168,16 +168,11 @@ void FavoritesRoom::showAllChannels() {
     emit fullListRequested();
 }
 
-void FavoritesRoom::toggleFavorites() {
-    if (state_.FavoritesMode)
-        showAllChannels();
-    else
-        showFavorites();
-}
-
-void FavoritesRoom::switchView() {
+void FavoritesRoom::showFavoritesInSight() {
     emit justinPageWanted();
-    toggleFavorites();
+    showFavorites();
+    // The entry flips its own mark when chosen; it marks the view shown.
+    ui_.favoritesEntry->setChecked(state_.FavoritesMode);
 }
 
 void FavoritesRoom::fitListMenu() {

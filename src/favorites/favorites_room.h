@@ -54,10 +54,9 @@ public:
     // The list's title names the view shown, in the language shown.
     void captionList();
     void showAllChannels();
-    void toggleFavorites();
-    // The user asks for the other view: the Justin.tv page comes forward
-    // with it.
-    void switchView();
+    // "Favorite Channels" (F): the favorites, on the Justin.tv page brought
+    // forward, whichever view or page was in sight.
+    void showFavoritesInSight();
     void fitListMenu();
     void addChannel();
     void editSelectedChannel();

@@ -150,6 +150,9 @@ void TVexo_Main::FormShow() {
     if (config_.ReadBoolean(ConfigKeys::FavoritesMode, false)) {
         favorites_->showFavorites();
         favoritesViewNotRestored_ = !state_.FavoritesMode;
+        // They come back in sight, on their page, as they were left.
+        if (state_.FavoritesMode)
+            showJustinPage();
     }
     if (!Timer_play->isActive())
         Timer_play->start();

@@ -167,7 +167,8 @@ void TVexo_Main::connectRooms() {
     connect(display_, &DisplayRoom::searchRequested, favorites_, &FavoritesRoom::search);
     connect(display_, &DisplayRoom::minimizeRequested, tray_, &TrayRoom::minimizeToTray);
     connect(display_, &DisplayRoom::aboutRequested, tray_, &TrayRoom::showAbout);
-    connect(display_, &DisplayRoom::favoritesViewRequested, favorites_, &FavoritesRoom::switchView);
+    connect(display_, &DisplayRoom::favoritesViewRequested, favorites_,
+            &FavoritesRoom::showFavoritesInSight);
     connect(tray_, &TrayRoom::fullModeRequested, display_, &DisplayRoom::fullMode);
 
     connect(appearance_, &AppearanceRoom::listSideChosen, layout_, [this](int side) {
