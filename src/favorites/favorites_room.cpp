@@ -128,6 +128,18 @@ void FavoritesRoom::addSelectedChannel() {
     // A refused write raises "Unable to write to ..." to the application.
     favorites_.WriteString(c.Name(), QStringLiteral("Description"), c.Title());
     favorites_.WriteString(c.Name(), QStringLiteral("Category"), ui_.justinCategory());
+    ui_.lines->noteAtCurrentLine(Translate(QStringLiteral("Added to your favorites.")));
+}
+
+void FavoritesRoom::confirmAdded(const QString &name) {
+    // Its line, chosen, says so. The file's sections are matched without
+    // regard to case: a namesake keeps its own spelling.
+    for (int i = 0; i < state_.JustinChannels.size(); ++i)
+        if (state_.JustinChannels.at(i).Name().compare(name, Qt::CaseInsensitive) == 0) {
+            ui_.lines->setCurrentRow(i);
+            ui_.lines->noteAtCurrentLine(Translate(QStringLiteral("Added to your favorites.")));
+            return;
+        }
 }
 
 void FavoritesRoom::removeSelectedChannel() {
@@ -194,10 +206,11 @@ void FavoritesRoom::addChannel() {
         new TVexo_AddChannel(favorites_, state_, ui_.lines->currentRow(), addresses_.JustinDomain(),
                              addresses_.JustinSiteBase(), ui_.window);
     dialog->EditMode = false;
-    connect(dialog, &TVexo_AddChannel::channelAdded, this, [this] {
+    connect(dialog, &TVexo_AddChannel::channelAdded, this, [this](const QString &name) {
         // Entered anew even when it is shown, so the new channel appears.
         state_.FavoritesMode = false;
         showFavorites();
+        confirmAdded(name);
     });
     showModal(dialog);
 }

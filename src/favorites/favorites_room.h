@@ -88,6 +88,8 @@ private:
     FavoritesControls ui_;
     MainState &state_;
     void showModal(QDialog *dialog);
+    // The favorite just added, chosen in the list, says it was added.
+    void confirmAdded(const QString &name);
 
     TKorvel_IniCtrl &favorites_;
     const AddressTable &addresses_;

@@ -35,6 +35,8 @@ public:
     void channelStarted(const QString &channel);
     // A channel without a chat (Veetle) plays: the panel cannot be shown.
     void channelWithoutChat();
+    // The texts it set follow the language now chosen.
+    void retranslate();
     // The chat view's filter: its chat and empty pages only.
     bool allowNavigation(const QString &url) const;
 
@@ -51,9 +53,14 @@ private:
     // The button and the menu entry say what a click would do.
     void captionToggles();
 
+    // Shown without a channel's chat to load: a dark page that says the
+    // chat comes once a channel plays.
+    void showWaitingWord();
+
     ChatControls ui_;
     MainState &state_;
     ConfigStore &config_;
     const AddressTable &addresses_;
     bool shown_ = false;
+    bool waitingWordShown_ = false;
 };
