@@ -211,6 +211,21 @@ void TVexo_Main::settingsApplied() {
             failure);
 }
 
+void TVexo_Main::followLanguage(const QString &language) {
+    LoadLanguage(this, QStringLiteral("TVWindow"), language);
+    // What the rooms set at run time follows at once, not at its next
+    // change: the captions that say a state, the lists' entries, the chat's
+    // word, the window's caption.
+    favorites_->captionList();
+    layout_->captionListToggles();
+    chat_->retranslate();
+    justin_->retranslate();
+    veetleList_->retranslate();
+    listPages_->tipTabsWithCaptions();
+    if (state_.CaptionText)
+        setWindowTitle(state_.CaptionText());
+}
+
 void TVexo_Main::showJustinPage() {
     listPages_->bringJustinForward();
 }

@@ -177,9 +177,7 @@ void TVexo_Main::connectRooms() {
         else
             layout_->putListRight();
     });
-    connect(appearance_, &AppearanceRoom::languageChosen, this, [this](const QString &language) {
-        LoadLanguage(this, QStringLiteral("TVWindow"), language);
-    });
+    connect(appearance_, &AppearanceRoom::languageChosen, this, &TVexo_Main::followLanguage);
     connect(appearance_, &AppearanceRoom::alwaysOnTopChecked, display_,
             &DisplayRoom::markAlwaysOnTop);
     connect(appearance_, &AppearanceRoom::settingsClosed, this, &TVexo_Main::settingsApplied);

@@ -107,10 +107,13 @@ void PlayerRoom::startJustin(const QString &name, const QString &line, bool shar
     emit justinChannelStarted(name);
     // The load itself finishes later; a failure takes the caption back and
     // puts the share text back (pageLoaded).
-    ui_.window->setWindowTitle(
-        QLatin1String(kTitle) + QStringLiteral(" - ") + Translate(QStringLiteral("Watching")) +
-        QStringLiteral(" \"") + line + QStringLiteral("\" ") +
-        Translate(QStringLiteral("broadcasted by")) + QLatin1Char(' ') + name);
+    state_.CaptionText = [line, name] {
+        return QLatin1String(kTitle) + QStringLiteral(" - ") +
+               Translate(QStringLiteral("Watching")) + QStringLiteral(" \"") + line +
+               QStringLiteral("\" ") + Translate(QStringLiteral("broadcasted by")) +
+               QLatin1Char(' ') + name;
+    };
+    ui_.window->setWindowTitle(state_.CaptionText());
     if (share)
         state_.ShareText =
             PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);
@@ -135,6 +138,7 @@ void PlayerRoom::play() {
 void PlayerRoom::stop() {
     pending_ = {};
     ui_.stage->load(QUrl(PlayerAddresses::blankPage(addresses_)));
+    state_.CaptionText = nullptr;
     ui_.window->setWindowTitle(QLatin1String(kTitle));
     // The blank page's load arms the same; should its report be overtaken by
     // a late one of the page just left, the cover still goes.
@@ -164,6 +168,7 @@ void PlayerRoom::pageLoaded(const QString &url, bool loaded) {
         // The view has left the page before, so the caption must not name
         // it; and the engine's error page, with its Reload button, is
         // replaced by a word of our own.
+        state_.CaptionText = nullptr;
         ui_.window->setWindowTitle(QLatin1String(kTitle));
         emit playbackStopped();
         showFailure(channel, failed);
