@@ -38,8 +38,7 @@ TVexo_AddChannel::TVexo_AddChannel(TKorvel_IniCtrl &favorites, const MainState &
                                    int selectedRow, const QString &justinDomain,
                                    const QString &justinSiteBase, QWidget *parent)
     : QDialog(parent), favorites_(favorites), state_(state), selectedRow_(selectedRow),
-      justinDomain_(justinDomain),
-      example_(QStringLiteral("eq: ") + justinSiteBase + QStringLiteral("/vexo_channel")),
+      justinDomain_(justinDomain), justinSiteBase_(justinSiteBase),
       message_([this](const QString &text) {
           QMessageBox::information(this, QString(), text, QMessageBox::Ok);
       }) {
@@ -82,11 +81,9 @@ TVexo_AddChannel::TVexo_AddChannel(TKorvel_IniCtrl &favorites, const MainState &
     ComboBox2->setCurrentIndex(0);
 
     Label3 = make<QLabel>(QStringLiteral("Label3"), Bevel1);
-    Label3->setText(QStringLiteral("Justin.tv Channel URL :\n") + example_);
+    Label3->setText(QStringLiteral("Justin.tv Channel URL :"));
     Edit3 = make<QLineEdit>(QStringLiteral("Edit3"), Bevel1);
     Edit3->setMaxLength(250);
-    Edit3->setToolTip(QStringLiteral("The URL should have the folowing format: ") + justinSiteBase +
-                      QStringLiteral("/channel_name"));
     int row = 0;
     for (const auto &[label, field] : {std::pair<QLabel *, QWidget *>{Label2, Edit1},
                                        {Label6, Edit2},
@@ -113,6 +110,8 @@ TVexo_AddChannel::TVexo_AddChannel(TKorvel_IniCtrl &favorites, const MainState &
         buttons->addWidget(b);
     }
     outer->addLayout(buttons);
+    // Enter in a field adds the channel (or saves the changes, see FormShow).
+    OKBut->setDefault(true);
 
     connect(OKBut, &QPushButton::clicked, this, &TVexo_AddChannel::OKButClick);
     connect(SpeedButton2, &QPushButton::clicked, this, &TVexo_AddChannel::SpeedButton2Click);
@@ -134,7 +133,9 @@ void TVexo_AddChannel::FormShow() {
     Edit1->setEnabled(false);
     if (EditMode) {
         OKBut->hide();
+        OKBut->setDefault(false);
         SpeedButton2->show();
+        SpeedButton2->setDefault(true);
         setWindowTitle(QLatin1String(kTitle) + Translate(QStringLiteral("Editing channel")));
         // Without a record behind the line there is no section to edit; an
         // older name left here would make the save erase another favorite.
@@ -158,9 +159,12 @@ void TVexo_AddChannel::FormShow() {
     }
     LoadLanguage(this, QStringLiteral("AddChannelWindow"), state_.CurrentLanguage);
     // The language files carry the label's first line only; the example
-    // stays under it.
-    if (!Label3->text().contains(QLatin1Char('\n')))
-        Label3->setText(Label3->text() + QLatin1Char('\n') + example_);
+    // goes under it, in the language shown.
+    Label3->setText(Label3->text().section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') +
+                    Translate(QStringLiteral("e.g.")) + QLatin1Char(' ') + justinSiteBase_ +
+                    QStringLiteral("/vexo_channel"));
+    Edit3->setToolTip(Translate(QStringLiteral("The URL should have the folowing format:")) +
+                      QLatin1Char(' ') + justinSiteBase_ + QStringLiteral("/channel_name"));
     // The category's text field is announced by its label too.
     QString category = Label5->text();
     ComboBox2->lineEdit()->setAccessibleName(category.remove(QLatin1Char(':')).trimmed());
@@ -190,7 +194,7 @@ void TVexo_AddChannel::OKButClick() {
         {TKorvelIniChange::Write(address.name, QStringLiteral("Description"), Edit2->text()),
          TKorvelIniChange::Write(address.name, QStringLiteral("Category"),
                                  ComboBox2->currentText())});
-    emit channelAdded();
+    emit channelAdded(address.name);
     close();
 }
 

@@ -58,7 +58,7 @@ public:
 signals:
     // A channel was written in add mode: the favorites view is to be shown
     // anew.
-    void channelAdded();
+    void channelAdded(const QString &name);
     // A favorite was changed in edit mode: the favorites are to be reloaded.
     void channelEdited();
 
@@ -72,7 +72,7 @@ private:
     const MainState &state_;
     int selectedRow_;
     QString justinDomain_;
-    QString example_;
+    QString justinSiteBase_; // the example address and the field's hint name it
     QList<QObject *> components_;
     std::function<void(const QString &)> message_;
 };

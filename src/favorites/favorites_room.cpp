@@ -55,7 +55,7 @@ FavoritesRoom::FavoritesRoom(FavoritesControls ui, MainState &state, TKorvel_Ini
     };
     onJustinPage(ui_.favoritesViewEntry, &FavoritesRoom::showFavorites);
     onJustinPage(ui_.allChannelsEntry, &FavoritesRoom::showAllChannels);
-    connect(ui_.favoritesEntry, &QAction::triggered, this, &FavoritesRoom::switchView);
+    connect(ui_.favoritesEntry, &QAction::triggered, this, &FavoritesRoom::showFavoritesInSight);
     for (QAction *entry : ui_.addEntries)
         onJustinPage(entry, &FavoritesRoom::addChannel);
     onJustinPage(ui_.editEntry, &FavoritesRoom::editSelectedChannel);
@@ -118,6 +118,18 @@ void FavoritesRoom::addSelectedChannel() {
     favorites_.Change(
         {TKorvelIniChange::Write(c.Name(), QStringLiteral("Description"), c.Title()),
          TKorvelIniChange::Write(c.Name(), QStringLiteral("Category"), ui_.justinCategory())});
+    ui_.lines->noteAtCurrentLine(Translate(QStringLiteral("Added to your favorites.")));
+}
+
+void FavoritesRoom::confirmAdded(const QString &name) {
+    // Its line, chosen, says so. The file's sections are matched without
+    // regard to case: a namesake keeps its own spelling.
+    for (int i = 0; i < state_.JustinChannels.size(); ++i)
+        if (state_.JustinChannels.at(i).Name().compare(name, Qt::CaseInsensitive) == 0) {
+            ui_.lines->setCurrentRow(i);
+            ui_.lines->noteAtCurrentLine(Translate(QStringLiteral("Added to your favorites.")));
+            return;
+        }
 }
 
 void FavoritesRoom::removeSelectedChannel() {
@@ -158,16 +170,11 @@ void FavoritesRoom::showAllChannels() {
     emit fullListRequested();
 }
 
-void FavoritesRoom::toggleFavorites() {
-    if (state_.FavoritesMode)
-        showAllChannels();
-    else
-        showFavorites();
-}
-
-void FavoritesRoom::switchView() {
+void FavoritesRoom::showFavoritesInSight() {
     emit justinPageWanted();
-    toggleFavorites();
+    showFavorites();
+    // The entry flips its own mark when chosen; it marks the view shown.
+    ui_.favoritesEntry->setChecked(state_.FavoritesMode);
 }
 
 void FavoritesRoom::fitListMenu() {
@@ -189,10 +196,11 @@ void FavoritesRoom::addChannel() {
         new TVexo_AddChannel(favorites_, state_, ui_.lines->currentRow(), addresses_.JustinDomain(),
                              addresses_.JustinSiteBase(), ui_.window);
     dialog->EditMode = false;
-    connect(dialog, &TVexo_AddChannel::channelAdded, this, [this] {
+    connect(dialog, &TVexo_AddChannel::channelAdded, this, [this](const QString &name) {
         // Entered anew even when it is shown, so the new channel appears.
         state_.FavoritesMode = false;
         showFavorites();
+        confirmAdded(name);
     });
     showModal(dialog);
 }

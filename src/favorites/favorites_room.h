@@ -54,10 +54,9 @@ public:
     // The list's title names the view shown, in the language shown.
     void captionList();
     void showAllChannels();
-    void toggleFavorites();
-    // The user asks for the other view: the Justin.tv page comes forward
-    // with it.
-    void switchView();
+    // "Favorite Channels" (F): the favorites, on the Justin.tv page brought
+    // forward, whichever view or page was in sight.
+    void showFavoritesInSight();
     void fitListMenu();
     void addChannel();
     void editSelectedChannel();
@@ -89,6 +88,8 @@ private:
     FavoritesControls ui_;
     MainState &state_;
     void showModal(QDialog *dialog);
+    // The favorite just added, chosen in the list, says it was added.
+    void confirmAdded(const QString &name);
 
     TKorvel_IniCtrl &favorites_;
     const AddressTable &addresses_;

@@ -8,6 +8,7 @@
 #include "justin/justin_stream_list.h"
 #include "shell/channel_lines.h"
 #include "shell/language.h"
+#include "shell/language_window.h"
 #include "shell/wait_box.h"
 
 #include <QComboBox>
@@ -23,13 +24,17 @@ JustinListRoom::JustinListRoom(JustinListControls ui, MainState &state, ConfigSt
             &JustinListRoom::chooseLanguage);
 }
 
+void JustinListRoom::retranslate() {
+    TranslateItems(ui_.categoryBox);
+    TranslateItems(ui_.languageBox);
+    // The name a preview or an added favorite gets follows the list.
+    if (!state_.FavoritesMode)
+        state_.PreviewCategory = categoryName();
+}
+
 void JustinListRoom::restore() {
-    for (QComboBox *box : {ui_.categoryBox, ui_.languageBox}) {
-        const int keep = box->currentIndex();
-        for (int i = 0; i < box->count(); ++i)
-            box->setItemText(i, Translate(box->itemText(i)));
-        box->setCurrentIndex(keep);
-    }
+    TranslateItems(ui_.categoryBox);
+    TranslateItems(ui_.languageBox);
     ui_.categoryBox->setCurrentIndex(config_.ReadInteger(ConfigKeys::CategoryIndex, 0));
     ui_.languageBox->setCurrentIndex(config_.ReadInteger(ConfigKeys::LanguageIndex, 0));
     chooseLanguage();

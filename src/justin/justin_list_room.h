@@ -29,6 +29,8 @@ public:
     // The stored category and language, their captions in the language
     // shown; the list itself loads once the window is up.
     void restore();
+    // The choices' entries in the language now chosen.
+    void retranslate();
     void loadSelectedCategory();
     void chooseLanguage();
     // The category and language choices are for the whole list only: the

@@ -150,6 +150,9 @@ void TVexo_Main::FormShow() {
     if (config_.ReadBoolean(ConfigKeys::FavoritesMode, false)) {
         favorites_->showFavorites();
         favoritesViewNotRestored_ = !state_.FavoritesMode;
+        // They come back in sight, on their page, as they were left.
+        if (state_.FavoritesMode)
+            showJustinPage();
     }
     if (!Timer_play->isActive())
         Timer_play->start();
@@ -234,6 +237,21 @@ void TVexo_Main::settingsApplied() {
         VexoApplication::presentError(
             Translate(QStringLiteral("The settings could not be saved.")) + QLatin1Char('\n') +
             failure);
+}
+
+void TVexo_Main::followLanguage(const QString &language) {
+    LoadLanguage(this, QStringLiteral("TVWindow"), language);
+    // What the rooms set at run time follows at once, not at its next
+    // change: the captions that say a state, the lists' entries, the chat's
+    // word, the window's caption.
+    favorites_->captionList();
+    layout_->captionListToggles();
+    chat_->retranslate();
+    justin_->retranslate();
+    veetleList_->retranslate();
+    listPages_->tipTabsWithCaptions();
+    if (state_.CaptionText)
+        setWindowTitle(state_.CaptionText());
 }
 
 void TVexo_Main::showJustinPage() {

@@ -152,6 +152,8 @@ protected:
 private:
     // The Justin.tv page, whose tab is hidden at start, brought forward.
     void showJustinPage();
+    // A language chosen in the settings: every text shown follows it.
+    void followLanguage(const QString &language);
     void settingsApplied();
     // Makes each room with the controls it drives (vexo_main_rooms.cpp).
     void createRooms();

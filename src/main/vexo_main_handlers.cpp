@@ -117,7 +117,7 @@ void TVexo_Main::MenuItem8Click() {
     favorites_->showFavorites();
 }
 void TVexo_Main::ListadePrograme1Click() {
-    favorites_->toggleFavorites();
+    favorites_->showFavoritesInSight();
 }
 void TVexo_Main::PopupMenu3Popup() {
     favorites_->fitListMenu();

@@ -175,7 +175,8 @@ void TVexo_Main::connectRooms() {
     connect(display_, &DisplayRoom::searchRequested, favorites_, &FavoritesRoom::search);
     connect(display_, &DisplayRoom::minimizeRequested, tray_, &TrayRoom::minimizeToTray);
     connect(display_, &DisplayRoom::aboutRequested, tray_, &TrayRoom::showAbout);
-    connect(display_, &DisplayRoom::favoritesViewRequested, favorites_, &FavoritesRoom::switchView);
+    connect(display_, &DisplayRoom::favoritesViewRequested, favorites_,
+            &FavoritesRoom::showFavoritesInSight);
     connect(tray_, &TrayRoom::fullModeRequested, display_, &DisplayRoom::fullMode);
 
     connect(appearance_, &AppearanceRoom::listSideChosen, layout_, [this](int side) {
@@ -184,9 +185,7 @@ void TVexo_Main::connectRooms() {
         else
             layout_->putListRight();
     });
-    connect(appearance_, &AppearanceRoom::languageChosen, this, [this](const QString &language) {
-        LoadLanguage(this, QStringLiteral("TVWindow"), language);
-    });
+    connect(appearance_, &AppearanceRoom::languageChosen, this, &TVexo_Main::followLanguage);
     connect(appearance_, &AppearanceRoom::alwaysOnTopChecked, display_,
             &DisplayRoom::markAlwaysOnTop);
     connect(appearance_, &AppearanceRoom::settingsClosed, this, &TVexo_Main::settingsApplied);

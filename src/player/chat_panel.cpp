@@ -47,6 +47,33 @@ void ChatPanel::restore() {
     shown_ = config_.ReadBoolean(ConfigKeys::ShowChat, false);
     emit columnWanted(shown_, false);
     captionToggles();
+    if (shown_ && state_.CurrentChannel.isEmpty())
+        showWaitingWord();
+}
+
+void ChatPanel::showWaitingWord() {
+    waitingWordShown_ = true;
+    // Dark as the player area beside it, with a word on what comes here.
+    const QString html =
+        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
+                       "<body style=\"margin:0;height:100vh;background:#000;color:#9aa0ad;"
+                       "font:13px sans-serif;display:flex;align-items:center;"
+                       "justify-content:center;text-align:center;padding:0 16px;"
+                       "box-sizing:border-box\">") +
+        Translate(QStringLiteral("The chat shows here once a Justin.tv channel plays."))
+            .toHtmlEscaped() +
+        QStringLiteral("</body></html>");
+    VexoWebPage::whenPageGiven(ui_.view, this, [this, html](VexoWebPage *page) {
+        // Only while nothing else came in the meantime.
+        if (waitingWordShown_)
+            page->showOwnPage(html);
+    });
+}
+
+void ChatPanel::retranslate() {
+    captionToggles();
+    if (waitingWordShown_ && shown_)
+        showWaitingWord();
 }
 
 bool ChatPanel::allowNavigation(const QString &url) const {
@@ -59,14 +86,19 @@ void ChatPanel::channelStarted(const QString &channel) {
     ui_.caption->repaint();
     ui_.toggleButton->setEnabled(true);
     ui_.toggleEntry->setEnabled(true);
-    if (shown_)
+    if (shown_) {
+        waitingWordShown_ = false;
         load(QUrl(PlayerAddresses::chatPage(addresses_, channel)));
+    }
 }
 
 void ChatPanel::toggle() {
     if (!state_.StartingUp) {
         shown_ = !shown_;
         emit columnWanted(shown_, true);
+        waitingWordShown_ = false;
+        if (shown_ && state_.CurrentChannel.isEmpty())
+            showWaitingWord();
         if (shown_ && !state_.CurrentChannel.isEmpty()) {
             load(QUrl(PlayerAddresses::chatPage(addresses_, state_.CurrentChannel)));
             ui_.view->setFocus();

@@ -36,6 +36,8 @@ public:
     void channelStarted(const QString &channel);
     // A channel without a chat (Veetle) plays: the panel cannot be shown.
     void channelWithoutChat();
+    // The texts it set follow the language now chosen.
+    void retranslate();
     // The chat view's filter: its chat and empty pages only.
     bool allowNavigation(const QString &url) const;
 
@@ -55,6 +57,10 @@ private:
     // The chat's renderer is gone: the chat it showed comes back.
     void rendererEnded(int status, int exitCode);
 
+    // Shown without a channel's chat to load: a dark page that says the
+    // chat comes once a channel plays.
+    void showWaitingWord();
+
     ChatControls ui_;
     MainState &state_;
     ConfigStore &config_;
@@ -64,4 +70,5 @@ private:
     // Renderers that died since a page last loaded: a chat that kills every
     // renderer is not loaded again and again.
     int rendererDeaths_ = 0;
+    bool waitingWordShown_ = false;
 };

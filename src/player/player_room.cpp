@@ -125,10 +125,14 @@ void PlayerRoom::startJustin(const QString &name, const QString &line, bool shar
     emit justinChannelStarted(name);
     // The load itself finishes later; a failure takes the caption back and
     // puts the share text back (pageLoaded).
-    ui_.window->setWindowTitle(
-        QLatin1String(kTitle) + QStringLiteral(" - ") + Translate(QStringLiteral("Watching")) +
-        QStringLiteral(" \"") + TextForDesktop(line) + QStringLiteral("\" ") +
-        Translate(QStringLiteral("broadcasted by")) + QLatin1Char(' ') + TextForDesktop(name));
+    state_.CaptionText = [line, name] {
+        return QLatin1String(kTitle) + QStringLiteral(" - ") +
+               Translate(QStringLiteral("Watching")) + QStringLiteral(" \"") +
+               TextForDesktop(line) + QStringLiteral("\" ") +
+               Translate(QStringLiteral("broadcasted by")) + QLatin1Char(' ') +
+               TextForDesktop(name);
+    };
+    ui_.window->setWindowTitle(state_.CaptionText());
     if (share)
         state_.ShareText =
             PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);
@@ -161,6 +165,7 @@ void PlayerRoom::stop() {
     // Stop asks for nothing more of the page being left.
     pageDeadline_.stop();
     ui_.stage->load(QUrl(PlayerAddresses::blankPage(addresses_)));
+    state_.CaptionText = nullptr;
     ui_.window->setWindowTitle(QLatin1String(kTitle));
     // The blank page's load arms the same; should its report be overtaken by
     // a late one of the page just left, the cover still goes.
@@ -240,6 +245,7 @@ void PlayerRoom::givePageUp(const QString &url) {
     // The view has left the page before, so the caption must not name it;
     // and the engine's error page, with its Reload button, is replaced by a
     // word of our own.
+    state_.CaptionText = nullptr;
     ui_.window->setWindowTitle(QLatin1String(kTitle));
     emit playbackStopped();
     if (retry.kind == Retry::Kind::None) {

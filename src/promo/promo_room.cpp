@@ -86,9 +86,12 @@ void PromoRoom::preparePreview(bool veetle) {
     else
         ui_.justinLines->refresh();
     ui_.stage->hideAdStrip();
-    ui_.window->setWindowTitle((veetle ? QStringLiteral("Tamsel Vexo Player - Veetle ")
-                                       : QStringLiteral("Tamsel Vexo Player - Justin.tv ")) +
-                               Translate(QStringLiteral("Top Channels")));
+    state_.CaptionText = [veetle] {
+        return (veetle ? QStringLiteral("Tamsel Vexo Player - Veetle ")
+                       : QStringLiteral("Tamsel Vexo Player - Justin.tv ")) +
+               Translate(QStringLiteral("Top Channels"));
+    };
+    ui_.window->setWindowTitle(state_.CaptionText());
     ui_.stage->announce(Translate(QStringLiteral("Loading channels")));
     emit playerViewTaken();
 }
@@ -221,7 +224,11 @@ void PromoRoom::likeClicked() {
 
 void PromoRoom::showTroubleshooting() {
     ui_.stage->load(QUrl(addresses_.ServiceBase() + QStringLiteral("/vexo_trouble.html")));
-    ui_.window->setWindowTitle(QStringLiteral("Tamsel Vexo Player - Troubleshooting"));
+    state_.CaptionText = [] {
+        return QStringLiteral("Tamsel Vexo Player - ") +
+               Translate(QStringLiteral("Troubleshooting"));
+    };
+    ui_.window->setWindowTitle(state_.CaptionText());
     emit playerViewTaken();
 }
 

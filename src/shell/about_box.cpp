@@ -3,6 +3,7 @@
 
 #include "core/addresses.h"
 #include "shell/app_icon.h"
+#include "shell/language.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -37,7 +38,7 @@ QString TAboutBox::ReleaseNotes() {
 
 TAboutBox::TAboutBox(const AddressTable &addresses, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About ..."));
+    setWindowTitle(Translate(QStringLiteral("About ...")));
     // The close box goes with the title: a caption with no button at all is
     // told to X window managers in a form many ignore, and they then draw
     // minimise and maximise too.
@@ -55,24 +56,29 @@ TAboutBox::TAboutBox(const AddressTable &addresses, QWidget *parent) : QDialog(p
     const QString home = addresses.ProductHomeUrl().toHtmlEscaped();
     const QString forum = addresses.ForumUrl().toHtmlEscaped();
     About1->setHtml(
-        QStringLiteral(
-            "<h3>Tamsel Vexo Player</h3><p>Version " VEXO_VERSION "</p>"
-            "<p>Live web-TV channels of Justin.tv and Veetle in one window, with the chat "
-            "beside the picture, favorites, search and Top Channels.</p>"
-            "<p><a href=\"%1\">Product home</a> &middot; <a href=\"%2\">Forum</a></p>"
-            "<p><b>Licences</b><br>Qt %3 (LGPL 3), with Qt WebEngine (Chromium, BSD-style "
-            "licences); simdjson (Apache 2.0); zlib (zlib licence).</p>")
-            .arg(home, forum, QString::fromLatin1(qVersion())));
-    PageControl1->addTab(About1, QStringLiteral("About"));
+        QStringLiteral("<h3>Tamsel Vexo Player</h3><p>Version " VEXO_VERSION "</p>"
+                       "<p>%4</p>"
+                       "<p><a href=\"%1\">%5</a> &middot; <a href=\"%2\">%6</a></p>"
+                       "<p><b>%7</b><br>Qt %3 (LGPL 3), with Qt WebEngine (Chromium, BSD-style "
+                       "licences); simdjson (Apache 2.0); zlib (zlib licence).</p>")
+            .arg(home, forum, QString::fromLatin1(qVersion()),
+                 Translate(
+                     QStringLiteral(
+                         "Live Justin.tv and Veetle channels, with chat, favorites and search."))
+                     .toHtmlEscaped(),
+                 Translate(QStringLiteral("Product home")).toHtmlEscaped(),
+                 Translate(QStringLiteral("Forum")).toHtmlEscaped(),
+                 Translate(QStringLiteral("Licences")).toHtmlEscaped()));
+    PageControl1->addTab(About1, Translate(QStringLiteral("About")));
 
     Memo2 = new QPlainTextEdit;
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->setReadOnly(true);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Memo2->setPlainText(ReleaseNotes());
-    PageControl1->addTab(Memo2, QStringLiteral("Version History"));
+    PageControl1->addTab(Memo2, Translate(QStringLiteral("Version History")));
 
-    SpeedButton2 = new QPushButton(QStringLiteral("&OK"), this);
+    SpeedButton2 = new QPushButton(Translate(QStringLiteral("&OK")), this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     connect(SpeedButton2, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -1,5 +1,7 @@
 #include "shell/channel_lines.h"
 
+#include <QToolTip>
+
 #include "veetle/channel_list_view.h"
 
 #include <QKeyEvent>
@@ -53,6 +55,18 @@ int ChannelLines::count() const {
 
 int ChannelLines::currentRow() const {
     return itemList_ ? itemList_->currentRow() : modelList_->currentRow();
+}
+
+void ChannelLines::noteAtCurrentLine(const QString &text) {
+    const QModelIndex current = view_->currentIndex();
+    if (!current.isValid())
+        return;
+    view_->scrollTo(current);
+    const QRect line = view_->visualRect(current);
+    // Tied to no widget or area: the pointer is anywhere (on the dialog
+    // that just closed), and the word stays its few seconds.
+    QToolTip::showText(view_->viewport()->mapToGlobal(line.bottomLeft()), text, nullptr, QRect(),
+                       5000);
 }
 
 void ChannelLines::setCurrentRow(int row) {

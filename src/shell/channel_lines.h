@@ -30,6 +30,9 @@ public:
     void clear();
     // Schedules a repaint of the list, for the lines a load has just put in.
     void refresh();
+    // A short word beside the current line (what just became of it), shown
+    // for a few seconds.
+    void noteAtCurrentLine(const QString &text);
 
 signals:
     // A double-click on a line, or Enter on the current one.

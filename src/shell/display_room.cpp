@@ -211,35 +211,46 @@ void DisplayRoom::showSettingsMenu() {
 bool DisplayRoom::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
-        // Text typed into a page (the chat) is the page's, not the window's,
-        // also when the page lets the key travel on: the engine then sends a
-        // copy of it to the view's parent, from inside its own work, where a
-        // key that opens a dialog would hold up every page until the dialog
-        // closed. The focus is still in the page then.
-        // A key that a view did not take travels on to its parents as the
-        // same event.
-        if (widget && insideWebView(widget)) {
-            pageKey_ = event;
-            pageWidget_ = widget;
-        }
-        const bool travelling = event == pageKey_ && pageWidget_ && widget &&
-                                (widget == pageWidget_ || widget->isAncestorOf(pageWidget_));
-        const QWidget *focus = QApplication::focusWidget();
-        const bool fromPage = travelling || (focus && insideWebView(focus));
-        if (widget && widget->window() == ui_.window && !fromPage) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (handleKey(key))
-                return true;
-            // The favorites entry's own shortcut, from any other control.
-            if (key->key() == Qt::Key_F && !(key->modifiers() & ~Qt::KeypadModifier)) {
-                emit favoritesViewRequested();
-                return true;
-            }
-        }
+        if (widget && widget->window() == ui_.window && judgeKey(widget, event))
+            return true;
     }
     if (event->type() == QEvent::MouseButtonPress &&
         (watched == ui_.barLabel || ui_.isBackground(watched)) &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && startWindowMove())
         return true;
     return QObject::eventFilter(watched, event);
+}
+
+bool DisplayRoom::judgeKey(QWidget *widget, QEvent *event) {
+    // A key pressed while a page has the focus first reaches the view's
+    // input widget, from the event loop like any other key: it is judged
+    // there. What a page did not take comes back later, to the view's
+    // parents: as the same event, or as the engine's copy sent from inside
+    // its own work, where a key that opens a dialog would hold up every
+    // page until the dialog closed. Neither is judged again.
+    const QWidget *focus = QApplication::focusWidget();
+    if (!insideWebView(widget)) {
+        const bool travelling = event == pageKey_ && pageWidget_ &&
+                                (widget == pageWidget_ || widget->isAncestorOf(pageWidget_));
+        if (travelling || (focus && insideWebView(focus)))
+            return false;
+    } else {
+        pageKey_ = event;
+        pageWidget_ = widget;
+    }
+    auto *key = static_cast<QKeyEvent *>(event);
+    // Text typed into a page's field is the field's: the engine tells the
+    // view's input widget whether an editable element (in any frame) has
+    // the focus. The window's chords still act there.
+    if (insideWebView(widget) && IsTypedText(key->key(), key->modifiers()) &&
+        widget->inputMethodQuery(Qt::ImEnabled).toBool())
+        return false;
+    if (handleKey(key))
+        return true;
+    // The favorites entry's own shortcut, from any control.
+    if (key->key() == Qt::Key_F && !(key->modifiers() & ~Qt::KeypadModifier)) {
+        emit favoritesViewRequested();
+        return true;
+    }
+    return false;
 }

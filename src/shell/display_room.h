@@ -100,6 +100,8 @@ protected:
 private:
     void chooseMode(DisplayMode mode);
     static bool insideWebView(const QWidget *widget);
+    // Returns true when the key was the window's and is used up.
+    bool judgeKey(QWidget *widget, QEvent *event);
 
     DisplayControls ui_;
     MainState &state_;

@@ -5,6 +5,7 @@
 #include "shell/captions.h"
 #include "shell/language.h"
 
+#include <QComboBox>
 #include <QObject>
 #include <QWidget>
 
@@ -28,4 +29,19 @@ void LoadLanguage(QObject *window, const QString &section, const QString &langua
         components = window->findChildren<QObject *>();
     ApplyLanguageSection(*ini, components, section, language,
                          CaptionAccess{&HasCaption, &CaptionOf, &SetCaption});
+}
+
+void TranslateItems(QComboBox *box) {
+    // A role of our own: the lists' other data stay as they are.
+    constexpr int kEnglishRole = Qt::UserRole + 0x4c6e;
+    const int keep = box->currentIndex();
+    for (int i = 0; i < box->count(); ++i) {
+        QVariant english = box->itemData(i, kEnglishRole);
+        if (!english.isValid()) {
+            english = box->itemText(i);
+            box->setItemData(i, english, kEnglishRole);
+        }
+        box->setItemText(i, Translate(english.toString()));
+    }
+    box->setCurrentIndex(keep);
 }

@@ -227,8 +227,12 @@ void LayoutRoom::toggleList() {
         config_.WriteBoolean(ConfigKeys::ShowChannelList, nowVisible);
         setShown(ui_.listSplitter, false);
     }
+    setShown(ui_.listSplitter, isShown(ui_.listPanel));
+    captionListToggles();
+}
+
+void LayoutRoom::captionListToggles() {
     const bool visible = isShown(ui_.listPanel);
-    setShown(ui_.listSplitter, visible);
     ui_.hideListButton->setText(visible ? Translate(QStringLiteral("Hide List"))
                                         : Translate(QStringLiteral("Show List")));
     ui_.toggleListEntry->setText(visible ? Translate(QStringLiteral("Hide Channels List"))

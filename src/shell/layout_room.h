@@ -45,6 +45,9 @@ public:
     LayoutRoom(LayoutControls ui, MainState &state, ConfigStore &config, QObject *parent = nullptr);
 
     void toggleList();
+    // The list's button and menu entry say what a click would do, in the
+    // language shown.
+    void captionListToggles();
     void putListLeft();
     void putListRight();
     // The list panel as the user left it: shown or not, its side and width.

@@ -5,6 +5,7 @@
 #include "core/config_store.h"
 #include "core/main_state.h"
 #include "shell/language.h"
+#include "shell/language_window.h"
 #include "shell/skin_engine.h"
 
 #include <QCheckBox>
@@ -115,11 +116,26 @@ void Tsettings_form::showEvent(QShowEvent *event) {
         FormShow();
 }
 
+void Tsettings_form::translateTexts() {
+    // The product's name stays as it is; what the dialog is, is said.
+    setWindowTitle(QStringLiteral("Tamsel Vexo Player - ") + Translate(QStringLiteral("Settings")));
+    TranslateItems(ComboBox3);
+    TranslateItems(ComboBox2);
+    // "No Skin" is said; the skins' own names are names.
+    ComboBox1->setItemText(0, Translate(QStringLiteral("No Skin")));
+    ComboBox3->setToolTip(Translate(QStringLiteral(
+        "The channel list load speed is affected by the number of channels that are loaded.")));
+    // Each language by its name in the language shown; the entry still
+    // names its file.
+    for (int i = 0; i < lang_combo->count(); ++i)
+        lang_combo->setItemText(i, Translate(lang_combo->itemData(i).toString()));
+}
+
+QString Tsettings_form::chosenLanguage() const {
+    return lang_combo->currentIndex() < 0 ? QString() : lang_combo->currentData().toString();
+}
+
 void Tsettings_form::FormShow() {
-    const int mode = ComboBox3->currentIndex();
-    for (int i = 0; i < ComboBox3->count(); ++i)
-        ComboBox3->setItemText(i, Translate(ComboBox3->itemText(i)));
-    ComboBox3->setCurrentIndex(mode);
     // With no skin stored the window wears Vista XP; the list says so.
     ComboBox1->setCurrentIndex(config_.ReadInteger(ConfigKeys::UsedSkin, 4) + 1);
     ComboBox2->setCurrentIndex(config_.ReadInteger(ConfigKeys::AlignChannelList, 0));
@@ -127,16 +143,19 @@ void Tsettings_form::FormShow() {
     ComboBox3->setCurrentIndex(config_.ReadInteger(ConfigKeys::ChannelLoadMode2, 1));
 
     lang_combo->clear();
-    lang_combo->addItems(LanguageNamesInFolder(AppPaths::dataFile(QStringLiteral("Languages"))));
+    for (const QString &name :
+         LanguageNamesInFolder(AppPaths::dataFile(QStringLiteral("Languages"))))
+        lang_combo->addItem(name, name);
     const QString wanted =
         state_.CurrentLanguage.size() < 3 ? QStringLiteral("English") : state_.CurrentLanguage;
     lang_combo->setCurrentIndex(-1);
     for (int i = 0; i < lang_combo->count(); ++i)
-        if (lang_combo->itemText(i).compare(wanted, Qt::CaseInsensitive) == 0) {
+        if (lang_combo->itemData(i).toString().compare(wanted, Qt::CaseInsensitive) == 0) {
             lang_combo->setCurrentIndex(i);
             break;
         }
-    LoadLanguage(this, QStringLiteral("SettingsWindow"), lang_combo->currentText());
+    translateTexts();
+    LoadLanguage(this, QStringLiteral("SettingsWindow"), chosenLanguage());
     fitToContents();
 }
 
@@ -168,8 +187,9 @@ void Tsettings_form::ComboBox3Change() {
 }
 
 void Tsettings_form::lang_comboChange() {
-    state_.CurrentLanguage = lang_combo->currentText();
+    state_.CurrentLanguage = chosenLanguage();
     LoadLanguage(this, QStringLiteral("SettingsWindow"), state_.CurrentLanguage);
+    translateTexts();
     fitToContents();
     emit languageChosen(state_.CurrentLanguage);
     config_.WriteString(ConfigKeys::Language, state_.CurrentLanguage);

@@ -54,6 +54,11 @@ protected:
 private:
     // The size the captions of the language shown need.
     void fitToContents();
+    // The texts the language walk does not reach (the title, the lists'
+    // entries, the hint), in the language shown.
+    void translateTexts();
+    // The file name of the language chosen (the entry shows it translated).
+    QString chosenLanguage() const;
     ConfigStore &config_;
     MainState &state_;
     QList<QObject *> components_;

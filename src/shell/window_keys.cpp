@@ -35,6 +35,13 @@ WindowKeyAction DecideWindowKey(int key, Qt::KeyboardModifiers modifiers, bool k
     return WindowKeyAction::None;
 }
 
+bool IsTypedText(int key, Qt::KeyboardModifiers modifiers) {
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    // Qt numbers the keys without a character from 0x01000000 on.
+    return key >= Qt::Key_Space && key < Qt::Key_Escape;
+}
+
 QSize FixedWindowSize(const QSize &size, bool listVisible, int listWidth) {
     return QSize(size.width() + (listVisible ? listWidth : 0), size.height());
 }

@@ -25,6 +25,10 @@ enum class WindowKeyAction {
 WindowKeyAction DecideWindowKey(int key, Qt::KeyboardModifiers modifiers, bool keypad,
                                 DisplayMode mode);
 
+// Whether a key with these modifiers types a character into a text field
+// (no Ctrl, Alt or Meta held, and not a function or navigation key).
+bool IsTypedText(int key, Qt::KeyboardModifiers modifiers);
+
 // The outer size a "Window Size" entry gives: the list's width is added
 // while the list is shown (the chat's is not).
 QSize FixedWindowSize(const QSize &size, bool listVisible, int listWidth);

@@ -1,5 +1,7 @@
 #include "veetle/veetle_list_room.h"
 
+#include "shell/language_window.h"
+
 #include "core/addresses.h"
 #include "core/config_keys.h"
 #include "core/config_store.h"
@@ -53,7 +55,12 @@ VeetleListRoom::VeetleListRoom(VeetleListControls ui, MainState &state, ConfigSt
             [this](const QPoint &globalPos) { ui_.listMenu->popup(globalPos); });
 }
 
+void VeetleListRoom::retranslate() {
+    TranslateItems(ui_.orderBox);
+}
+
 void VeetleListRoom::restore() {
+    TranslateItems(ui_.orderBox);
     ui_.categoryBox->setCurrentIndex(config_.ReadInteger(ConfigKeys::CategoryIndexVeetle, 0));
     ui_.orderBox->setCurrentIndex(config_.ReadInteger(ConfigKeys::SortIndexVeetle, 0));
     ui_.hdOnlyBox->setChecked(config_.ReadBoolean(ConfigKeys::HDVeetle, true));

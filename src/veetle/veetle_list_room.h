@@ -42,6 +42,8 @@ public:
     // The stored category, order and HD filter (the list loads when its
     // page first shows).
     void restore();
+    // The order's entries in the language now chosen.
+    void retranslate();
     void chooseCategory();
     void chooseOrder();
     void toggleHdOnly();

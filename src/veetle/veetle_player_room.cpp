@@ -118,9 +118,12 @@ void VeetlePlayerRoom::play(const QString &linkedId) {
             WriteLog(QStringLiteral("Err - Stream location error."));
     }
     ui_.stage->navigate(QUrl(target));
-    ui_.window->setWindowTitle(QStringLiteral("Tamsel Vexo Player - ") +
-                               Translate(QStringLiteral("Watching")) + QStringLiteral(" \"") +
-                               TextForDesktop(line) + QStringLiteral("\" from Veetle"));
+    state_.CaptionText = [line] {
+        return QStringLiteral("Tamsel Vexo Player - ") + Translate(QStringLiteral("Watching")) +
+               QStringLiteral(" \"") + TextForDesktop(line) + QStringLiteral("\" ") +
+               Translate(QStringLiteral("from Veetle"));
+    };
+    ui_.window->setWindowTitle(state_.CaptionText());
     emit nowPlaying(line, channel.logo);
     state_.ShareText =
         PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);

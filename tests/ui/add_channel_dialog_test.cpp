@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +34,8 @@ std::unique_ptr<TVexo_AddChannel> openDialog(TVexo_Main &w, bool editMode, Dialo
         w.fav_inifile, w.state(), w.chlist->currentRow(), "justin.tv", "http://www.justin.tv", &w);
     dialog->EditMode = editMode;
     dialog->setMessage([&run](const QString &m) { run.messages << m; });
-    QObject::connect(dialog.get(), &TVexo_AddChannel::channelAdded, [&run] { ++run.added; });
+    QObject::connect(dialog.get(), &TVexo_AddChannel::channelAdded,
+                     [&run](const QString &) { ++run.added; });
     QObject::connect(dialog.get(), &TVexo_AddChannel::channelEdited, [&run] { ++run.edited; });
     dialog->show();
     return dialog;
@@ -66,7 +69,7 @@ TEST(AddChannelDialog, TheDesignAsItOpensForAdding) {
     EXPECT_EQ(d->Edit1->maxLength(), 110);
     EXPECT_EQ(d->Edit2->maxLength(), 250);
     EXPECT_EQ(d->Edit3->maxLength(), 250);
-    EXPECT_EQ(d->Label3->text(), "Justin.tv Channel URL :\neq: http://www.justin.tv/vexo_channel");
+    EXPECT_EQ(d->Label3->text(), "Justin.tv Channel URL :\ne.g. http://www.justin.tv/vexo_channel");
     EXPECT_EQ(d->Edit3->toolTip(),
               "The URL should have the folowing format: http://www.justin.tv/channel_name");
 }
@@ -130,7 +133,11 @@ TEST(AddChannelDialog, AnAddedChannelShowsInTheFavoritesViewAndReplacesItsNamesa
             d->Edit3->setText(w.addresses().JustinSiteBase() + "/somechannel");
             d->Edit2->setText("New title");
             d->ComboBox2->setCurrentIndex(3);
-            d->OKBut->click();
+            // Enter in a field is "Add channel".
+            QTest::keyClick(d->Edit2, Qt::Key_Return);
+            // Its line is chosen and says it was added (a hover elsewhere
+            // may say something else later).
+            EXPECT_EQ(QToolTip::text(), "Added to your favorites.");
             if (d->isVisible())
                 d->close();
         });
@@ -140,6 +147,7 @@ TEST(AddChannelDialog, AnAddedChannelShowsInTheFavoritesViewAndReplacesItsNamesa
     // Entered anew although it was shown: the list holds the change.
     EXPECT_TRUE(w.state().FavoritesMode);
     EXPECT_EQ(p.lines(), (QStringList{"New title", "Zed"}));
+    EXPECT_EQ(w.chlist->currentRow(), 0);
     EXPECT_EQ(sections(w), (QStringList{"SomeChannel", "zzz"}));
     EXPECT_EQ(w.fav_inifile.ReadString("somechannel", "Category", ""), "Gaming");
 
@@ -159,6 +167,25 @@ TEST(AddChannelDialog, AnAddedChannelShowsInTheFavoritesViewAndReplacesItsNamesa
     w.Addnewschannel1->trigger();
     EXPECT_EQ(opened, 3);
     EXPECT_EQ(p.f.home.read("Favorites.vexo"), before);
+}
+
+TEST(AddChannelDialog, EnterInAFieldPressesTheDialogsOwnButton) {
+    FavoritesFixture p("[one]\nDescription=One\n");
+    TVexo_Main &w = p.w();
+    w.MenuItem8Click();
+    w.chlist->setCurrentRow(0);
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing);
+        DialogRun run;
+        auto d = openDialog(w, editing, run);
+        d->Edit3->setText("http://www.justin.tv/two");
+        d->Edit2->setText("Changed");
+        QTest::keyClick(d->Edit2, Qt::Key_Return);
+        EXPECT_EQ(run.added, editing ? 0 : 1);
+        EXPECT_EQ(run.edited, editing ? 1 : 0);
+        EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join(' ').toStdString();
+        EXPECT_FALSE(d->isVisible());
+    }
 }
 
 TEST(AddChannelDialog, EditingRenamesMergesAndMovesTheSectionToTheEnd) {

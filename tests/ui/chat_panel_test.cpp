@@ -8,7 +8,11 @@
 #include "player/vexo_web_page.h"
 #include "shell/full_screen.h"
 
+#include "web_eval.h"
+
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -25,12 +29,12 @@ TEST(ChatPanel, TogglingLoadsTheChatOfThePlayingChannelOrTheEmptyPage) {
     TVexo_Main &w = f.createAndShow();
     const int width = w.width();
 
-    // Nothing played yet: the panel shows an empty view, the window widens.
+    // Nothing played yet: the panel shows no chat, the window widens.
     w.ShowChat1Click();
     EXPECT_FALSE(w.Chat_panel->isHidden());
     EXPECT_FALSE(w.JvxSplitter2->isHidden());
     EXPECT_EQ(w.width(), width + w.Chat_panel->width());
-    EXPECT_TRUE(w.WebBrowser2->url().isEmpty());
+    EXPECT_NE(w.WebBrowser2->url().scheme(), "http");
     EXPECT_EQ(w.Button4->text(), "Hide Chat");
     EXPECT_EQ(w.ShowChat1->text(), "Hide Chat Window");
     EXPECT_TRUE(f.config->ReadBoolean(ConfigKeys::ShowChat, false));
@@ -65,6 +69,28 @@ TEST(ChatPanel, TogglingLoadsTheChatOfThePlayingChannelOrTheEmptyPage) {
     EXPECT_EQ(w.size(), maxed);
     EXPECT_TRUE(testenv::waitUntil([&] { return w.display_panel->width() < area; }))
         << w.display_panel->width() << " vs " << area;
+}
+
+TEST(ChatPanel, WithoutAChannelTheShownPanelIsDarkAndSaysWhatComes) {
+    // A start with the chat shown, in German: nothing plays yet.
+    MainWindowFixture f;
+    QDir(f.home.path()).mkpath("Languages");
+    QFile::copy(QStringLiteral(VEXO_SOURCE_DIR) + "/data/Languages/German.lng",
+                f.home.file("Languages/German.lng"));
+    f.writeConfig("    <Language>German</Language>\r\n    <ShowChat>TRUE</ShowChat>\r\n");
+    TVexo_Main &w = f.createAndShow();
+    w.Timer_play->stop();
+    ASSERT_FALSE(w.Chat_panel->isHidden());
+    QWebEnginePage *page = VexoWebPage::pageOf(w.WebBrowser2);
+    const QString word = "Der Chat erscheint hier, sobald ein Justin.tv-Kanal läuft.";
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return testenv::evaluate(page, "document.body.innerText").toString() == word; }));
+    EXPECT_EQ(testenv::evaluate(page, "getComputedStyle(document.body).backgroundColor").toString(),
+              "rgb(0, 0, 0)");
+    // The first channel's chat takes its place.
+    w.PlayJustinChannel("somechannel");
+    EXPECT_EQ(w.WebBrowser2->url().toString(),
+              PlayerAddresses::chatPage(w.addresses(), "somechannel"));
 }
 
 TEST(ChatPanel, TheButtonTheCloseMarkAndCtrlZToggleIt) {

@@ -12,6 +12,7 @@
 #include "web_eval.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
@@ -138,73 +139,171 @@ TEST(DisplayRoom, WindowKeysWhereverTheFocusIs) {
     EXPECT_EQ(t.searches, 1);
     t.key(Qt::Key_S);
     EXPECT_EQ(t.searches, 2);
-    // Typing into a page (the chat) is left to the page.
-    t.key(Qt::Key_S, Qt::NoModifier, w.WebBrowser2);
-    t.key(Qt::Key_QuoteLeft, Qt::NoModifier, w.WebBrowser2);
-    EXPECT_EQ(t.searches, 2);
-    EXPECT_TRUE(w.FullMode1->isChecked());
-    // "F": the favorites entry, from any other control.
+    // "F": the favorites entry, from any control; it shows the favorites,
+    // also when they show already.
     t.key(Qt::Key_F, Qt::NoModifier, w.chlist);
     EXPECT_TRUE(w.state().FavoritesMode);
-    t.key(Qt::Key_F, Qt::NoModifier, w.WebBrowser2);
+    t.key(Qt::Key_F, Qt::NoModifier, w.chlist_veetle);
     EXPECT_TRUE(w.state().FavoritesMode);
 }
 
-TEST(DisplayRoom, AKeyThePageLetsTravelOnStaysThePages) {
-    // A real page in the chat view that takes the focus but no keys: the
-    // engine hands each key back to the view's parent.
+namespace {
+
+// A chat page of the test's own in the chat view, shown with the focus in
+// it (as Ctrl+Z leaves it), counting the key presses the page sees.
+struct ChatPageFixture {
     loopback::Server site;
-    site.reply(loopback::simple(200, "OK",
-                                "<html><body><p id='p'>chat</p><script>window.keys = 0;"
-                                "document.addEventListener('keydown', function () { ++keys; });"
-                                "</script></body></html>",
-                                {{"Content-Type", "text/html"}}));
     MainWindowFixture f;
-    f.addresses.set("JustinSiteBase", site.url(""));
-    TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
     int searches = 0;
-    w.favorites().setDialogObserver([&](QDialog *d) {
-        ++searches;
-        QTimer::singleShot(0, d, [d] { d->close(); });
-    });
-    w.state().CurrentChannel = "somechannel";
-    w.ShowChat1Click();
-    ASSERT_TRUE(testenv::waitUntil([&] {
-        return w.WebBrowser2->url().path() == "/chat/embed" && !w.WebBrowser2->page()->isLoading();
-    }));
-    // Keys that come back from the page reach the chat panel.
-    int returned = 0;
-    struct Counter : QObject {
-        int &n;
-        explicit Counter(int &count) : n(count) {}
-        bool eventFilter(QObject *, QEvent *e) override {
-            n += e->type() == QEvent::KeyPress;
-            return false;
-        }
-    } counter(returned);
-    w.Chat_panel->installEventFilter(&counter);
+    explicit ChatPageFixture(const QByteArray &body) {
+        site.reply(loopback::simple(200, "OK",
+                                    "<html><body>" + body +
+                                        "<script>window.keys = 0; window.others = '';"
+                                        "document.addEventListener('keydown', function (e) {"
+                                        " ++keys; if (e.key !== 'Shift') others += e.key;"
+                                        " }, true);</script></body></html>",
+                                    {{"Content-Type", "text/html"}}));
+        f.addresses.set("JustinSiteBase", site.url(""));
+        TVexo_Main &w = f.createAndShow();
+        w.Timer_play->stop();
+        w.timer_veetle_load->stop();
+        w.favorites().setDialogObserver([this](QDialog *d) {
+            ++searches;
+            QTimer::singleShot(0, d, [d] { d->close(); });
+        });
+        w.state().CurrentChannel = "somechannel";
+        w.ShowChat1Click();
+    }
+    TVexo_Main &w() { return *f.window; }
+    bool pageReady() {
+        return testenv::waitUntil([&] {
+            return w().WebBrowser2->url().path() == "/chat/embed" &&
+                   !w().WebBrowser2->page()->isLoading() && w().WebBrowser2->focusProxy();
+        });
+    }
+    // The focus in the page, as a click into it leaves it. (The focus goes
+    // out and back in: the page, put away for a moment after its load or
+    // behind a dialog, takes the focus anew only from a focus change.)
+    bool focusPage() {
+        return testenv::waitUntil([&] {
+            // A dialog that closed may have left no window active.
+            w().activateWindow();
+            w().chlist->setFocus();
+            w().WebBrowser2->setFocus();
+            return testenv::waitUntil([&] { return page("document.hasFocus()").toBool(); }, 500);
+        });
+    }
+    // The focus on the element `script` finds. (Right after a load the
+    // page is put away for a moment, and keeps no focus given then.)
+    bool focusOn(const QString &script, const QString &document = "document") {
+        return testenv::waitUntil([&] {
+            return page("var e = " + script + "; e.focus(); " + document + ".activeElement === e")
+                .toBool();
+        });
+    }
+    // Until the page's `script` gives `value`. Asked at a slow pace: the
+    // engine holds back the keys on their way to a page that is asked
+    // question after question.
+    bool pageGives(const QString &script, const QVariant &value) {
+        return testenv::waitUntil([&] {
+            testenv::waitUntil([] { return false; }, 50);
+            return page(script) == value;
+        });
+    }
+    // Until a key reaches the page: the first ones after the focus moved
+    // may be lost on their way to the page's renderer. Shift types nothing.
+    bool pageTakesKeys() {
+        return testenv::waitUntil([&] {
+            const int before = page("keys").toInt();
+            press(Qt::Key_Shift);
+            return testenv::waitUntil(
+                [&] {
+                    testenv::waitUntil([] { return false; }, 50);
+                    return page("keys").toInt() > before;
+                },
+                500);
+        });
+    }
+    QVariant page(const QString &script) {
+        return testenv::evaluate(w().WebBrowser2->page(), script);
+    }
+    // A key as the keyboard sends it to the widget with the focus: the
+    // view's input widget.
+    void press(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget *input = w().WebBrowser2->focusProxy();
+        const bool typed = k < Qt::Key_Escape && !(mods & Qt::ControlModifier);
+        const QString text = typed ? QString(QChar(k).toLower()) : QString();
+        QKeyEvent down(QEvent::KeyPress, k, mods, text);
+        QKeyEvent up(QEvent::KeyRelease, k, mods, text);
+        QCoreApplication::sendEvent(input, &down);
+        QCoreApplication::sendEvent(input, &up);
+    }
+};
+
+} // namespace
+
+TEST(DisplayRoom, TheWindowsKeysActWhileAPageHasTheFocus) {
+    ChatPageFixture t("<p id='p' tabindex='0'>chat text</p>");
+    TVexo_Main &w = t.w();
+    ASSERT_TRUE(t.pageReady());
+    ASSERT_TRUE(t.focusPage());
+    ASSERT_TRUE(t.focusOn("document.getElementById('p')"));
+    ASSERT_TRUE(t.pageTakesKeys());
     const bool list = !w.Panel3->isHidden();
-    ASSERT_TRUE(testenv::waitUntil([&] {
-        w.WebBrowser2->setFocus();
-        QWidget *renderer = w.WebBrowser2->focusProxy();
-        for (int k : {int(Qt::Key_S), int(Qt::Key_F)}) {
-            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(QChar(k).toLower()));
-            QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QString(QChar(k).toLower()));
-            QCoreApplication::sendEvent(renderer, &press);
-            QCoreApplication::sendEvent(renderer, &release);
-        }
-        QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
-        QCoreApplication::sendEvent(renderer, &ctrlA);
-        // Until the page itself has seen them, and handed them back.
-        return testenv::waitUntil([&] { return returned >= 3; }, 1000) &&
-               testenv::evaluate(w.WebBrowser2->page(), "keys").toInt() >= 2;
-    }));
-    EXPECT_EQ(searches, 0);
+    t.press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(!w.Panel3->isHidden(), !list);
+    t.press(Qt::Key_S);
+    EXPECT_EQ(t.searches, 1);
+    t.press(Qt::Key_F);
+    EXPECT_TRUE(w.state().FavoritesMode);
+    // The window's keys were used up before the page saw them, and none
+    // came back from the page to act a second time. (Keys reach the page in
+    // order: once a later one has, the earlier ones would have.)
+    ASSERT_TRUE(t.focusPage());
+    ASSERT_TRUE(t.pageTakesKeys());
+    EXPECT_EQ(t.page("others").toString(), "");
+    EXPECT_EQ(t.searches, 1);
+    EXPECT_EQ(!w.Panel3->isHidden(), !list);
+    EXPECT_TRUE(w.state().FavoritesMode);
+}
+
+TEST(DisplayRoom, TextTypedIntoAPagesFieldIsTheFields) {
+    ChatPageFixture t("<input id='say'><iframe id='frame' srcdoc='<textarea id=t></textarea>'>"
+                      "</iframe>");
+    TVexo_Main &w = t.w();
+    ASSERT_TRUE(t.pageReady());
+    ASSERT_TRUE(t.focusPage());
+    ASSERT_TRUE(t.focusOn("document.getElementById('say')"));
+    QWidget *input = w.WebBrowser2->focusProxy();
+    // The engine reports the field a moment after it has the focus.
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return input->inputMethodQuery(Qt::ImEnabled).toBool(); }));
+    ASSERT_TRUE(t.pageTakesKeys());
+    t.press(Qt::Key_S);
+    t.press(Qt::Key_F);
+    t.press(Qt::Key_QuoteLeft);
+    EXPECT_TRUE(t.pageGives("document.getElementById('say').value", "sf`"));
+    EXPECT_EQ(t.searches, 0);
     EXPECT_FALSE(w.state().FavoritesMode);
-    EXPECT_EQ(!w.Panel3->isHidden(), list);
-    w.Chat_panel->removeEventFilter(&counter);
+    EXPECT_TRUE(w.FullMode1->isChecked());
+    // The window's chords still act in a field.
+    const bool list = !w.Panel3->isHidden();
+    t.press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(!w.Panel3->isHidden(), !list);
+
+    // A field in a frame of the page counts the same; once the focus leaves
+    // the fields, S is the search's again.
+    ASSERT_TRUE(t.focusOn("document.getElementById('frame').contentDocument.getElementById('t')",
+                          "document.getElementById('frame').contentDocument"));
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return input->inputMethodQuery(Qt::ImEnabled).toBool(); }));
+    t.press(Qt::Key_S);
+    EXPECT_EQ(t.searches, 0);
+    t.page("document.activeElement.blur(); document.getElementById('frame').blur()");
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return !input->inputMethodQuery(Qt::ImEnabled).toBool(); }));
+    t.press(Qt::Key_S);
+    EXPECT_EQ(t.searches, 1);
 }
 
 TEST(DisplayRoom, AlwaysOnTopTheDragAndTheSettingsMenu) {

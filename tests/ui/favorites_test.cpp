@@ -148,7 +148,13 @@ TEST(Favorites, SwitchingViewsAndTheListMenus) {
     w.MenuItem8Click();
     EXPECT_EQ(p.f.home.read("VexoPlayer.log"), log);
 
+    // "Favorite Channels" shows them whichever view is shown; "All Channels
+    // List" leaves them.
     w.ListadePrograme1Click();
+    EXPECT_TRUE(w.state().FavoritesMode);
+    EXPECT_TRUE(w.ListadePrograme1->isChecked());
+    EXPECT_EQ(p.f.home.read("VexoPlayer.log"), log);
+    w.MenuItem6->trigger();
     EXPECT_FALSE(w.state().FavoritesMode);
     EXPECT_FALSE(w.ListadePrograme1->isChecked());
     EXPECT_EQ(w.Label3->text(), "Channels List");

@@ -99,11 +99,28 @@ TEST(SettingsDialog, EachSettingTakesEffectAndIsStoredAtOnce) {
         pick(s.ComboBox3, 4);
         EXPECT_EQ(w.config().ReadInteger(ConfigKeys::ChannelLoadMode2, -9), 4);
 
-        pick(s.lang_combo, s.lang_combo->findText("German"));
+        pick(s.lang_combo, s.lang_combo->findData("German"));
         EXPECT_EQ(w.state().CurrentLanguage, "German");
         EXPECT_EQ(w.config().ReadString(ConfigKeys::Language, ""), "German");
         EXPECT_EQ(s.OKBut->text(), QString::fromUtf8("Schließen"));
-        EXPECT_EQ(w.ShowHide1->text(), "Ein-/Ausblenden");
+        // Every text shown follows at once: the dialog's own, the window's
+        // entries that say a state, the lists' entries, the caption.
+        EXPECT_EQ(s.windowTitle(), "Tamsel Vexo Player - Einstellungen");
+        EXPECT_EQ(s.ComboBox2->itemText(0), "Rechts");
+        EXPECT_EQ(s.ComboBox3->currentText(), "Am langsamsten, alle Kanäle laden");
+        EXPECT_EQ(s.ComboBox1->itemText(0), "Kein Skin");
+        EXPECT_EQ(s.lang_combo->currentText(), "Deutsch");
+        EXPECT_EQ(w.ShowHide1->text(), "Kanalliste ausblenden");
+        EXPECT_EQ(w.ComboBox1->itemText(0), "Unterhaltung");
+        EXPECT_EQ(w.veetle_sort_combo->itemText(0), "Beliebtheit");
+        // And back: the entries find their English again.
+        pick(s.lang_combo, s.lang_combo->findData("English"));
+        EXPECT_EQ(s.windowTitle(), "Tamsel Vexo Player - Settings");
+        EXPECT_EQ(s.lang_combo->currentText(), "English");
+        EXPECT_EQ(w.ComboBox1->itemText(0), "Entertainment");
+        EXPECT_EQ(w.veetle_sort_combo->itemText(0), "Popularity");
+        EXPECT_EQ(s.ComboBox3->currentText(), "Slowest, load all channels");
+        pick(s.lang_combo, s.lang_combo->findData("German"));
 
         s.CheckBox1->click();
         EXPECT_TRUE(w.AlwaysonTop1->isChecked());

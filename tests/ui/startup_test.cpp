@@ -168,6 +168,14 @@ TEST(Startup, AStoredFavoritesViewIsEnteredAtStartAndWrittenBackAtClose) {
         EXPECT_TRUE(w.state().FavoritesMode);
         EXPECT_FALSE(w.ComboBox1->isEnabled());
         EXPECT_TRUE(w.Panel8->isHidden());
+        // In sight as they were left: their page in front, its tab shown.
+        EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheet1);
+        EXPECT_TRUE(w.PageControl1->isTabVisible(w.PageControl1->indexOf(w.TabSheet1)));
+        // "Favorite Channels" keeps showing them.
+        w.ListadePrograme1->trigger();
+        EXPECT_TRUE(w.state().FavoritesMode);
+        EXPECT_TRUE(w.ListadePrograme1->isChecked());
+        EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheet1);
         f.closeAndRelease();
         ConfigStore saved(f.home.file("VexoPlayer.xml"));
         EXPECT_EQ(saved.ReadString(ConfigKeys::FavoritesMode, "missing"), "TRUE");
