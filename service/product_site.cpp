@@ -78,18 +78,20 @@ HttpResponse previewPage(const ServiceContext &, const HttpRequest &request, boo
         ++shown;
     }
     if (shown == 0)
-        tiles = QStringLiteral("<div class=\"empty\">No channels to show.</div>");
+        tiles = QStringLiteral("<div class=\"empty\" data-vexo-text=\"No channels to show.\">"
+                               "No channels to show.</div>");
 
     QString prev, next;
     if (paged) {
         if (const int p = pageNumber(request, QStringLiteral("p")))
-            prev = QStringLiteral("<a id=\"prev\" href=\"") +
-                   htmlEscape(pageScheme + QString::number(p)) +
-                   QStringLiteral("\">&laquo; Previous</a>");
+            prev =
+                QStringLiteral("<a id=\"prev\" href=\"") +
+                htmlEscape(pageScheme + QString::number(p)) +
+                QStringLiteral("\">&laquo; <span data-vexo-text=\"Previous\">Previous</span></a>");
         if (const int n = pageNumber(request, QStringLiteral("n")))
             next = QStringLiteral("<a id=\"next\" href=\"") +
                    htmlEscape(pageScheme + QString::number(n)) +
-                   QStringLiteral("\">Next &raquo;</a>");
+                   QStringLiteral("\"><span data-vexo-text=\"Next\">Next</span> &raquo;</a>");
     }
     const QString page_ = renderTemplate(
         tpl,
@@ -97,7 +99,12 @@ HttpResponse previewPage(const ServiceContext &, const HttpRequest &request, boo
           veetle ? QStringLiteral("Veetle") : QStringLiteral("Justin.tv")},
          {QStringLiteral("accent"), veetle ? QStringLiteral("#3a7bd5") : QStringLiteral("#8e44ad")},
          {QStringLiteral("categ"), categ},
-         {QStringLiteral("pageLabel"), page > 0 ? QStringLiteral("Page %1").arg(page) : QString()},
+         // The player puts its fixed texts into its own language (data-vexo-text).
+         {QStringLiteral("pageLabel"),
+          page > 0 ? QStringLiteral("<span data-vexo-text=\"Page %1\" data-vexo-arg=\"") +
+                         QString::number(page) + QStringLiteral("\">Page ") +
+                         QString::number(page) + QStringLiteral("</span>")
+                   : QString()},
          {QStringLiteral("gridClass"),
           slotCount == 3 || shown <= 3 ? QStringLiteral("few") : QString()},
          {QStringLiteral("tiles"), tiles},

@@ -1,5 +1,7 @@
 #include "main/vexo_main.h"
 
+#include "player/player_room.h"
+
 #include "core/config_keys.h"
 #include "core/config_store.h"
 #include "core/log.h"
@@ -250,6 +252,7 @@ void TVexo_Main::followLanguage(const QString &language) {
     justin_->retranslate();
     veetleList_->retranslate();
     listPages_->tipTabsWithCaptions();
+    player_->retranslatePage();
     if (state_.CaptionText)
         setWindowTitle(state_.CaptionText());
 }

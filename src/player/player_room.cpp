@@ -7,6 +7,7 @@
 #include "core/main_state.h"
 #include "core/outside_text.h"
 #include "player/navigation_filter.h"
+#include "player/page_texts.h"
 #include "player/player_addresses.h"
 #include "player/player_stage.h"
 #include "player/url_match.h"
@@ -184,8 +185,11 @@ void PlayerRoom::pageLoaded(const QString &url, bool loaded) {
         givePageUp(url);
         return;
     }
+    topChannelsShown_ = IsTopChannelsPage(url, addresses_);
+    if (topChannelsShown_)
+        retranslatePage();
     const bool quick = UrlMatch::startsWithAddress(url, PlayerAddresses::blankPage(addresses_)) ||
-                       IsTopChannelsPage(url, addresses_);
+                       topChannelsShown_;
     ui_.stage->uncoverAfter(quick ? 500 : 6000);
 
     // The troubleshooting page is there to be read: it keeps its scroll bars.
@@ -205,6 +209,15 @@ QString PlayerRoom::veetleChannelOf(const QString &url) const {
                            QStringLiteral("/vexo_flash.php")))
         return state_.CurrentChannel;
     return {};
+}
+
+void PlayerRoom::retranslatePage() {
+    if (!topChannelsShown_)
+        return;
+    QHash<QString, QString> translations;
+    for (const QString &text : PageTexts::TopChannelsTexts())
+        translations.insert(text, Translate(text));
+    ui_.stage->runScript(PageTexts::TranslationScript(translations));
 }
 
 void PlayerRoom::givePageUp(const QString &url) {

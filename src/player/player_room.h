@@ -57,6 +57,9 @@ public:
     // How long a page of the player view may take to load before it counts
     // as failed; 0 waits for ever. The window sets it.
     void setPageDeadline(int ms);
+    // The fixed texts of our own Top Channels page in sight, in the chosen
+    // language (again after a change of language).
+    void retranslatePage();
 
 signals:
     void justinChannelStarted(const QString &name);
@@ -134,6 +137,7 @@ private:
     // The newest page the view was let through to (its address as the filter
     // saw it).
     QString lastNavigation_;
+    bool topChannelsShown_ = false;
     // A page given up: the engine's own late word on it is not heard.
     QString abandoned_;
     QTimer pageDeadline_;

@@ -7,11 +7,17 @@
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
 #include "promo/promo_room.h"
+#include "shell/settings_dialog.h"
 #include "veetle/channel_list_view.h"
 
 #include "loopback_http_server.h"
+#include "web_eval.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -232,4 +238,61 @@ TEST(Sharing, TheButtonsTheLikeImageAndTheWebLinks) {
     w.Panel6->hide();
     w.Button5Click();
     EXPECT_FALSE(w.Panel6->isHidden());
+}
+
+// Our own Top Channels pages mark their fixed texts; the player shows them in
+// its language, again at once when the language changes.
+TEST(TopChannels, ThePagesFixedTextsFollowTheChosenLanguage) {
+    loopback::Server service;
+    service.reply(loopback::simple(
+        200, "OK",
+        "<html><body><h1 data-vexo-text=\"Top Channels\">Top Channels</h1>"
+        "<p id=\"page\" data-vexo-text=\"Page %1\" data-vexo-arg=\"2\">Page 2</p>"
+        "<p id=\"other\" data-vexo-text=\"Not ours\">Not ours</p>"
+        "<p id=\"hint\" data-vexo-text=\"Click a channel to watch it\">x</p></body></html>",
+        {{"Content-Type", "text/html"}}));
+    MainWindowFixture f;
+    QDir(f.home.path()).mkpath("Languages");
+    for (const char *language : {"German", "English"})
+        QFile::copy(QStringLiteral(VEXO_SOURCE_DIR "/data/Languages/%1.lng").arg(language),
+                    f.home.file(QStringLiteral("Languages/%1.lng").arg(language)));
+    f.writeConfig("    <Language>German</Language>\r\n");
+    const QString base = service.url("");
+    f.addresses.set("ServiceBase", base);
+    f.addresses.set("ServiceDomain", AddressTable::hostOf(base));
+    TVexo_Main &w = f.createAndShow();
+    w.Timer_play->stop();
+    w.timer_veetle_load->stop();
+    JustinChannel c;
+    c.setName("j0");
+    c.setTitle("Justin 0");
+    for (int i = 0; i < 8; ++i)
+        w.state().JustinChannels.append(c);
+    w.PageControl1->setCurrentWidget(w.TabSheet1);
+    w.ShowTopChannels1->trigger();
+    QWebEnginePage *page = VexoWebPage::pageOf(w.WebBrowser1);
+    const QString texts = "[document.querySelector('h1').textContent,"
+                          " document.getElementById('page').textContent,"
+                          " document.getElementById('other').textContent,"
+                          " document.getElementById('hint').textContent].join('|')";
+    const QString german = "Top-Kanäle|Seite 2|Not ours|Klicken Sie auf einen Kanal, um ihn "
+                           "anzusehen";
+    EXPECT_TRUE(testenv::waitUntil(
+        [&] { return testenv::evaluate(page, texts).toString() == german; }, 15000))
+        << testenv::evaluate(page, texts).toString().toStdString();
+    // The user picks English in the settings.
+    w.setSettingsDialogObserver([](QDialog *d) {
+        auto *s = qobject_cast<Tsettings_form *>(d);
+        QTimer::singleShot(0, d, [s] {
+            const int english = s->lang_combo->findData("English");
+            s->lang_combo->setCurrentIndex(english);
+            emit s->lang_combo->activated(english);
+            s->OKBut->click();
+        });
+    });
+    w.MenuItem19->trigger();
+    const QString english = "Top Channels|Page 2|Not ours|Click a channel to watch it";
+    EXPECT_TRUE(testenv::waitUntil([&] {
+        return testenv::evaluate(page, texts).toString() == english;
+    })) << testenv::evaluate(page, texts).toString().toStdString();
 }

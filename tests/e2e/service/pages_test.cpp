@@ -89,9 +89,12 @@ TEST_F(PagesTest, PreviewPagesLinkEveryChannelAndTheNeighbourPages) {
         EXPECT_EQ(hrefs(r.body), expected);
 
         const QString body = QString::fromUtf8(r.body);
-        EXPECT_EQ(body.contains(QStringLiteral("id=\"pageNumber\">Page ")), c.pg != 0);
+        // The number, and the text marked for the player's language.
+        EXPECT_EQ(
+            body.contains(QStringLiteral("id=\"pageNumber\"><span data-vexo-text=\"Page %1\"")),
+            c.pg != 0);
         if (c.pg) {
-            EXPECT_TRUE(body.contains(QStringLiteral(">Page %1<").arg(c.pg)));
+            EXPECT_TRUE(body.contains(QStringLiteral("data-vexo-arg=\"%1\">Page %1<").arg(c.pg)));
         }
         EXPECT_TRUE(body.contains(QStringLiteral("Music Channels")));
         EXPECT_TRUE(body.contains(QStringLiteral("Title of ") + channels[first]));
