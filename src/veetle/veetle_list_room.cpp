@@ -56,10 +56,12 @@ VeetleListRoom::VeetleListRoom(VeetleListControls ui, MainState &state, ConfigSt
 }
 
 void VeetleListRoom::retranslate() {
+    TranslateItems(ui_.categoryBox);
     TranslateItems(ui_.orderBox);
 }
 
 void VeetleListRoom::restore() {
+    TranslateItems(ui_.categoryBox);
     TranslateItems(ui_.orderBox);
     ui_.categoryBox->setCurrentIndex(config_.ReadInteger(ConfigKeys::CategoryIndexVeetle, 0));
     ui_.orderBox->setCurrentIndex(config_.ReadInteger(ConfigKeys::SortIndexVeetle, 0));

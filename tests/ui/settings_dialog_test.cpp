@@ -113,12 +113,14 @@ TEST(SettingsDialog, EachSettingTakesEffectAndIsStoredAtOnce) {
         EXPECT_EQ(w.ShowHide1->text(), "Kanalliste ausblenden");
         EXPECT_EQ(w.ComboBox1->itemText(0), "Unterhaltung");
         EXPECT_EQ(w.veetle_sort_combo->itemText(0), "Beliebtheit");
+        EXPECT_EQ(w.veetle_categ_combo->itemText(0), "Filme");
         // And back: the entries find their English again.
         pick(s.lang_combo, s.lang_combo->findData("English"));
         EXPECT_EQ(s.windowTitle(), "Tamsel Vexo Player - Settings");
         EXPECT_EQ(s.lang_combo->currentText(), "English");
         EXPECT_EQ(w.ComboBox1->itemText(0), "Entertainment");
         EXPECT_EQ(w.veetle_sort_combo->itemText(0), "Popularity");
+        EXPECT_EQ(w.veetle_categ_combo->itemText(0), "Movies");
         EXPECT_EQ(s.ComboBox3->currentText(), "Slowest, load all channels");
         pick(s.lang_combo, s.lang_combo->findData("German"));
 
