@@ -149,7 +149,7 @@ protected:
 private:
     // The Justin.tv page, whose tab is hidden at start, brought forward.
     void showJustinPage();
-    void settingsApplied();
+    void settingsApplied(bool lookChanged);
     // Makes each room with the controls it drives (vexo_main_rooms.cpp).
     void createRooms();
     // Connects the rooms to each other: the only wiring the window does.
