@@ -14,10 +14,14 @@
 #include "loopback_http_server.h"
 #include "web_eval.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QListWidget>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
@@ -420,21 +424,59 @@ TEST(PlayerView, TwoPlaybacksInQuickSuccessionBlameNothingOnTheSecond) {
     EXPECT_EQ(w.state().CurrentChannel, "second");
 }
 
-TEST(PlayerView, TheLikePromptPointsOnlyWhileTheLikeImageWasNeverClicked) {
+TEST(PlayerView, TheLikePromptShowsOnlyWhileTheLikeImageWasNeverClicked) {
     PlayerFixture p;
     TVexo_Main &w = p.w();
     p.fillList({"one"});
     w.chlist->setCurrentRow(0);
-    QList<QWidget *> pointed;
-    w.stage().setPointAt([&](QWidget *control) { pointed << control; });
+    QList<QWidget *> hinted;
+    w.stage().setLikeHint([&](QWidget *control) { hinted << control; });
     w.stage().setCoin([] { return true; });
     w.config().WriteBoolean(ConfigKeys::FacebookClick, false);
     w.chlistDblClick();
-    EXPECT_EQ(pointed, QList<QWidget *>{w.JvImage5});
+    EXPECT_EQ(hinted, QList<QWidget *>{w.JvImage5});
     w.config().WriteBoolean(ConfigKeys::FacebookClick, true);
     w.chlistDblClick();
     w.stage().setCoin([] { return false; });
     w.config().WriteBoolean(ConfigKeys::FacebookClick, false);
     w.chlistDblClick();
-    EXPECT_EQ(pointed.size(), 1);
+    EXPECT_EQ(hinted.size(), 1);
+}
+
+// The like prompt says its hint at the like image itself and leaves the
+// pointer where the user has it; with the window minimised (a media key
+// while the user works elsewhere) it says nothing.
+TEST(PlayerView, TheLikeHintShowsAtTheImageAndLeavesThePointerAlone) {
+    PlayerFixture p;
+    TVexo_Main &w = p.w();
+    p.fillList({"one"});
+    w.chlist->setCurrentRow(0);
+    w.config().WriteBoolean(ConfigKeys::FacebookClick, false);
+    w.stage().setCoin([] { return true; });
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QPoint userPointer(3, 3);
+    QCursor::setPos(userPointer);
+    const auto tip = []() -> QWidget * {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->inherits("QTipLabel") && top->isVisible())
+                return top;
+        return nullptr;
+    };
+
+    w.chlistDblClick();
+    ASSERT_TRUE(testenv::waitUntil([&] { return tip() != nullptr; }));
+    EXPECT_EQ(QToolTip::text(), "Like us on Facebook");
+    EXPECT_EQ(QCursor::pos(), userPointer);
+    const QRect image(w.JvImage5->mapToGlobal(QPoint(0, 0)), w.JvImage5->size());
+    EXPECT_TRUE(image.adjusted(-4, -4, 4, 40).contains(tip()->geometry().topLeft()))
+        << tip()->geometry().x() << "," << tip()->geometry().y();
+
+    QToolTip::hideText();
+    ASSERT_TRUE(testenv::waitUntil([&] { return tip() == nullptr; }));
+    w.showMinimized();
+    w.chlistDblClick();
+    QTest::qWait(200);
+    EXPECT_EQ(tip(), nullptr);
+    EXPECT_EQ(QCursor::pos(), userPointer);
 }
