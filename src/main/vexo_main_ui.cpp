@@ -248,6 +248,7 @@ void VexoMainUi::buildButtonBar() {
                            Button1, Button2, Button3, Button5})
         lay->addWidget(b);
     lay->addStretch();
+    ElidingButton::compactRow(Panel2);
 }
 
 QFrame *VexoMainUi::listWaitPanel(const QString &name, const QString &firstName, QLabel **first,
