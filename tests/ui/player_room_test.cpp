@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
@@ -443,9 +444,9 @@ TEST(PlayerView, TheLikePromptShowsOnlyWhileTheLikeImageWasNeverClicked) {
     EXPECT_EQ(hinted.size(), 1);
 }
 
-// The like prompt says its hint at the like image itself and leaves the
-// pointer where the user has it; with the window minimised (a media key
-// while the user works elsewhere) it says nothing.
+// The like prompt says its hint by the like image and leaves the pointer
+// where the user has it; the user's next click does not take the hint away; with the window
+// minimised (a media key while the user works elsewhere) it says nothing.
 TEST(PlayerView, TheLikeHintShowsAtTheImageAndLeavesThePointerAlone) {
     PlayerFixture p;
     TVexo_Main &w = p.w();
@@ -457,26 +458,38 @@ TEST(PlayerView, TheLikeHintShowsAtTheImageAndLeavesThePointerAlone) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     const QPoint userPointer(3, 3);
     QCursor::setPos(userPointer);
-    const auto tip = []() -> QWidget * {
+    const auto hint = [&]() -> QWidget * {
         for (QWidget *top : QApplication::topLevelWidgets())
             if (top->inherits("QTipLabel") && top->isVisible())
                 return top;
-        return nullptr;
+        auto *own = w.findChild<QLabel *>(QStringLiteral("controlHint"));
+        return own && own->isVisible() ? own : nullptr;
+    };
+    const auto text = [&] {
+        if (auto *label = qobject_cast<QLabel *>(hint()))
+            return label->text();
+        return QToolTip::text();
     };
 
     w.chlistDblClick();
-    ASSERT_TRUE(testenv::waitUntil([&] { return tip() != nullptr; }));
-    EXPECT_EQ(QToolTip::text(), "Like us on Facebook");
+    // The user goes on: a click in the list.
+    QTest::mouseClick(w.chlist->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(400);
+    ASSERT_NE(hint(), nullptr);
+    EXPECT_EQ(text(), "Like us on Facebook");
     EXPECT_EQ(QCursor::pos(), userPointer);
     const QRect image(w.JvImage5->mapToGlobal(QPoint(0, 0)), w.JvImage5->size());
-    EXPECT_TRUE(image.adjusted(-4, -4, 4, 40).contains(tip()->geometry().topLeft()))
-        << tip()->geometry().x() << "," << tip()->geometry().y();
+    const QRect shown(hint()->mapToGlobal(QPoint(0, 0)), hint()->size());
+    EXPECT_TRUE(image.adjusted(-4, -4, 60, 40).contains(shown.topLeft()))
+        << shown.x() << "," << shown.y() << " by the image at " << image.x() << "," << image.y();
+    EXPECT_FALSE(shown.intersects(image)) << "the hint covers the image";
 
-    QToolTip::hideText();
-    ASSERT_TRUE(testenv::waitUntil([&] { return tip() == nullptr; }));
+    w.Panel6->hide(); // the cover goes: the hint with it
+    EXPECT_TRUE(testenv::waitUntil([&] { return hint() == nullptr; }));
     w.showMinimized();
     w.chlistDblClick();
+    w.Panel6->show();
     QTest::qWait(200);
-    EXPECT_EQ(tip(), nullptr);
+    EXPECT_EQ(hint(), nullptr);
     EXPECT_EQ(QCursor::pos(), userPointer);
 }
