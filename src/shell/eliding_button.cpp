@@ -110,9 +110,11 @@ int ElidingButton::chromeWidth() const {
     return option.rect.width() - contents.width() + 2 * kInnerMargin;
 }
 
-QString ElidingButton::distinctBeginning() const {
-    // The shortest beginning of the caption that no other button of the
-    // row starts with: short, the row's captions still read apart.
+ElidingButton::Short ElidingButton::shortest() const {
+    // The shortest beginning of the caption that no other button of the row
+    // starts with; where that runs past the first word (captions that begin
+    // alike, "Show List" and "Show Chat"), the last word when no other
+    // caption ends with it. Short, the row's captions still read apart.
     const QString own = text();
     QStringList others;
     if (parentWidget()) {
@@ -121,22 +123,36 @@ QString ElidingButton::distinctBeginning() const {
             if (b != this && !b->isHidden())
                 others << b->text();
     }
-    for (int n = 1; n < own.size(); ++n) {
-        const QString beginning = own.left(n);
-        const bool shared = std::any_of(others.cbegin(), others.cend(), [&](const QString &o) {
-            return o.startsWith(beginning, Qt::CaseInsensitive);
+    const auto sharedBy = [&](const QString &part, bool beginning) {
+        return std::any_of(others.cbegin(), others.cend(), [&](const QString &o) {
+            return beginning ? o.startsWith(part, Qt::CaseInsensitive)
+                             : o.endsWith(part, Qt::CaseInsensitive);
         });
-        if (!shared && !beginning.endsWith(QLatin1Char(' ')))
-            return beginning;
+    };
+    QString beginning = own;
+    for (int n = 1; n < own.size(); ++n) {
+        const QString part = own.left(n);
+        if (!part.endsWith(QLatin1Char(' ')) && !sharedBy(part, true)) {
+            beginning = part;
+            break;
+        }
     }
-    return own;
+    const int space = own.lastIndexOf(QLatin1Char(' '));
+    if (space > 0 && beginning.contains(QLatin1Char(' '))) {
+        const QString lastWord = own.mid(space + 1);
+        if (!lastWord.isEmpty() && !sharedBy(lastWord, false))
+            return {lastWord, false};
+    }
+    return {beginning, true};
 }
 
 QSize ElidingButton::minimumSizeHint() const {
-    // Room for the beginning that tells it from the row's other buttons,
-    // and an ellipsis; never more than the whole caption needs.
-    const QString beginning = distinctBeginning();
-    const QString shown = beginning == text() ? beginning : beginning + QChar(0x2026);
+    // Room for the part that tells it from the row's other buttons, and an
+    // ellipsis; never more than the whole caption needs.
+    const Short part = shortest();
+    const QString shown = part.text == text() ? part.text
+                          : part.atStart      ? part.text + QChar(0x2026)
+                                              : QChar(0x2026) + part.text;
     // (A pixel over what it measures: eliding rounds the other way.)
     const int width = fontMetrics().horizontalAdvance(shown) + chromeWidth() + 1;
     return QSize(std::min(width, captionSizeHint().width()), captionSizeHint().height());
@@ -166,7 +182,8 @@ void ElidingButton::paintEvent(QPaintEvent *event) {
 QString ElidingButton::shownCaption() const {
     if (!elided())
         return text();
-    return fontMetrics().elidedText(text(), Qt::ElideRight, qMax(0, captionRoom()));
+    return fontMetrics().elidedText(text(), shortest().atStart ? Qt::ElideRight : Qt::ElideLeft,
+                                    qMax(0, captionRoom()));
 }
 
 bool ElidingButton::event(QEvent *event) {

@@ -18,7 +18,7 @@ public:
 
     // Keeps the buttons of `row` apart when the row is narrower than their
     // captions: their padding shrinks, and each gives way no further than the
-    // beginning of its caption that no other button of the row shares.
+    // beginning (or last word) of its caption that no other button shares.
     static void compactRow(QWidget *row);
     // Narrow padding (set by the row); the hint with the usual padding stays
     // known, so that the row can tell when it has room again.
@@ -47,7 +47,13 @@ private:
     static constexpr int kInnerMargin = 1;
     int chromeWidth() const;
     int captionRoom() const;
-    QString distinctBeginning() const;
+    // The part of the caption that tells it from the row's others: its
+    // beginning, or its end.
+    struct Short {
+        QString text;
+        bool atStart;
+    };
+    Short shortest() const;
     QStringList captionKeys_;
     bool compact_ = false;
     int normalWidth_ = 0;
