@@ -219,6 +219,7 @@ void FavoritesRoom::editSelectedChannel() {
 void FavoritesRoom::search() {
     auto *dialog = new Tsearch_form(favorites_, state_, addresses_, ui_.window);
     connect(dialog, &Tsearch_form::playRequested, this, &FavoritesRoom::searchResultPlayRequested);
+    connect(dialog, &Tsearch_form::stopRequested, this, &FavoritesRoom::stopRequested);
     connect(dialog, &Tsearch_form::favoriteAdded, this, &FavoritesRoom::justinPageWanted);
     showModal(dialog);
 }

@@ -78,6 +78,8 @@ signals:
     void viewSwitched();
     // The search window asks to play a result (channel name, its title).
     void searchResultPlayRequested(const QString &name, const QString &title);
+    // The search window's "Stop".
+    void stopRequested();
     // The user added a favorite where the list showing them cannot be seen.
     void justinPageWanted();
 

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -86,6 +87,12 @@ Tsearch_form::Tsearch_form(TKorvel_IniCtrl &favorites, const MainState &state,
     searchgrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     searchgrid->horizontalHeader()->setSectionsClickable(true);
     searchgrid->horizontalHeader()->setHighlightSections(false);
+    // The header's arrow says the order: a click on a new column sorts it
+    // ascending, a second click on the same one reverses it.
+    searchgrid->horizontalHeader()->setSortIndicatorShown(true);
+    searchgrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(searchgrid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int column) { searchgridFixedColClick(column); });
     for (int c = 0; c < kColumns; ++c)
         searchgrid->setColumnWidth(c, kColumnWidths[c]);
     searchgrid->setColumnHidden(4, true);
@@ -128,6 +135,7 @@ Tsearch_form::Tsearch_form(TKorvel_IniCtrl &favorites, const MainState &state,
         PopupMenu3->popup(searchgrid->viewport()->mapToGlobal(pos));
     });
     connect(MenuItem1, &QAction::triggered, this, &Tsearch_form::MenuItem1Click);
+    connect(MenuItem2, &QAction::triggered, this, &Tsearch_form::stopRequested);
     connect(AddtoFavorites1, &QAction::triggered, this, &Tsearch_form::AddtoFavorites1Click);
 
     // The window sees every key before its controls do.
@@ -159,17 +167,6 @@ bool Tsearch_form::eventFilter(QObject *watched, QEvent *event) {
         if ((watched == searchgrid || watched == searchgrid->viewport()) && searchgridKeyDown(key))
             return true;
     }
-    // The left button going down on a header cell sorts by its column.
-    if (event->type() == QEvent::MouseButtonPress &&
-        watched == searchgrid->horizontalHeader()->viewport()) {
-        const auto *press = static_cast<QMouseEvent *>(event);
-        if (press->button() == Qt::LeftButton) {
-            const int column =
-                searchgrid->horizontalHeader()->logicalIndexAt(press->position().toPoint());
-            if (column >= 0)
-                searchgridFixedColClick(column);
-        }
-    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -178,6 +175,8 @@ void Tsearch_form::FormShow() {
     searchgrid->setHorizontalHeaderLabels(
         {Translate(QStringLiteral("Channel Name")), Translate(QStringLiteral("Broadcaster")),
          Translate(QStringLiteral("Category")), Translate(QStringLiteral("Language")), QString()});
+    for (int c = 0; c < kColumns; ++c)
+        searchgrid->horizontalHeaderItem(c)->setData(Qt::InitialSortOrderRole, Qt::AscendingOrder);
     fitColumns();
     IdHTTP1.setNoCacheHeaders();
     IdHTTP1.setUserAgent(QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"));
@@ -226,6 +225,11 @@ void Tsearch_form::fitColumns() {
 }
 
 void Tsearch_form::resetGrid(int dataRows) {
+    // New rows come in the reply's order: no column's arrow holds for them.
+    {
+        const QSignalBlocker quiet(searchgrid->horizontalHeader());
+        searchgrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    }
     searchgrid->clearContents();
     searchgrid->setRowCount(dataRows);
     for (int r = 0; r < dataRows; ++r)
@@ -333,10 +337,10 @@ void Tsearch_form::ApplySearchProxy() {
 }
 
 void Tsearch_form::searchgridFixedColClick(int column) {
-    SortGridByColumn(column);
+    SortGridByColumn(column, searchgrid->horizontalHeader()->sortIndicatorOrder());
 }
 
-void Tsearch_form::SortGridByColumn(int column) {
+void Tsearch_form::SortGridByColumn(int column, Qt::SortOrder order) {
     if (column < 0 || column >= kColumns)
         return;
     QList<SearchRow> rows;
@@ -354,6 +358,8 @@ void Tsearch_form::SortGridByColumn(int column) {
     QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     SortSearchRows(rows, column, collator);
+    if (order == Qt::DescendingOrder)
+        std::reverse(rows.begin(), rows.end());
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < kColumns; ++c)
             searchgrid->item(r, c)->setText(rows.at(r).at(c));

@@ -43,7 +43,7 @@ public:
     bool RunSearch(const QString &text);
     void FreeSearchResults();
     void ApplySearchProxy();
-    void SortGridByColumn(int column);
+    void SortGridByColumn(int column, Qt::SortOrder order = Qt::AscendingOrder);
 
     // The results of the last successful search, in the reply's order.
     JustinChannels SearchResults;
@@ -66,6 +66,9 @@ public:
 signals:
     // Play this result in the main window's player view.
     void playRequested(const QString &name, const QString &title);
+    // "Stop": the main window's player stops, as its own Stop does (the main
+    // window cannot be reached while this window is open).
+    void stopRequested();
     // A result went into the favorites.
     void favoriteAdded();
 

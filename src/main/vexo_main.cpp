@@ -226,12 +226,15 @@ void TVexo_Main::FormDestroy() {
 
 // ---------------------------------------------------------------- settings
 
-void TVexo_Main::settingsApplied() {
+void TVexo_Main::settingsApplied(bool lookChanged) {
     // Always on top follows the menu's check mark once the dialog is gone.
     applyTopMost(display_->alwaysOnTop());
-    // Another language or skin may want more room for the captions.
-    layout_->fitCaptions(true);
-    layout_->fitDropDowns();
+    // Another language or skin may want more room for the captions; a dialog
+    // only looked at leaves the window as the user arranged it.
+    if (lookChanged) {
+        layout_->fitCaptions(true);
+        layout_->fitDropDowns();
+    }
     // What the user just chose goes to disk now, while they are here to hear
     // that it could not (a full disk), not silently at the end of the run.
     QString failure;

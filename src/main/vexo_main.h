@@ -154,7 +154,7 @@ private:
     void showJustinPage();
     // A language chosen in the settings: every text shown follows it.
     void followLanguage(const QString &language);
-    void settingsApplied();
+    void settingsApplied(bool lookChanged);
     // Makes each room with the controls it drives (vexo_main_rooms.cpp).
     void createRooms();
     // Connects the rooms to each other: the only wiring the window does.

@@ -159,6 +159,7 @@ void TVexo_Main::connectRooms() {
     connect(favorites_, &FavoritesRoom::justinPageWanted, this, &TVexo_Main::showJustinPage);
     connect(favorites_, &FavoritesRoom::searchResultPlayRequested, player_,
             &PlayerRoom::playSearchResult);
+    connect(favorites_, &FavoritesRoom::stopRequested, this, &TVexo_Main::StopClick);
     connect(favorites_, &FavoritesRoom::topChannelsRequested, promo_,
             &PromoRoom::showJustinTopChannels);
     connect(favorites_, &FavoritesRoom::fullListRequested, justin_,

@@ -186,13 +186,18 @@ void VexoMainUi::buildPlayerArea() {
                   {&FlatSpeedButton4, "FlatSpeedButton4", "Share with Stumble Upon", "su"}};
     for (const Share &s : shares) {
         QToolButton *b = make<QToolButton>(QLatin1String(s.name), Wait_Panel2);
-        b->setFixedSize(25, 25);
+        // Big enough to tell the sites apart at a glance; the button's own
+        // style keeps every skin's button padding off the picture.
+        b->setFixedSize(34, 34);
         b->setAutoRaise(true);
         b->setToolTip(QLatin1String(s.hint));
         b->setIcon(ShareSiteIcon(QLatin1String(s.letter)));
-        b->setIconSize(QSize(21, 21));
+        b->setIconSize(QSize(30, 30));
         b->setAccessibleName(QLatin1String(s.hint));
-        b->setStyleSheet(QStringLiteral("color: white;"));
+        b->setStyleSheet(QStringLiteral(
+            "QToolButton { color: white; padding: 0px; margin: 0px; background: transparent;"
+            " border: 1px solid transparent; border-radius: 4px; }"
+            "QToolButton:hover, QToolButton:focus { border-color: #9cc3ff; }"));
         b->setText(QString());
         b->setProperty("glyph", QLatin1String(s.letter));
         *s.button = b;
@@ -243,6 +248,7 @@ void VexoMainUi::buildButtonBar() {
                            Button1, Button2, Button3, Button5})
         lay->addWidget(b);
     lay->addStretch();
+    ElidingButton::compactRow(Panel2);
 }
 
 QFrame *VexoMainUi::listWaitPanel(const QString &name, const QString &firstName, QLabel **first,

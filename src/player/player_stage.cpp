@@ -1,5 +1,6 @@
 #include "player/player_stage.h"
 
+#include "player/control_hint.h"
 #include "player/drag_watch.h"
 #include "shell/after_first_paint.h"
 #include "shell/focus_ring.h"
@@ -43,6 +44,7 @@ private:
 
 PlayerStage::PlayerStage(PlayerStageWidgets widgets, const ConfigStore &config, QObject *parent)
     : QObject(parent), ui_(widgets), config_(config) {
+    like_.hint = ShowControlHint;
     VexoWebPage::whenPageGiven(ui_.view, this, [this](VexoWebPage *page) {
         connect(page, &QWebEnginePage::loadingChanged, this, &PlayerStage::loadingChanged);
         connect(page, &QWebEnginePage::renderProcessTerminated, this,

@@ -99,10 +99,9 @@ public:
     // The waiting box in the middle of the cover, the strip under it.
     void placeOnCover();
 
-    // The coin of the like-image prompt and the pointer move; tests replace
-    // them.
+    // The coin of the like-image prompt and its hint; tests replace them.
     void setCoin(std::function<bool()> coin) { like_.coin = std::move(coin); }
-    void setPointAt(std::function<void(QWidget *)> pointAt) { like_.pointAt = std::move(pointAt); }
+    void setLikeHint(std::function<void(QWidget *)> hint) { like_.hint = std::move(hint); }
 
 signals:
     void loadingChanged(const QWebEngineLoadingInfo &info);

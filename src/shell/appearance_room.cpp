@@ -63,6 +63,9 @@ void AppearanceRoom::openSettings() {
             &AppearanceRoom::alwaysOnTopChecked);
     if (dialogObserver_)
         dialogObserver_(&dialog);
+    const QString language = state_.CurrentLanguage;
+    const int skin = config_.ReadInteger(ConfigKeys::UsedSkin, 4);
     dialog.exec();
-    emit settingsClosed();
+    emit settingsClosed(state_.CurrentLanguage != language ||
+                        config_.ReadInteger(ConfigKeys::UsedSkin, 4) != skin);
 }

@@ -49,8 +49,9 @@ signals:
     void languageChosen(const QString &language);
     // The dialog's always-on-top box changed (the menu's mark follows).
     void alwaysOnTopChecked(bool on);
-    // The dialog is gone: what it set applies to the window.
-    void settingsClosed();
+    // The dialog is gone: what it set applies to the window. `lookChanged`:
+    // another language or skin was chosen, whose captions may want more room.
+    void settingsClosed(bool lookChanged);
 
 private:
     AppearanceControls ui_;

@@ -214,9 +214,7 @@ bool DisplayRoom::eventFilter(QObject *watched, QEvent *event) {
         if (widget && widget->window() == ui_.window && judgeKey(widget, event))
             return true;
     }
-    if (event->type() == QEvent::MouseButtonPress &&
-        (watched == ui_.barLabel || ui_.isBackground(watched)) &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && startWindowMove())
+    if (followBackgroundDrag(watched, event))
         return true;
     return QObject::eventFilter(watched, event);
 }
@@ -253,4 +251,57 @@ bool DisplayRoom::judgeKey(QWidget *widget, QEvent *event) {
         return true;
     }
     return false;
+}
+
+bool DisplayRoom::followBackgroundDrag(QObject *watched, QEvent *event) {
+    QWidget *w = ui_.window;
+    // The widgets' copies of the events; their window's are left to it.
+    if (!watched->isWidgetType())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        if (press->button() != Qt::LeftButton ||
+            !(watched == ui_.barLabel || ui_.isBackground(watched)) || w->isMaximized() ||
+            w->isFullScreen())
+            return false;
+        dragArmed_ = true;
+        draggingByHand_ = false;
+        pressAt_ = press->globalPosition().toPoint();
+        windowAtPress_ = w->pos();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!dragArmed_)
+            return false;
+        const auto *move = static_cast<QMouseEvent *>(event);
+        // A release the window never saw (it went to another program): the
+        // window stays where it is.
+        if (!(move->buttons() & Qt::LeftButton)) {
+            dragArmed_ = draggingByHand_ = false;
+            return false;
+        }
+        const QPoint moved = move->globalPosition().toPoint() - pressAt_;
+        if (!draggingByHand_) {
+            if (moved.manhattanLength() < QApplication::startDragDistance())
+                return true;
+            // The window system moves the window from here with the held
+            // button (X11 and Wayland alike) and ends with its release;
+            // asked only now, on a real drag, a click never starts one.
+            if (startWindowMove()) {
+                dragArmed_ = false;
+                return true;
+            }
+            draggingByHand_ = true;
+        }
+        w->move(windowAtPress_ + moved);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            dragArmed_ = draggingByHand_ = false;
+        return false;
+    default:
+        return false;
+    }
 }

@@ -66,7 +66,7 @@ public:
     void size800x600() { setWindowSize(QSize(800, 600)); }
     // Returns true when it consumed the key.
     bool handleKey(QKeyEvent *event);
-    // True when a move of the window started.
+    // True when the window system took over moving the window.
     bool startWindowMove();
     void showSettingsMenu();
 
@@ -102,11 +102,19 @@ private:
     static bool insideWebView(const QWidget *widget);
     // Returns true when the key was the window's and is used up.
     bool judgeKey(QWidget *widget, QEvent *event);
+    // Moving the window by its background: only while the left button is
+    // held, and only once the pointer moved (a click is not a drag).
+    bool followBackgroundDrag(QObject *watched, QEvent *event);
 
     DisplayControls ui_;
     MainState &state_;
     ConfigStore &config_;
     std::function<bool()> mover_;
+    // A press on the background that may become a move of the window.
+    bool dragArmed_ = false;
+    bool draggingByHand_ = false; // the window system cannot move it
+    QPoint pressAt_;
+    QPoint windowAtPress_;
     // The key event a view received last (only compared, never used).
     const QEvent *pageKey_ = nullptr;
     QPointer<QWidget> pageWidget_;

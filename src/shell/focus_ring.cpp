@@ -10,13 +10,17 @@ FocusRing::FocusRing(QWidget *target) : QWidget(target->parentWidget()), target_
     setFocusPolicy(Qt::NoFocus);
     hide();
     target->installEventFilter(this);
+    // Into the full screen and out of it.
+    if (target->window() != target)
+        target->window()->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &FocusRing::follow);
 }
 
 void FocusRing::follow() {
     const QWidget *focus = QApplication::focusWidget();
-    const bool inside = target_ && target_->isVisible() && focus &&
-                        (focus == target_ || target_->isAncestorOf(focus));
+    // In the full screen the picture is all there is: no frame over it.
+    const bool inside = target_ && target_->isVisible() && !target_->window()->isFullScreen() &&
+                        focus && (focus == target_ || target_->isAncestorOf(focus));
     if (inside) {
         setGeometry(target_->geometry());
         raise();
@@ -27,6 +31,8 @@ void FocusRing::follow() {
 bool FocusRing::eventFilter(QObject *watched, QEvent *event) {
     if (watched == target_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
                                event->type() == QEvent::Hide || event->type() == QEvent::Show))
+        follow();
+    else if (target_ && watched == target_->window() && event->type() == QEvent::WindowStateChange)
         follow();
     return QWidget::eventFilter(watched, event);
 }

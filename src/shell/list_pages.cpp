@@ -53,10 +53,21 @@ void ListPages::tipTabsWithCaptions() {
 int ListPages::widthRowsNeedIn(const QWidget *panel) const {
     if (rows_.isEmpty())
         return 0;
-    // What the panel adds around a row, from a row already laid out (before
-    // the first layout, a small guess).
-    const QWidget *laidOut = rows_.last();
-    const int chrome = laidOut->width() > 0 ? panel->width() - laidOut->width() : 12;
+    // What the panel adds around a row: its narrowest margin around a row laid
+    // out on the page in front (before the first layout, a small guess). A
+    // page out of sight keeps the widths of its last layout, and a row that
+    // does not stretch leaves room beside it; counted as border, either would
+    // make the panel grow by as much again each time it is fitted.
+    const QWidget *front = pages_->currentWidget();
+    int chrome = -1;
+    for (const QWidget *row : rows_) {
+        if (row->width() > 0 && front && front->isAncestorOf(row)) {
+            const int around = panel->width() - row->width();
+            chrome = chrome < 0 ? around : std::min(chrome, around);
+        }
+    }
+    if (chrome < 0)
+        chrome = 12;
     int widest = 0;
     for (const QWidget *row : rows_)
         widest = std::max(widest, row->sizeHint().width());

@@ -54,9 +54,24 @@ QString playerHeightScript() {
 }
 
 QString fitScript(int width, int height) {
-    return wrap(set("playerChrome", "width", QStringLiteral("%1px").arg(width - 8)) +
-                set("plugin", "width", QStringLiteral("%1px").arg(width - 5)) +
-                set("plugin", "height", QStringLiteral("%1px").arg(height - 55)));
+    // The picture runs on under the player's controls, 55 pixels below the
+    // plugin, to the player's foot: the plugin as wide as the area and as
+    // high as the area less the controls puts the picture on every edge. In
+    // the page's own full screen the plugin alone fills the screen, with no
+    // controls under it, and the picture is as high as the plugin.
+    return wrap(
+        set("playerChrome", "width", QStringLiteral("%1px").arg(width)) +
+        set("plugin", "width", QStringLiteral("%1px").arg(width)) +
+        set("plugin", "height", QStringLiteral("%1px").arg(height - 55)) +
+        QStringLiteral("try {\n"
+                       "  if (!document.getElementById('vexoFullScreenFit')) {\n"
+                       "    var s = document.createElement('style');\n"
+                       "    s.id = 'vexoFullScreenFit';\n"
+                       "    s.textContent = '#plugin:fullscreen canvas, #plugin:fullscreen video "
+                       "{ height: 100% !important; }';\n"
+                       "    (document.head || document.documentElement).appendChild(s);\n"
+                       "  }\n"
+                       "} catch (e) {}\n"));
 }
 
 QString frameScript() {

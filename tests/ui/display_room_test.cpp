@@ -23,6 +23,9 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+#include <QTest>
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -317,24 +320,54 @@ TEST(DisplayRoom, AlwaysOnTopTheDragAndTheSettingsMenu) {
     EXPECT_FALSE(w.config().ReadBoolean(ConfigKeys::AlwaysOnTop, true));
     EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
 
-    // A press on the background moves the window once; not when maximised.
+    // Moving the window by its background (here the bar, between its
+    // buttons): a click is not a drag, and nothing follows the pointer
+    // without a held button.
     int moves = 0;
+    bool systemMoves = true;
     w.display().setMover([&] {
         ++moves;
-        return true;
+        return systemMoves;
     });
-    auto press = [&](QWidget *on) {
-        QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), on->mapToGlobal(QPointF(5, 5)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(on, &e);
-    };
-    press(w.display_panel);
-    press(w.Panel2);
-    EXPECT_EQ(moves, 2);
+    QWindow *window = w.windowHandle();
+    QPoint on(-1, -1);
+    for (int x = 0; x < w.Panel2->width() && on.x() < 0; ++x)
+        if (w.childAt(w.Panel2->mapTo(&w, QPoint(x, 5))) == w.Panel2)
+            on = w.Panel2->mapTo(&w, QPoint(x, 5));
+    ASSERT_GE(on.x(), 0);
+    QPoint start = w.pos();
+    QTest::mouseClick(window, Qt::LeftButton, {}, on, 0);
+    QTest::mouseMove(window, on + QPoint(80, 40));
+    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(w.pos(), start);
+    // Pressed and moved: the window system moves it, asked once.
+    QTest::mousePress(window, Qt::LeftButton, {}, on);
+    QTest::mouseMove(window, on + QPoint(1, 0));
+    EXPECT_EQ(moves, 0); // not yet a drag
+    QTest::mouseMove(window, on + QPoint(30, 0));
+    QTest::mouseMove(window, on + QPoint(40, 0));
+    EXPECT_EQ(moves, 1);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, on + QPoint(40, 0));
+    // Where the window system cannot move it, the window follows the held
+    // button by itself and stays where the release left it.
+    systemMoves = false;
+    moves = 0;
+    start = w.pos();
+    QTest::mousePress(window, Qt::LeftButton, {}, on);
+    QTest::mouseMove(window, on + QPoint(30, 20));
+    EXPECT_EQ(w.pos(), start + QPoint(30, 20));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, on);
+    QTest::mouseMove(window, on + QPoint(90, 60));
+    EXPECT_EQ(w.pos(), start + QPoint(30, 20));
+    // Maximised, the window stays.
+    systemMoves = true;
+    moves = 0;
     w.showMaximized();
     ASSERT_TRUE(testenv::waitUntil([&] { return w.isMaximized(); }));
-    press(w.display_panel);
-    EXPECT_EQ(moves, 2);
+    QTest::mousePress(window, Qt::LeftButton, {}, on);
+    QTest::mouseMove(window, on + QPoint(40, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, on + QPoint(40, 0));
+    EXPECT_EQ(moves, 0);
     w.showNormal();
 
     // The settings button's menu hides "&Minimize" and "Close" while open.

@@ -1,6 +1,5 @@
 #include "main_window_fixture.h"
 
-#include "core/point_at_control.h"
 #include "shell/captions.h"
 
 #include <QCursor>
@@ -200,15 +199,4 @@ TEST(MainWindowDesign, LaysOutAtEverySizeFromTheMinimum) {
         EXPECT_EQ(w.JvxSplitter1->width(), 4);
         EXPECT_EQ(w.Panel6->geometry(), w.display_panel->rect());
     }
-}
-
-TEST(PointAtControl, MovesThePointerToTheMiddleOfTheControl) {
-    MainWindowFixture f;
-    TVexo_Main &w = f.createAndShow();
-    w.Panel6->show();
-    w.Panel6->setGeometry(w.display_panel->rect());
-    QCoreApplication::processEvents();
-    PointAtControl(w.JvImage5);
-    const QPoint expected = w.JvImage5->mapToGlobal(QPoint(1, 1)) + QPoint(33, 15);
-    EXPECT_EQ(QCursor::pos(), expected);
 }

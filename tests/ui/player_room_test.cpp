@@ -14,10 +14,15 @@
 #include "loopback_http_server.h"
 #include "web_eval.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
@@ -450,23 +455,73 @@ TEST(PlayerView, TwoPlaybacksInQuickSuccessionBlameNothingOnTheSecond) {
     EXPECT_EQ(w.state().CurrentChannel, "second");
 }
 
-TEST(PlayerView, TheLikePromptPointsOnlyWhileTheLikeImageWasNeverClicked) {
+TEST(PlayerView, TheLikePromptShowsOnlyWhileTheLikeImageWasNeverClicked) {
     PlayerFixture p;
     TVexo_Main &w = p.w();
     p.fillList({"one"});
     w.chlist->setCurrentRow(0);
-    QList<QWidget *> pointed;
-    w.stage().setPointAt([&](QWidget *control) { pointed << control; });
+    QList<QWidget *> hinted;
+    w.stage().setLikeHint([&](QWidget *control) { hinted << control; });
     w.stage().setCoin([] { return true; });
     w.config().WriteBoolean(ConfigKeys::FacebookClick, false);
     w.chlistDblClick();
-    EXPECT_EQ(pointed, QList<QWidget *>{w.JvImage5});
+    EXPECT_EQ(hinted, QList<QWidget *>{w.JvImage5});
     w.config().WriteBoolean(ConfigKeys::FacebookClick, true);
     w.chlistDblClick();
     w.stage().setCoin([] { return false; });
     w.config().WriteBoolean(ConfigKeys::FacebookClick, false);
     w.chlistDblClick();
-    EXPECT_EQ(pointed.size(), 1);
+    EXPECT_EQ(hinted.size(), 1);
+}
+
+// The like prompt says its hint by the like image and leaves the pointer
+// where the user has it; the user's next click does not take the hint away; with the window
+// minimised (a media key while the user works elsewhere) it says nothing.
+TEST(PlayerView, TheLikeHintShowsAtTheImageAndLeavesThePointerAlone) {
+    PlayerFixture p;
+    TVexo_Main &w = p.w();
+    p.fillList({"one"});
+    w.chlist->setCurrentRow(0);
+    w.config().WriteBoolean(ConfigKeys::FacebookClick, false);
+    w.stage().setCoin([] { return true; });
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QPoint userPointer(3, 3);
+    QCursor::setPos(userPointer);
+    const auto hint = [&]() -> QWidget * {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->inherits("QTipLabel") && top->isVisible())
+                return top;
+        auto *own = w.findChild<QLabel *>(QStringLiteral("controlHint"));
+        return own && own->isVisible() ? own : nullptr;
+    };
+    const auto text = [&] {
+        if (auto *label = qobject_cast<QLabel *>(hint()))
+            return label->text();
+        return QToolTip::text();
+    };
+
+    w.chlistDblClick();
+    // The user goes on: a click in the list.
+    QTest::mouseClick(w.chlist->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(400);
+    ASSERT_NE(hint(), nullptr);
+    EXPECT_EQ(text(), "Like us on Facebook");
+    EXPECT_EQ(QCursor::pos(), userPointer);
+    const QRect image(w.JvImage5->mapToGlobal(QPoint(0, 0)), w.JvImage5->size());
+    const QRect shown(hint()->mapToGlobal(QPoint(0, 0)), hint()->size());
+    EXPECT_TRUE(image.adjusted(-4, -4, 60, 40).contains(shown.topLeft()))
+        << shown.x() << "," << shown.y() << " by the image at " << image.x() << "," << image.y();
+    EXPECT_FALSE(shown.intersects(image)) << "the hint covers the image";
+
+    w.Panel6->hide(); // the cover goes: the hint with it
+    EXPECT_TRUE(testenv::waitUntil([&] { return hint() == nullptr; }));
+    w.showMinimized();
+    w.chlistDblClick();
+    w.Panel6->show();
+    QTest::qWait(200);
+    EXPECT_EQ(hint(), nullptr);
+    EXPECT_EQ(QCursor::pos(), userPointer);
 }
 
 namespace {

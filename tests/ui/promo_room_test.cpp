@@ -34,7 +34,7 @@ struct PromoFixture {
     loopback::Server service; // the product's pages and the ad host
     MainWindowFixture f;
     QList<QUrl> opened;
-    QList<QWidget *> pointed;
+    QList<QWidget *> hinted;
 
     PromoFixture() {
         service.reply(loopback::simple(200, "OK", "<html><body>page</body></html>",
@@ -47,7 +47,7 @@ struct PromoFixture {
         w.Timer_play->stop();
         w.timer_veetle_load->stop();
         w.promo().setOpener([this](const QUrl &url) { opened << url; });
-        w.stage().setPointAt([this](QWidget *c) { pointed << c; });
+        w.stage().setLikeHint([this](QWidget *c) { hinted << c; });
         w.stage().setCoin([] { return true; });
     }
     TVexo_Main &w() { return *f.window; }
@@ -96,7 +96,7 @@ TEST(TopChannels, TheButtonOpensThePreviewOfTheListShowing) {
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Veetle Top Channels");
     EXPECT_EQ(w.JvLabel5->text(), "Loading channels");
     EXPECT_TRUE(w.AdPanel->isHidden());
-    EXPECT_EQ(p.pointed, QList<QWidget *>{w.JvImage5});
+    EXPECT_EQ(p.hinted, QList<QWidget *>{w.JvImage5});
 
     // The Justin.tv tab: the paged preview, page 1 of 20 channels.
     w.PageControl1->setCurrentWidget(w.TabSheet1);
@@ -156,10 +156,10 @@ TEST(TopChannels, SmallListsAndTheVeetlePaging) {
     })) << p.url().toStdString();
     EXPECT_EQ(w.chlist_veetle->currentRow(), 8);
     // After the like image was clicked once, no preview points at it.
-    p.pointed.clear();
+    p.hinted.clear();
     w.JvImage5Click();
     w.ShowVeetleTopChannels();
-    EXPECT_TRUE(p.pointed.isEmpty());
+    EXPECT_TRUE(p.hinted.isEmpty());
 }
 
 TEST(Advertisement, TheStripFollowsTheKindAndTheCoversWidthAndShowsOnlyForAdPages) {

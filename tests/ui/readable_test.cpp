@@ -271,3 +271,36 @@ TEST(Readable, TheFirstSizeLeavesTheBarsCaptionsWholeWithTheChatShown) {
             EXPECT_TRUE(b->isHidden() || !b->elided()) << b->text().toStdString();
     }
 }
+
+TEST(Readable, AtTheSmallestSizeTheBarsButtonsStillReadApart) {
+    // The smallest window size, and the list away: the bar's captions give
+    // way, but no two buttons may then read the same. With the chat hidden,
+    // "Show List" and "Show Chat" begin alike.
+    for (const QString language : {"English", "German", "Romanian"}) {
+        for (const char *chat : {"TRUE", "FALSE"}) {
+            SCOPED_TRACE(language.toStdString() + ", chat shown " + chat);
+            LanguageFixture l(language, QByteArray("    <ShowChat>") + chat + "</ShowChat>\r\n");
+            TVexo_Main &w = l.w();
+            w.ShowHide1Click();
+            w.N320x2401->trigger();
+            QCoreApplication::processEvents();
+            w.Panel2->layout()->activate();
+            QStringList shown;
+            for (auto *b : w.Panel2->findChildren<ElidingButton *>()) {
+                if (b->isHidden())
+                    continue;
+                const QString caption = b->shownCaption();
+                EXPECT_FALSE(shown.contains(caption))
+                    << caption.toStdString() << " twice, " << b->text().toStdString();
+                shown << caption;
+                // What shows is the caption's beginning or end, or all of it.
+                const QChar dots(0x2026);
+                EXPECT_TRUE(caption == b->text() ||
+                            (caption.endsWith(dots) && b->text().startsWith(caption.chopped(1))) ||
+                            (caption.startsWith(dots) && b->text().endsWith(caption.mid(1))))
+                    << caption.toStdString();
+            }
+            EXPECT_GE(shown.size(), 6);
+        }
+    }
+}

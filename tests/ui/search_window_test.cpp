@@ -118,8 +118,10 @@ TEST(SearchWindow, TheWindowAsItOpens) {
     EXPECT_EQ(s.searchgrid->columnCount(), 5);
     const int widths[] = {297, 126, 109, 88};
     const char *headers[] = {"Channel Name", "Broadcaster", "Category", "Language"};
+    // As designed, or as wide as the caption and its sort arrow need.
     for (int c = 0; c < 4; ++c) {
-        EXPECT_EQ(s.searchgrid->columnWidth(c), widths[c]);
+        EXPECT_EQ(s.searchgrid->columnWidth(c),
+                  std::max(widths[c], s.searchgrid->horizontalHeader()->sectionSizeHint(c)));
         EXPECT_EQ(s.searchgrid->horizontalHeaderItem(c)->text(), headers[c]);
     }
     EXPECT_TRUE(s.searchgrid->isColumnHidden(4));
@@ -259,12 +261,26 @@ TEST(SearchWindow, HeaderClicksSortWholeRows) {
     };
     QStringList before = rows();
     before.sort();
+    QHeaderView *header = t.s->searchgrid->horizontalHeader();
+    const auto arrow = [&] {
+        return header->isSortIndicatorShown()
+                   ? std::make_pair(header->sortIndicatorSection(), header->sortIndicatorOrder())
+                   : std::make_pair(-1, Qt::AscendingOrder);
+    };
+    EXPECT_EQ(arrow().first, -1); // the reply's order: no arrow
     t.clickHeader(0);
-    QStringList byTitle = rows();
     EXPECT_EQ(t.column(1), (QStringList{"b0", "b2", "b3", "b1"}));
+    EXPECT_EQ(arrow(), std::make_pair(0, Qt::AscendingOrder));
+    // A second click on the same column reverses the order, a third puts
+    // it back.
     t.clickHeader(0);
-    EXPECT_EQ(rows(), byTitle);
+    EXPECT_EQ(t.column(1), (QStringList{"b1", "b3", "b2", "b0"}));
+    EXPECT_EQ(arrow(), std::make_pair(0, Qt::DescendingOrder));
+    t.clickHeader(0);
+    EXPECT_EQ(t.column(1), (QStringList{"b0", "b2", "b3", "b1"}));
+    // Another column starts ascending.
     t.clickHeader(2);
+    EXPECT_EQ(arrow(), std::make_pair(2, Qt::AscendingOrder));
     // Equal without case: the titles decide ("Éclair" before "Zebra").
     EXPECT_EQ(t.column(2), (QStringList{"Gaming", "gaming", "Music", "Music"}));
     EXPECT_EQ(t.column(1), (QStringList{"b3", "b1", "b0", "b2"}));
@@ -364,6 +380,21 @@ TEST(SearchWindow, APlayedResultFillsThePlayerViewAndTheCaption) {
             .contains("Err - Failed to load channel:" + QString::fromUtf8("Café talk").toUtf8());
     }));
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
+    EXPECT_EQ(w.WebBrowser1->url().path(), "/tv_vexo.php");
+    // "Stop" in the search window, while it keeps the main window out of
+    // reach, stops the player as the main window's Stop does.
+    QString stoppedAt;
+    w.favorites().setDialogObserver([&](QDialog *dialog) {
+        auto *s = qobject_cast<Tsearch_form *>(dialog);
+        QTimer::singleShot(0, s, [&, s] {
+            s->MenuItem2->trigger();
+            stoppedAt = w.WebBrowser1->url().path();
+            s->close();
+        });
+    });
+    w.Search1->trigger();
+    EXPECT_EQ(stoppedAt, "/blank.html");
+    w.favorites().setDialogObserver(nullptr);
 }
 
 TEST(SearchWindow, InGerman) {

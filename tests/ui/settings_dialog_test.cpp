@@ -174,3 +174,58 @@ TEST(SettingsDialog, WhatTheUserChoseIsSavedWhenItClosesOrTheyAreTold) {
     VexoApplication::setErrorPresenter(previous);
     EXPECT_EQ(shown.size(), 2);
 }
+
+// Opening the dialog and closing it, changing nothing, leaves the window,
+// the list and the picture as they were: after a language was chosen that
+// needed a wider list, whichever list page is in front (the page out of sight
+// keeps the widths of its last layout), and in a small window the user chose.
+TEST(SettingsDialog, OpeningAndClosingItLeavesTheLayoutAsItWas) {
+    for (const char *language : {"German", "Romanian"}) {
+        for (const bool justinInFront : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << language << (justinInFront ? ", Justin.tv page" : ""));
+            MainWindowFixture f;
+            QDir(f.home.path()).mkpath("Languages");
+            for (const char *name : {"English", language})
+                QFile::copy(kSourceDir + "/data/Languages/" + name + ".lng",
+                            f.home.file(QString("Languages/") + name + ".lng"));
+            f.writeConfig("    <Language>English</Language>\r\n");
+            TVexo_Main &w = f.createAndShow();
+            w.Timer_play->stop();
+            w.timer_veetle_load->stop();
+            if (justinInFront)
+                w.ListadePrograme1->trigger(); // "Favorites": the Justin.tv page comes forward
+            withDialog(w, [&](Tsettings_form &s) {
+                pick(s.lang_combo, s.lang_combo->findText(language));
+            });
+            QCoreApplication::processEvents();
+            // The smallest window size: the bar's captions elide, as the user chose.
+            w.N320x2401->trigger();
+            QCoreApplication::processEvents();
+            const QSize window = w.size();
+            const int list = w.Panel3->width();
+            const int picture = w.display_panel->width();
+            for (int i = 0; i < 3; ++i) {
+                withDialog(w, [](Tsettings_form &) {});
+                QCoreApplication::processEvents();
+                EXPECT_EQ(w.size(), window) << "opening " << i + 1;
+                EXPECT_EQ(w.Panel3->width(), list) << "opening " << i + 1;
+                EXPECT_EQ(w.display_panel->width(), picture) << "opening " << i + 1;
+            }
+            // Back and forth between two languages, the list finds the same
+            // width for the same language each time.
+            const auto chooseLanguage = [&](const char *name) {
+                withDialog(w, [&](Tsettings_form &s) {
+                    pick(s.lang_combo, s.lang_combo->findText(name));
+                });
+                QCoreApplication::processEvents();
+            };
+            chooseLanguage("English");
+            chooseLanguage(language);
+            const int listAgain = w.Panel3->width();
+            chooseLanguage("English");
+            chooseLanguage(language);
+            EXPECT_EQ(w.Panel3->width(), listAgain);
+        }
+    }
+}

@@ -2,6 +2,8 @@
 // every state that shows text, 3:1 for disabled controls (WCAG contrast of
 // relative luminances), measured on rendered pixels.
 #include "main_window_fixture.h"
+
+#include "favorites/search_window.h"
 #include "skin_sample.h"
 
 #include "veetle/channel_list_view.h"
@@ -369,14 +371,16 @@ void checkPlainLabels(SamplePage &page) {
     auto *label = page.add(new QLabel(sampleText()), {10, 10, 120, 22});
     expectReadable(QStringLiteral("label on a dialog"), label);
     delete label;
-    // The search window's status line is a label named like the main
-    // window's list title bar, and is styled as one.
-    auto *status = page.add(new QLabel(sampleText()), {10, 10, 200, 26});
-    status->setObjectName(QStringLiteral("Panel1"));
-    status->setFrameShape(QFrame::Panel);
-    status->setFrameShadow(QFrame::Sunken);
-    expectReadable(QStringLiteral("search window's status line"), status);
-    delete status;
+}
+
+// The search window's status line, in the search window itself: a label
+// named like the main window's list title bar.
+void checkSearchStatus(TVexo_Main &w) {
+    Tsearch_form search(w.fav_inifile, w.state(), w.addresses(), &w);
+    search.show();
+    search.Panel1->setText(sampleText());
+    QCoreApplication::processEvents();
+    expectReadable(QStringLiteral("search window's status line"), search.Panel1);
 }
 
 // The main window: the labels in its named panels, each on its panel's own
@@ -430,6 +434,7 @@ TEST_P(SkinText, EveryTextStandsOutFromWhatItIsDrawnOn) {
     SkinOn skin(GetParam());
 
     checkMainWindow(w);
+    checkSearchStatus(w);
 
     SamplePage page;
     checkPlainLabels(page);

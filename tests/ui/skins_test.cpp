@@ -1,6 +1,7 @@
 // The skin engine: each built-in skin styles every window, "No Skin" gives
 // the desktop's look back, and the start-up and menu rules.
 #include "main_window_fixture.h"
+#include "skin_sample.h"
 
 #include "core/config_keys.h"
 #include "shell/about_box.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -126,4 +128,50 @@ TEST(Skins, TheHiddenSkinsMenuAndTheStoredChoice) {
     EXPECT_EQ(w.config().ReadInteger(ConfigKeys::UsedSkin, -9), 6);
     EXPECT_EQ(SkinEngine::instance().Loaded(), 6);
     SkinEngine::instance().SetActive(false);
+}
+
+// The share buttons on the cover show their pictures whole, big enough to
+// recognise, in every skin and with none; each says what it does.
+TEST(Skins, TheShareButtonsShowTheirPicturesWholeInEverySkin) {
+    MainWindowFixture f;
+    TVexo_Main &w = f.createAndShow();
+    w.Timer_play->stop();
+    w.timer_veetle_load->stop();
+    w.Panel6->show();
+    w.Panel6->raise();
+    const QList<std::pair<QToolButton *, const char *>> buttons = {
+        {w.FlatSpeedButton2, "Share with Facebook"},
+        {w.FlatSpeedButton1, "Share with Twitter"},
+        {w.FlatSpeedButton3, "Share with Digg"},
+        {w.FlatSpeedButton4, "Share with Stumble Upon"}};
+    // The picture's extent: the pixels that differ from the button's corner.
+    const auto pictureSize = [](QToolButton *b) {
+        const QImage image = b->grab().toImage();
+        const QColor corner = image.pixelColor(0, 0);
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - corner.red()) + std::abs(c.green() - corner.green()) +
+                        std::abs(c.blue() - corner.blue()) >
+                    60)
+                    box |= QRect(x, y, 1, 1);
+            }
+        return box.size();
+    };
+    for (int skin = -1; skin < int(SkinEngine::SkinNames().size()); ++skin) {
+        SCOPED_TRACE(skin < 0 ? std::string("no skin") : skinsample::skinTestName(skin));
+        std::unique_ptr<skinsample::SkinOn> on;
+        if (skin >= 0)
+            on = std::make_unique<skinsample::SkinOn>(skin);
+        QCoreApplication::processEvents();
+        for (const auto &[button, hint] : buttons) {
+            SCOPED_TRACE(hint);
+            EXPECT_EQ(button->toolTip(), hint);
+            EXPECT_EQ(button->accessibleName(), hint);
+            const QSize drawn = pictureSize(button);
+            EXPECT_GE(drawn.width(), 24) << drawn.width() << "x" << drawn.height();
+            EXPECT_GE(drawn.height(), 24) << drawn.width() << "x" << drawn.height();
+        }
+    }
 }

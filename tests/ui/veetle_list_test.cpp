@@ -390,9 +390,11 @@ TEST(VeetlePlayback, TheViewPageIsCleanedDownToItsPlayerAndRefitted) {
         const int W = w.display_panel->width(), H = w.display_panel->height();
         // No "expand": the group stops at once and "light" stays; the rest
         // of the page is hidden one by one.
+        // The player as wide as the area, its plugin high enough that the
+        // picture under the controls reaches the area's foot.
         return QStringLiteral(",none,none,none|%1px,%2px,%3px|rgb(0, 0, 0),100%,hidden")
-            .arg(W - 8)
-            .arg(W - 5)
+            .arg(W)
+            .arg(W)
             .arg(H - 55);
     };
     EXPECT_TRUE(testenv::waitUntil([&] { return styles() == expected(); }, 5000))

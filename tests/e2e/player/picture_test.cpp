@@ -5,6 +5,7 @@
 #include "main/vexo_main.h"
 #include "player/player_room.h"
 #include "shell/edge_splitter.h"
+#include "shell/focus_ring.h"
 #include "shell/full_screen.h"
 #include "shell/skin_engine.h"
 #include "veetle/channel_list_view.h"
@@ -194,11 +195,72 @@ TEST(Picture, AVeetleChannelFillsThePlayerAreaAtEverySize) {
     // The clean-up, without its wait; its splash command starts the picture.
     w.timer_veetleTimer();
     QString seen;
-    // The clean-up's rules leave the plugin a few pixels narrower than the
-    // area: within 8.
-    ASSERT_TRUE(testenv::waitUntil([&] { return fills(w.WebBrowser1, 8, &seen); }, 20000))
+    // Edge to edge: no strip beside or under the picture.
+    ASSERT_TRUE(testenv::waitUntil([&] { return fills(w.WebBrowser1, 1, &seen); }, 20000))
         << seen.toStdString();
-    f.everySizeChange(8);
+    f.everySizeChange(1);
+}
+
+// However the full screen is reached (the page's own control, a double-click
+// on the picture, F11), the Veetle picture fills the screen exactly, and no
+// focus frame lies over it.
+TEST(Picture, AVeetleChannelFillsTheScreenInEveryFullScreenWithNoFrame) {
+    PictureFixture f;
+    TVexo_Main &w = *f.w;
+    ASSERT_TRUE(testenv::waitUntil([&] { return w.chlist_veetle->count() > 0; }, 30000));
+    w.chlist_veetleDblClick();
+    ASSERT_TRUE(testenv::waitUntil([&] { return w.timer_veetle->isActive(); }, 20000));
+    w.timer_veetleTimer();
+    QString seen;
+    ASSERT_TRUE(testenv::waitUntil([&] { return fills(w.WebBrowser1, 1, &seen); }, 20000))
+        << seen.toStdString();
+    w.load_panelTimer(); // the cover goes
+    w.activateWindow();
+    w.WebBrowser1->setFocus();
+    FocusRing *ring = w.findChild<FocusRing *>();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_TRUE(testenv::waitUntil([&] { return ring->isVisible(); }));
+
+    const struct {
+        const char *way;
+        std::function<bool()> enter;
+    } ways[] = {
+        {"the page's control",
+         [&] {
+             const QVariantList at =
+                 testenv::evaluate(w.WebBrowser1->page(),
+                                   "(function(){var r=document.getElementById('fullscreen')"
+                                   ".getBoundingClientRect();return [r.left+r.width/2,"
+                                   "r.top+r.height/2];})()")
+                     .toList();
+             if (at.size() != 2)
+                 return false;
+             clickAt(w.WebBrowser1, QPoint(at[0].toInt(), at[1].toInt()));
+             return testenv::waitUntil([&] { return w.isFullScreen(); }, 1000);
+         }},
+        {"a double-click",
+         [&] {
+             clickAt(w.WebBrowser1, QPoint(40, 40), true);
+             return testenv::waitUntil([&] { return w.isFullScreen(); }, 1000);
+         }},
+        {"F11",
+         [&] {
+             key(w.WebBrowser1->focusProxy(), Qt::Key_F11);
+             return testenv::waitUntil([&] { return w.isFullScreen(); }, 1000);
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        ASSERT_TRUE(testenv::waitUntil(way.enter));
+        EXPECT_TRUE(testenv::waitUntil([&] {
+            return w.WebBrowser1->size() == w.size() && fills(w.WebBrowser1, 1, &seen);
+        })) << seen.toStdString();
+        EXPECT_FALSE(ring->isVisible());
+        key(w.WebBrowser1->focusProxy(), Qt::Key_Escape);
+        EXPECT_TRUE(testenv::waitUntil([&] { return !w.isFullScreen(); }));
+        EXPECT_TRUE(testenv::waitUntil([&] { return fills(w.WebBrowser1, 1, &seen); }))
+            << seen.toStdString();
+    }
 }
 
 TEST(Picture, TheChatShowsNoScrollBarAcrossAtItsNarrowest) {

@@ -306,7 +306,7 @@ TEST(PlayerWithService, TheVeetleListAppearsAtStartUpAndItsViewPageIsCleanedUp) 
     window.timer_veetleTimer();
     const int W = window.display_panel->width(), H = window.display_panel->height();
     const QString wantedStyles =
-        QStringLiteral("none,none,none,none|%1px,%2px,%3px").arg(W - 8).arg(W - 5).arg(H - 55);
+        QStringLiteral("none,none,none,none|%1px,%2px,%3px").arg(W).arg(W).arg(H - 55);
     QString styles;
     EXPECT_TRUE(testenv::waitUntil(
         [&] {

@@ -392,8 +392,8 @@ TEST(VeetlePlayback, StreamLocationRepliesAndTargets) {
 
 TEST(VeetleCleanup, APlayerAreaOf800By600) {
     const QString fit = VeetleCleanup::fitScript(800, 600);
-    EXPECT_TRUE(fit.contains("getElementById('playerChrome').style.width = '792px'"));
-    EXPECT_TRUE(fit.contains("getElementById('plugin').style.width = '795px'"));
+    EXPECT_TRUE(fit.contains("getElementById('playerChrome').style.width = '800px'"));
+    EXPECT_TRUE(fit.contains("getElementById('plugin').style.width = '800px'"));
     EXPECT_TRUE(fit.contains("getElementById('plugin').style.height = '545px'"));
     EXPECT_EQ(VeetleCleanup::splashCommand(),
               "javascript:VEETLE.Bootstrap.instance().stateMachine.signal("
