@@ -54,7 +54,6 @@ Tsearch_form::Tsearch_form(TKorvel_IniCtrl &favorites, const MainState &state,
           QMessageBox::information(this, QString(), text, QMessageBox::Ok);
       }) {
     setObjectName(QStringLiteral("search_form"));
-    setWindowTitle(QStringLiteral("Tamsel Vexo Player - Search channels..."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
@@ -172,6 +171,8 @@ bool Tsearch_form::eventFilter(QObject *watched, QEvent *event) {
 
 void Tsearch_form::FormShow() {
     LoadLanguage(this, QStringLiteral("SearchWindow"), state_.CurrentLanguage);
+    setWindowTitle(QStringLiteral("Tamsel Vexo Player - ") +
+                   Translate(QStringLiteral("Search channels...")));
     searchgrid->setHorizontalHeaderLabels(
         {Translate(QStringLiteral("Channel Name")), Translate(QStringLiteral("Broadcaster")),
          Translate(QStringLiteral("Category")), Translate(QStringLiteral("Language")), QString()});

@@ -404,6 +404,7 @@ TEST(SearchWindow, InGerman) {
     t.s = std::make_unique<Tsearch_form>(t.p.w().fav_inifile, t.p.w().state(), t.p.w().addresses(),
                                          t.p.f.window.get());
     t.s->show();
+    EXPECT_EQ(t.s->windowTitle(), QString::fromUtf8("Tamsel Vexo Player - Kanäle suchen..."));
     EXPECT_EQ(t.s->Label1->text(), "Justin.tv durchsuchen:");
     EXPECT_EQ(t.s->searchbutton->text(), "Suchen");
     EXPECT_EQ(t.s->searchgrid->horizontalHeaderItem(0)->text(), "Kanalname");
