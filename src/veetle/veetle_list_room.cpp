@@ -58,6 +58,7 @@ VeetleListRoom::VeetleListRoom(VeetleListControls ui, MainState &state, ConfigSt
 void VeetleListRoom::retranslate() {
     TranslateItems(ui_.categoryBox);
     TranslateItems(ui_.orderBox);
+    ui_.failureNotice->setText(failureText());
 }
 
 void VeetleListRoom::restore() {
@@ -139,9 +140,13 @@ void VeetleListRoom::loadFailed() {
     WriteLog(QStringLiteral("Inf - Download error"));
     // No message box: a list that fails to load only says so where the list
     // is. Choosing a category loads the listing anew.
-    ui_.failureNotice->setText(Translate(
-        QStringLiteral("The channels could not be retrieved. Choose a category to try again.")));
+    ui_.failureNotice->setText(failureText());
     ui_.failureNotice->show();
+}
+
+QString VeetleListRoom::failureText() {
+    return Translate(
+        QStringLiteral("The channels could not be retrieved. Choose a category to try again."));
 }
 
 void VeetleListRoom::selectPlayingChannel() {

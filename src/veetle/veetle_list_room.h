@@ -62,6 +62,7 @@ signals:
     void troubleshootingRequested(); // the troubleshooting page
 
 private:
+    static QString failureText();
     void setBusy(bool busy);
     void selectPlayingChannel();
     // A load that got no listing: the list keeps what it had, and the

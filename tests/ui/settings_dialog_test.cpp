@@ -114,6 +114,9 @@ TEST(SettingsDialog, EachSettingTakesEffectAndIsStoredAtOnce) {
         EXPECT_EQ(w.ComboBox1->itemText(0), "Unterhaltung");
         EXPECT_EQ(w.veetle_sort_combo->itemText(0), "Beliebtheit");
         EXPECT_EQ(w.veetle_categ_combo->itemText(0), "Filme");
+        EXPECT_EQ(w.veetle_list_notice->text(),
+                  QString::fromUtf8("Die Kanäle konnten nicht abgerufen werden. Wählen Sie eine "
+                                    "Kategorie, um es erneut zu versuchen."));
         // And back: the entries find their English again.
         pick(s.lang_combo, s.lang_combo->findData("English"));
         EXPECT_EQ(s.windowTitle(), "Tamsel Vexo Player - Settings");
