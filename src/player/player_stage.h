@@ -73,6 +73,11 @@ public:
     void uncoverAfter(int ms);
     // The cover and the strip go now.
     void uncover();
+    // The cover goes as soon as the page now loaded shows its picture (with
+    // `pageIsPicture`, as soon as it has drawn), or when its timer says, if
+    // that comes first. A new cover calls it off.
+    void uncoverOnPicture(bool pageIsPicture);
+    bool isCovered() const;
 
     // ---- the advertisement strip
     void setAdNavigationFilter(VexoWebPage::NavigationFilter filter);
@@ -114,6 +119,8 @@ signals:
     void pictureDoubleClicked();
     // A load of the player view finished (its inner widget may be new).
     void loadFinished();
+    // The picture the stage watched for showed, and the cover went for it.
+    void pictureShown();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -122,4 +129,8 @@ private:
     PlayerStageWidgets ui_;
     const ConfigStore &config_;
     LikePrompt like_;
+    // The watch whose report takes the cover away; 0 while nothing is
+    // watched.
+    quint64 watch_ = 0;
+    quint64 watches_ = 0;
 };

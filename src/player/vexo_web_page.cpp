@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/log.h"
+#include "player/picture_watch.h"
 #include "shell/language.h"
 
 #include <QAuthenticator>
@@ -115,6 +116,7 @@ const char kLinkScript[] = R"JS(
             send('refuseWindow', absolute(href));
         }
     }, true);
+    window.vexoReportPicture = function (watch) { send('pictureShown', String(watch)); };
     document.addEventListener('vexo-window-refused', function (e) {
         send('refuseWindow', absolute(typeof e.detail === 'string' ? e.detail : ''));
     }, true);
@@ -234,6 +236,8 @@ public:
             page_->filter(bare, true);
     }
     Q_INVOKABLE void refuseWindow(const QString &url) { page_->refuseWindow(url); }
+    // The picture watch of our own world saw the page's picture.
+    Q_INVOKABLE void pictureShown(const QString &watch) { emit page_->pictureShown(watch); }
 
 private:
     VexoWebPage *page_;
@@ -319,7 +323,8 @@ void VexoWebPage::installGuards() {
     // The web channel reaches the main frame only; links in frames go the
     // ordinary way.
     links.setRunsOnSubFrames(false);
-    links.setSourceCode(QString::fromUtf8(api.readAll()) + QLatin1String(kLinkScript));
+    links.setSourceCode(QString::fromUtf8(api.readAll()) + QLatin1String(kLinkScript) +
+                        PictureWatch::definition());
     scripts().insert(links);
 }
 

@@ -26,6 +26,10 @@ QString bodyScript() {
                                "} catch (e) { return false; }\n"));
 }
 
+QString playerPresentScript() {
+    return QStringLiteral("!!(document.body && document.getElementById('plugin'))");
+}
+
 QString hideGroupScript() {
     return wrap(QStringLiteral("var ids = ['expand', 'light', 'credit', 'hd'];\n"
                                "for (var i = 0; i < ids.length; ++i) {\n"
