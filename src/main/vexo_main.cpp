@@ -151,8 +151,14 @@ void TVexo_Main::FormShow() {
         favorites_->showFavorites();
         favoritesViewNotRestored_ = !state_.FavoritesMode;
     }
+    // The timer's moment is the latest the first list load starts; the
+    // window's first paint, which needs nothing more, is its moment.
     if (!Timer_play->isActive())
         Timer_play->start();
+    RunAfterFirstPaint(this, [this] {
+        if (Timer_play->isActive())
+            Timer_playTimer();
+    });
     QTimer::singleShot(0, layout_, &LayoutRoom::focusVisibleList);
 }
 

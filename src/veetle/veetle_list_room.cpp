@@ -7,6 +7,7 @@
 #include "core/http_fetch.h"
 #include "core/log.h"
 #include "core/main_state.h"
+#include "shell/after_first_paint.h"
 #include "shell/channel_lines.h"
 #include "shell/list_pages.h"
 #include "shell/wait_box.h"
@@ -170,8 +171,15 @@ void VeetleListRoom::toggleHdOnly() {
 }
 
 void VeetleListRoom::pageShown() {
-    if (ui_.lines->count() == 0)
-        ui_.loadTimer->start();
+    if (ui_.lines->count() != 0)
+        return;
+    // At the latest when the timer says; at start, as soon as the window has
+    // painted.
+    ui_.loadTimer->start();
+    RunAfterFirstPaint(ui_.window, [this] {
+        if (ui_.loadTimer->isActive())
+            loadAfterPause();
+    });
 }
 
 void VeetleListRoom::loadAfterPause() {
