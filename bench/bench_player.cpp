@@ -29,6 +29,7 @@
 #include "core/addresses.h"
 #include "core/app_paths.h"
 #include "core/config_store.h"
+#include "main/graphics_probe.h"
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
 #include "player/player_addresses.h"
@@ -181,6 +182,8 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     prepareWebProcess();
     PrepareWebEngine();
     VexoApplication app(argc, argv);
+    // As the player's own start chooses it.
+    ChooseSceneGraph();
     QTemporaryDir home;
     // The per-user files (the registry stand-in keeps the window's size)
     // must not carry over from one run, or from the user's own session.
