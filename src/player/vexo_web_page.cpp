@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QWebChannel>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
@@ -276,8 +277,12 @@ VexoWebPage::VexoWebPage(QWebEngineProfile *profile, QObject *parent)
         // already been sent away from can come after the next navigation
         // was accepted, and a page frozen then drops that navigation.
         const auto page = [](const QUrl &url) { return url.adjusted(QUrl::RemoveFragment); };
-        if (lastAccepted_.isEmpty() || page(info.url()) == page(lastAccepted_))
+        if (lastAccepted_.isEmpty() || page(info.url()) == page(lastAccepted_)) {
+            // No view goes back: an evening of zapping would keep every
+            // page it passed, in the browser and in the renderer.
+            history()->clear();
             purgeRenderer();
+        }
     });
 }
 

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTimer>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
@@ -553,4 +554,20 @@ TEST(PlayerView, TheBlankPageAndAPreviewUncoverOnceDrawn) {
         EXPECT_FALSE(w.load_panel->isActive());
         QObject::disconnect(link);
     }
+}
+
+// Nothing in the player goes back a page: a view keeps no history of the
+// pages it passed, which an evening of zapping would pile up.
+TEST(PlayerView, TheViewsKeepNoHistoryOfThePagesTheyPassed) {
+    PlayerFixture p;
+    TVexo_Main &w = p.w();
+    p.fillList({"one", "two", "three"});
+    for (int row = 0; row < 3; ++row) {
+        const qsizetype mark = p.loads.size();
+        w.chlist->setCurrentRow(row);
+        w.chlistDblClick();
+        ASSERT_TRUE(p.loadedSince(mark, "name=" + w.state().JustinChannels.at(row).Name()));
+    }
+    EXPECT_TRUE(testenv::waitUntil([&] { return w.WebBrowser1->page()->history()->count() == 1; }))
+        << w.WebBrowser1->page()->history()->count();
 }
