@@ -169,7 +169,10 @@ void prepareWebProcess() {
 // A session of zapping: this many stop/play cycles, the first of them the
 // engine's warm-up.
 constexpr int kCycles = 100;
-constexpr int kWarmCycles = 10;
+// The warm-up: a tenth of the session, at least 10 cycles (zap 100 of 1,000).
+int warmCyclesOf(int cycles) {
+    return std::max(10, cycles / 10);
+}
 
 // Says why a run ends early: the table leaves the run out, and the log shows why.
 int failed(const char *why) {
@@ -325,14 +328,14 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     // the chat shown. The first cycles are the engine's warm-up (its caches
     // and pools fill); what a session of zapping leaves behind is what the
     // later ones add on top.
-    const int cycles = qMax(kWarmCycles + 1, qEnvironmentVariableIntValue("VEXO_BENCH_CYCLES") > 0
-                                                 ? qEnvironmentVariableIntValue("VEXO_BENCH_CYCLES")
-                                                 : kCycles);
+    const int cycles = qMax(11, qEnvironmentVariableIntValue("VEXO_BENCH_CYCLES") > 0
+                                    ? qEnvironmentVariableIntValue("VEXO_BENCH_CYCLES")
+                                    : kCycles);
     qint64 warm = 0;
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         if (!stop() || !play(cycle))
             return 1;
-        if (cycle == kWarmCycles) {
+        if (cycle == warmCyclesOf(cycles)) {
             int n = 0;
             warm = settledPssKb(&n);
         }
@@ -530,7 +533,8 @@ int main(int argc, char **argv) {
     for (size_t i = 0; i < figures["warm_kb"].size() && i < figures["zapped_kb"].size(); ++i) {
         const double w = figures["warm_kb"][i], z = figures["zapped_kb"][i];
         growth.push_back(100.0 * (z / w - 1.0));
-        perCycle.push_back((z - w) / std::max(1.0, figures["cycles"][i] - kWarmCycles));
+        const double n = figures["cycles"][i];
+        perCycle.push_back((z - w) / std::max(1.0, n - warmCyclesOf(int(n))));
     }
     const auto [minGrowth, maxGrowth] = std::minmax_element(growth.begin(), growth.end());
     for (size_t i = 0; i < growth.size(); ++i)
@@ -564,18 +568,23 @@ int main(int argc, char **argv) {
     row(QStringLiteral("memory: playing with chat"), mb(playing),
         mb(refPss) + QStringLiteral(" (bare web view)"), playing / refPss, "< 350 MB");
     const int cycles = figures["cycles"].empty() ? kCycles : int(figures["cycles"].front());
+    // A long evening (1,000 zaps) must stay flat; a short session may still
+    // be filling the engine's pools.
+    const double growthLimit = cycles >= 1000 ? 5.0 : 10.0;
     row(QStringLiteral("memory: after %1 stop/play cycles, Justin.tv and Veetle by turns, chat "
                        "shown")
             .arg(cycles),
-        mb(zapped), mb(warm) + QStringLiteral(" (after the first %1, same run)").arg(kWarmCycles),
+        mb(zapped),
+        mb(warm) + QStringLiteral(" (after the first %1, same run)").arg(warmCyclesOf(cycles)),
         zapped / warm,
         qPrintable(QStringLiteral("growth min %1% / median %2% / max %3%, %4 kB per cycle; "
-                                  "<= 10% in every run: %5")
+                                  "<= %6% in every run: %5")
                        .arg(growth.empty() ? 0 : *minGrowth, 0, 'f', 1)
                        .arg(median(growth), 0, 'f', 1)
                        .arg(growth.empty() ? 0 : *maxGrowth, 0, 'f', 1)
                        .arg(median(perCycle), 0, 'f', 0)
-                       .arg(QLatin1String(met(!growth.empty() && *maxGrowth <= 10.0)))));
+                       .arg(QLatin1String(met(!growth.empty() && *maxGrowth <= growthLimit)))
+                       .arg(growthLimit, 0, 'f', 0)));
     if (peer.empty())
         row(QStringLiteral("peer: the same two pages in Chromium, one window"), QStringLiteral("-"),
             QStringLiteral("-"), 0.0,

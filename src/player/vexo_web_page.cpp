@@ -277,12 +277,8 @@ VexoWebPage::VexoWebPage(QWebEngineProfile *profile, QObject *parent)
         // already been sent away from can come after the next navigation
         // was accepted, and a page frozen then drops that navigation.
         const auto page = [](const QUrl &url) { return url.adjusted(QUrl::RemoveFragment); };
-        if (lastAccepted_.isEmpty() || page(info.url()) == page(lastAccepted_)) {
-            // No view goes back: an evening of zapping would keep every
-            // page it passed, in the browser and in the renderer.
-            history()->clear();
+        if (lastAccepted_.isEmpty() || page(info.url()) == page(lastAccepted_))
             purgeRenderer();
-        }
     });
 }
 
@@ -450,6 +446,11 @@ bool VexoWebPage::filter(const QString &url, bool isMainFrame) {
 
 void VexoWebPage::loadAfresh(const QUrl &url) {
     runJavaScript(QLatin1String(kReleaseScript), QWebEngineScript::ApplicationWorld);
+    // No view goes back: an evening of zapping would keep every page it
+    // passed, in the browser and in the renderer. (Only here, where a new
+    // navigation follows at once: pruned while one is on its way, the
+    // history would cut that one short.)
+    history()->clear();
     setUrl(url);
 }
 
