@@ -159,6 +159,10 @@ void PlayerStage::runScript(const QString &script) {
     VexoWebPage::pageOf(ui_.view)->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
+void PlayerStage::runPageScript(const QString &script) {
+    VexoWebPage::pageOf(ui_.view)->runJavaScript(script, QWebEngineScript::MainWorld);
+}
+
 void PlayerStage::evaluate(const QString &script, std::function<void(const QVariant &)> done) {
     VexoWebPage::pageOf(ui_.view)->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                                                  std::move(done));

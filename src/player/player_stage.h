@@ -59,6 +59,9 @@ public:
     void showOwnPage(const QString &html);
     void setNavigationFilter(VexoWebPage::NavigationFilter filter);
     void runScript(const QString &script);
+    // In the page's own script world, as a script address would run there,
+    // but without a navigation: nothing reports a load, nothing is cut short.
+    void runPageScript(const QString &script);
     void evaluate(const QString &script, std::function<void(const QVariant &)> done);
 
     // ---- the cover

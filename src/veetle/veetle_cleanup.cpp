@@ -78,4 +78,9 @@ QString splashCommand() {
                           "VEETLE.Bootstrap.SIGNAL.EXIT_SPLASH);void(0);");
 }
 
+QString splashScript() {
+    return QStringLiteral("try { VEETLE.Bootstrap.instance().stateMachine.signal("
+                          "VEETLE.Bootstrap.SIGNAL.EXIT_SPLASH); } catch (e) {}");
+}
+
 } // namespace VeetleCleanup

@@ -23,5 +23,7 @@ QString fitScript(int width, int height);
 QString frameScript();
 // Makes the page's own player script leave its splash state.
 QString splashCommand();
+// The same as a script of the page's own world.
+QString splashScript();
 
 } // namespace VeetleCleanup

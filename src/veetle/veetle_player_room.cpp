@@ -232,7 +232,13 @@ void VeetlePlayerRoom::cleanUpViewPage() {
     pause(10);
     if (!stillThere())
         return;
-    ui_.stage->navigate(QUrl(VeetleCleanup::splashCommand()));
+    // The classic pace sends the view to the script address; otherwise the
+    // same script runs in the page without a navigation, whose late load
+    // report would cut short the next page the user asks for.
+    if (classic())
+        ui_.stage->navigate(QUrl(VeetleCleanup::splashCommand()));
+    else
+        ui_.stage->runPageScript(VeetleCleanup::splashScript());
     pause(10);
     fitPlayerToArea();
     // Down to its player: nothing of the site is left to hide.
