@@ -39,6 +39,7 @@ VeetleListRoom::VeetleListRoom(VeetleListControls ui, MainState &state, ConfigSt
     ui_.categoryBox->setProperty("Tag", 0);
     KeepWaitBoxCentred(ui_.waitBox);
     ui_.loadTimer->setSingleShot(true);
+    latestLoadMs_ = ui_.loadTimer->interval();
     connect(ui_.pages, &ListPages::veetleShown, this, &VeetleListRoom::pageShown);
     connect(ui_.categoryBox, QOverload<int>::of(&QComboBox::activated), this,
             &VeetleListRoom::chooseCategory);
@@ -176,13 +177,16 @@ void VeetleListRoom::pageShown() {
     // At the latest when the timer says; at start, as soon as the window has
     // painted.
     ui_.loadTimer->start();
+    // (Through the timer itself: what waits for the start's lists hears its
+    // timeout.)
     RunAfterFirstPaint(ui_.window, [this] {
         if (ui_.loadTimer->isActive())
-            loadAfterPause();
+            ui_.loadTimer->start(0);
     });
 }
 
 void VeetleListRoom::loadAfterPause() {
     ui_.loadTimer->stop();
+    ui_.loadTimer->setInterval(latestLoadMs_);
     chooseCategory();
 }

@@ -58,6 +58,8 @@ signals:
     void troubleshootingRequested(); // the troubleshooting page
 
 private:
+    // The load timer's own interval: the latest moment of a first load.
+    int latestLoadMs_ = 500;
     void setBusy(bool busy);
     void selectPlayingChannel();
 
