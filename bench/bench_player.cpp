@@ -29,12 +29,15 @@
 #include "core/addresses.h"
 #include "core/app_paths.h"
 #include "core/config_store.h"
+#include "main/graphics_probe.h"
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
 #include "player/player_addresses.h"
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
 #include "veetle/channel_list_view.h"
+
+#include "process_tree.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -77,52 +80,6 @@ qint64 processStartMs() {
     const double up = uptime.readAll().split(' ').value(0).toDouble();
     const double startAgo = up - ticks / double(sysconf(_SC_CLK_TCK));
     return nowMs() - qint64(startAgo * 1000.0);
-}
-
-// Pss of `pid` and all its descendants, in kB; with `detail`, also one
-// "type:pid=kB" entry per process (the web engine's --type, or "browser").
-qint64 treePssKb(pid_t root, int *processes, QStringList *detail = nullptr) {
-    *processes = 0;
-    std::map<pid_t, pid_t> parent;
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool ok = false;
-        const pid_t pid = entry.toInt(&ok);
-        if (!ok)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        parent[pid] = line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toInt();
-    }
-    qint64 total = 0;
-    for (const auto &entry : parent) {
-        const pid_t pid = entry.first;
-        pid_t p = pid;
-        while (p != root && p > 1 && parent.count(p))
-            p = parent[p];
-        if (p != root)
-            continue;
-        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-        if (!rollup.open(QIODevice::ReadOnly))
-            continue;
-        ++*processes;
-        qint64 own = 0;
-        for (const QByteArray &l : rollup.readAll().split('\n'))
-            if (l.startsWith("Pss:"))
-                own += l.mid(4).trimmed().split(' ').value(0).toLongLong();
-        total += own;
-        if (detail) {
-            QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
-            cmd.open(QIODevice::ReadOnly);
-            QString type = QStringLiteral("browser");
-            for (const QByteArray &arg : cmd.readAll().split('\0'))
-                if (arg.startsWith("--type="))
-                    type = QString::fromLatin1(arg.mid(7));
-            *detail << QStringLiteral("%1:%2=%3").arg(type).arg(pid).arg(own);
-        }
-    }
-    return total;
 }
 
 bool waitFor(const std::function<bool()> &done, int timeoutMs);
@@ -168,7 +125,10 @@ void prepareWebProcess() {
 // A session of zapping: this many stop/play cycles, the first of them the
 // engine's warm-up.
 constexpr int kCycles = 100;
-constexpr int kWarmCycles = 10;
+// The warm-up: a tenth of the session, at least 10 cycles (zap 100 of 1,000).
+int warmCyclesOf(int cycles) {
+    return std::max(10, cycles / 10);
+}
 
 // Says why a run ends early: the table leaves the run out, and the log shows why.
 int failed(const char *why) {
@@ -181,6 +141,8 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     prepareWebProcess();
     PrepareWebEngine();
     VexoApplication app(argc, argv);
+    // As the player's own start chooses it.
+    ChooseSceneGraph();
     QTemporaryDir home;
     // The per-user files (the registry stand-in keeps the window's size)
     // must not carry over from one run, or from the user's own session.
@@ -209,9 +171,19 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
         std::printf("RESULT shown=%lld\n", static_cast<long long>(shown - start));
         return 0;
     }
-    if (!waitFor([&] { return window.chlist->count() > 0; }, 30000))
-        return failed("no line in the Justin.tv list");
-    const qint64 firstLine = nowMs();
+    // The Veetle list is the one a user sees; the Justin.tv one loads beside
+    // it.
+    qint64 firstVeetleLine = 0, firstLine = 0;
+    if (!waitFor(
+            [&] {
+                if (!firstVeetleLine && window.chlist_veetle->count() > 0)
+                    firstVeetleLine = nowMs();
+                if (!firstLine && window.chlist->count() > 0)
+                    firstLine = nowMs();
+                return firstVeetleLine && firstLine;
+            },
+            30000))
+        return failed("no line in the Veetle or the Justin.tv list");
     if (!waitFor([&] { return !window.justinLoadRunning(); }, 30000))
         return failed("the Justin.tv list never finished loading");
     int idleProcesses = 0;
@@ -322,14 +294,14 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     // the chat shown. The first cycles are the engine's warm-up (its caches
     // and pools fill); what a session of zapping leaves behind is what the
     // later ones add on top.
-    const int cycles = qMax(kWarmCycles + 1, qEnvironmentVariableIntValue("VEXO_BENCH_CYCLES") > 0
-                                                 ? qEnvironmentVariableIntValue("VEXO_BENCH_CYCLES")
-                                                 : kCycles);
+    const int cycles = qMax(11, qEnvironmentVariableIntValue("VEXO_BENCH_CYCLES") > 0
+                                    ? qEnvironmentVariableIntValue("VEXO_BENCH_CYCLES")
+                                    : kCycles);
     qint64 warm = 0;
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         if (!stop() || !play(cycle))
             return 1;
-        if (cycle == kWarmCycles) {
+        if (cycle == warmCyclesOf(cycles)) {
             int n = 0;
             warm = settledPssKb(&n);
         }
@@ -337,14 +309,15 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     }
     int zappedProcesses = 0;
     const qint64 zapped = settledPssKb(&zappedProcesses);
-    std::printf("RESULT shown=%lld first_line=%lld play=%lld idle_kb=%lld pss_kb=%lld "
+    std::printf("RESULT shown=%lld first_line=%lld first_veetle_line=%lld play=%lld idle_kb=%lld "
+                "pss_kb=%lld "
                 "warm_kb=%lld zapped_kb=%lld cycles=%d play_justin=%.0f play_veetle=%.0f "
                 "processes=%d\n",
                 static_cast<long long>(shown - start), static_cast<long long>(firstLine - start),
-                static_cast<long long>(playMs), static_cast<long long>(idle),
-                static_cast<long long>(pss), static_cast<long long>(warm),
-                static_cast<long long>(zapped), cycles, median(playJustin), median(playVeetle),
-                processes);
+                static_cast<long long>(firstVeetleLine - start), static_cast<long long>(playMs),
+                static_cast<long long>(idle), static_cast<long long>(pss),
+                static_cast<long long>(warm), static_cast<long long>(zapped), cycles,
+                median(playJustin), median(playVeetle), processes);
     std::fflush(stdout);
     window.close();
     return 0;
@@ -436,7 +409,24 @@ qint64 chromiumPeerKb(const QString &chromium, const QByteArray &playerPage,
 
 } // namespace
 
+// A bare window for the window benchmark (bench/window_bench.py): one
+// QWebEngineView, as big as the player's area, showing `url` at once.
+int runBareWindow(int argc, char **argv, const QString &url) {
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QWebEngineView view;
+    view.setWindowTitle(QStringLiteral("vexo-bare-window"));
+    view.resize(510, 530);
+    view.setUrl(QUrl(url));
+    view.show();
+    return app.exec();
+}
+
 int main(int argc, char **argv) {
+    if (argc >= 3 && QByteArray(argv[1]) == "--bare-window")
+        return runBareWindow(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc >= 3 && QByteArray(argv[1]) == "--run")
         return runOnce(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc >= 3 && QByteArray(argv[1]) == "--reference")
@@ -527,7 +517,8 @@ int main(int argc, char **argv) {
     for (size_t i = 0; i < figures["warm_kb"].size() && i < figures["zapped_kb"].size(); ++i) {
         const double w = figures["warm_kb"][i], z = figures["zapped_kb"][i];
         growth.push_back(100.0 * (z / w - 1.0));
-        perCycle.push_back((z - w) / std::max(1.0, figures["cycles"][i] - kWarmCycles));
+        const double n = figures["cycles"][i];
+        perCycle.push_back((z - w) / std::max(1.0, n - warmCyclesOf(int(n))));
     }
     const auto [minGrowth, maxGrowth] = std::minmax_element(growth.begin(), growth.end());
     for (size_t i = 0; i < growth.size(); ++i)
@@ -546,33 +537,41 @@ int main(int argc, char **argv) {
         qPrintable(QStringLiteral("<= 1.2x: %1").arg(QLatin1String(met(shown <= 1.2 * refShown)))));
     if (startupOnly)
         return 0;
-    // The list asks for its first page when the start-up timer fires; the
-    // bare view has no such wait, so its figure is taken with the timer added.
-    const double refFirstLine = refLoaded + 500.0;
-    row(QStringLiteral("start-up: process start -> first list line"), ms(firstLine),
-        ms(refFirstLine) + QStringLiteral(" (bare web view page loaded %1 + the 500 ms start-up "
-                                          "timer)")
-                               .arg(ms(refLoaded)),
-        firstLine / refFirstLine,
+    // The lists ask for their first page at the window's first paint: the
+    // bare view's page load is the reference as it is, no timer added.
+    const double firstVeetleLine = median(figures["first_veetle_line"]);
+    row(QStringLiteral("start-up (offscreen): process start -> first line of the Veetle list"),
+        ms(firstVeetleLine), ms(refLoaded) + QStringLiteral(" (bare web view page loaded)"),
+        firstVeetleLine / refLoaded,
         qPrintable(QStringLiteral("<= 1.2x: %1")
-                       .arg(QLatin1String(met(firstLine <= 1.2 * refFirstLine)))));
+                       .arg(QLatin1String(met(firstVeetleLine <= 1.2 * refLoaded)))));
+    row(QStringLiteral("start-up (offscreen): process start -> first Justin.tv list line"),
+        ms(firstLine), ms(refLoaded) + QStringLiteral(" (bare web view page loaded)"),
+        firstLine / refLoaded,
+        qPrintable(
+            QStringLiteral("<= 1.2x: %1").arg(QLatin1String(met(firstLine <= 1.2 * refLoaded)))));
     row(QStringLiteral("memory (PSS, process tree): idle, list loaded"), mb(idle),
         mb(refPss) + QStringLiteral(" (bare web view)"), idle / refPss, "");
     row(QStringLiteral("memory: playing with chat"), mb(playing),
         mb(refPss) + QStringLiteral(" (bare web view)"), playing / refPss, "< 350 MB");
     const int cycles = figures["cycles"].empty() ? kCycles : int(figures["cycles"].front());
+    // A long evening (1,000 zaps) must stay flat; a short session may still
+    // be filling the engine's pools.
+    const double growthLimit = cycles >= 1000 ? 5.0 : 10.0;
     row(QStringLiteral("memory: after %1 stop/play cycles, Justin.tv and Veetle by turns, chat "
                        "shown")
             .arg(cycles),
-        mb(zapped), mb(warm) + QStringLiteral(" (after the first %1, same run)").arg(kWarmCycles),
+        mb(zapped),
+        mb(warm) + QStringLiteral(" (after the first %1, same run)").arg(warmCyclesOf(cycles)),
         zapped / warm,
         qPrintable(QStringLiteral("growth min %1% / median %2% / max %3%, %4 kB per cycle; "
-                                  "<= 10% in every run: %5")
+                                  "<= %6% in every run: %5")
                        .arg(growth.empty() ? 0 : *minGrowth, 0, 'f', 1)
                        .arg(median(growth), 0, 'f', 1)
                        .arg(growth.empty() ? 0 : *maxGrowth, 0, 'f', 1)
                        .arg(median(perCycle), 0, 'f', 0)
-                       .arg(QLatin1String(met(!growth.empty() && *maxGrowth <= 10.0)))));
+                       .arg(QLatin1String(met(!growth.empty() && *maxGrowth <= growthLimit)))
+                       .arg(growthLimit, 0, 'f', 0)));
     if (peer.empty())
         row(QStringLiteral("peer: the same two pages in Chromium, one window"), QStringLiteral("-"),
             QStringLiteral("-"), 0.0,

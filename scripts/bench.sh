@@ -11,6 +11,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${VEXO_BENCH_BUILD_DIR:-$ROOT/build-release}"
 RUNS="${BENCH_RUNS:-10}"
+WINDOW_RUNS="${BENCH_WINDOW_RUNS:-5}"
 "$ROOT/scripts/setup.sh"
 command -v python3 >/dev/null || { echo "python3 is needed for the references" >&2; exit 1; }
 # The peer row opens the player's two pages in Debian's Chromium; the
@@ -29,8 +30,8 @@ if [ ! -f "$BUILD/build.ninja" ] || vexo_launcher_outdated "$BUILD"; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_TESTS=OFF \
         "${VEXO_LAUNCHER_ARGS[@]}" >/dev/null
 fi
-cmake --build "$BUILD" -j "$(nproc)" --target bench_parsers bench_veetle bench_player bench_core \
-    bench_justin bench_resize vexo-service >/dev/null
+cmake --build "$BUILD" -j "${VEXO_BUILD_JOBS:-$(nproc)}" --target bench_parsers bench_veetle bench_player bench_core \
+    bench_justin bench_resize vexo-service vexo-player >/dev/null
 
 BIN="$BUILD/bin"
 OUT="$(mktemp -d)"
@@ -45,8 +46,21 @@ echo "Veetle listing..." >&2
 "$BIN/bench_veetle" --runs 5 >"$OUT/veetle.txt"
 echo "start-up and memory ($RUNS cold starts of each)..." >&2
 "$BIN/bench_player" --runs "$RUNS" >"$OUT/player.txt"
+# A long evening: 1,000 zaps, zap 100 against zap 1,000, in every run.
+echo "memory over 1,000 zaps (3 runs)..." >&2
+VEXO_BENCH_CYCLES=1000 "$BIN/bench_player" --runs 3 | grep -E '^ROW.*1000 stop/play' >>"$OUT/player.txt" || true
 echo "resizing while a channel plays..." >&2
 "$BIN/bench_resize" --runs 5 >"$OUT/resize.txt"
+# What the user sees in the real window: Xvfb + openbox on a display of its
+# own (VEXO_BENCH_DISPLAY), keys through XTest, beside Chromium.
+if command -v Xvfb >/dev/null && command -v openbox >/dev/null && command -v xdotool >/dev/null; then
+    echo "the real window under Xvfb ($WINDOW_RUNS runs)..." >&2
+    python3 "$ROOT/bench/window_bench.py" --bin "$BIN" --runs "$WINDOW_RUNS" \
+        --display "${VEXO_BENCH_DISPLAY:-:97}" >"$OUT/window.txt" || true
+else
+    printf 'ROW\twindow rows (Xvfb + openbox)\t-\t-\t-\tNOT MET (skipped: Xvfb, openbox or xdotool missing)\n' \
+        >"$OUT/window.txt"
+fi
 echo "micro-benchmarks..." >&2
 "$BIN/bench_core" --benchmark_min_time=0.2 >"$OUT/core.txt" 2>/dev/null
 "$BIN/bench_justin" --benchmark_min_time=0.5 >"$OUT/justin.txt" 2>/dev/null
@@ -58,7 +72,8 @@ echo "Machine: ${cpu:-unknown CPU}, $(nproc) cores, ${mem} GiB, $(. /etc/os-rele
 echo
 echo "| Benchmark | Ours | Reference (same run, same input) | Ratio | Target / note |"
 echo "|---|---|---|---|---|"
-cat "$OUT"/parsers.txt "$OUT"/veetle.txt "$OUT"/player.txt "$OUT"/resize.txt | grep '^ROW' |
+cat "$OUT"/parsers.txt "$OUT"/veetle.txt "$OUT"/player.txt "$OUT"/resize.txt "$OUT"/window.txt |
+    grep '^ROW' |
     awk -F'\t' '{ printf "| %s | %s | %s | %s | %s |\n", $2, $3, $4, $5, $6 }'
 echo
 echo "Ratio: reference time over ours for speed (higher is better); ours over the reference for"

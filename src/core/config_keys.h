@@ -24,4 +24,8 @@ inline constexpr const char AlwaysOnTop[] = "Settings\\AlwaysOnTop";
 inline constexpr const char FavoritesMode[] = "Settings\\FavoritesMode";
 inline constexpr const char FacebookClick[] = "Settings\\FacebookClick";
 inline constexpr const char Message[] = "Settings\\Message";
+// The cover stays its full six seconds (half a second for a preview) and the
+// Veetle page is cleaned up 3.5 s after it loaded, as before the cover learnt
+// to go when the picture shows.
+inline constexpr const char ClassicCover[] = "Settings\\ClassicCover";
 } // namespace ConfigKeys

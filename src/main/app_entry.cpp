@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "core/signal_bridge.h"
 #include "core/single_instance.h"
+#include "main/graphics_probe.h"
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
 #include "player/vexo_web_page.h"
@@ -59,6 +60,8 @@ int RunPlayer(int argc, char **argv) {
     // The application title, as the task bar and the about box show it.
     app.setProperty("applicationTitle", QStringLiteral("Tamsel Vexo Player " VEXO_VERSION));
     QApplication::setWindowIcon(VexoAppIcon());
+    // Before the first web view makes its scene graph.
+    const QString sceneGraph = ChooseSceneGraph();
 
     const PlayerOptions options =
         ParsePlayerArguments(QApplication::arguments(), qEnvironmentVariable("VEXO_HOME"));
@@ -140,6 +143,7 @@ int RunPlayer(int argc, char **argv) {
         VexoWebPage::deferPages();
         window = std::make_unique<TVexo_Main>(config, addresses);
         // The window's creation switched the log on or off.
+        WriteLog(sceneGraph);
         if (!lockProblem.isEmpty())
             WriteLog(lockProblem);
         if (!linksProblem.isEmpty())

@@ -156,8 +156,16 @@ void TVexo_Main::FormShow() {
         if (state_.FavoritesMode)
             showJustinPage();
     }
+    // The timer's moment is the latest the first list load starts; the
+    // window's first paint, which needs nothing more, is its moment.
     if (!Timer_play->isActive())
         Timer_play->start();
+    // (Through the timer itself: what waits for the start's lists hears its
+    // timeout.)
+    RunAfterFirstPaint(this, [this] {
+        if (Timer_play->isActive())
+            Timer_play->start(0);
+    });
     QTimer::singleShot(0, layout_, &LayoutRoom::focusVisibleList);
 }
 

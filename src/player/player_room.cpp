@@ -1,6 +1,7 @@
 #include "player/player_room.h"
 
 #include "core/addresses.h"
+#include "core/config_keys.h"
 #include "core/config_store.h"
 #include "core/errors.h"
 #include "core/log.h"
@@ -190,7 +191,14 @@ void PlayerRoom::pageLoaded(const QString &url, bool loaded) {
         retranslatePage();
     const bool quick = UrlMatch::startsWithAddress(url, PlayerAddresses::blankPage(addresses_)) ||
                        topChannelsShown_;
+    // The classic times are the latest the cover stays; unless the user
+    // keeps them, it goes as soon as there is something to see: the picture
+    // of a channel's page, or the blank page and a preview once drawn. The
+    // Veetle view page shows its site's own look until its clean-up, which
+    // takes the cover away (VeetlePlayerRoom).
     ui_.stage->uncoverAfter(quick ? 500 : 6000);
+    if (!config_.ReadBoolean(ConfigKeys::ClassicCover, false) && !IsVeetleViewPage(url, addresses_))
+        ui_.stage->uncoverOnPicture(quick);
 
     // The troubleshooting page is there to be read: it keeps its scroll bars.
     if (!UrlMatch::onHostAt(url, AddressTable::hostOf(addresses_.ServiceBase()),

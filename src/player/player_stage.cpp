@@ -2,6 +2,7 @@
 
 #include "player/control_hint.h"
 #include "player/drag_watch.h"
+#include "player/picture_watch.h"
 #include "shell/after_first_paint.h"
 #include "shell/focus_ring.h"
 
@@ -51,6 +52,15 @@ PlayerStage::PlayerStage(PlayerStageWidgets widgets, const ConfigStore &config, 
                 [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                     emit rendererEnded(int(status), exitCode);
                 });
+        connect(page, &VexoWebPage::pictureShown, this, [this](const QString &watch) {
+            // Only the watch asked for last, and only while its cover is
+            // still up: a page being left may report after a new cover went
+            // up.
+            if (watch_ == 0 || watch != QString::number(watch_) || !isCovered())
+                return;
+            uncover();
+            emit pictureShown();
+        });
         // Only the player view may go full screen: the chat and advertisement
         // pages get none.
         page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
@@ -154,6 +164,10 @@ void PlayerStage::runScript(const QString &script) {
     VexoWebPage::pageOf(ui_.view)->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
+void PlayerStage::runPageScript(const QString &script) {
+    VexoWebPage::pageOf(ui_.view)->runJavaScript(script, QWebEngineScript::MainWorld);
+}
+
 void PlayerStage::evaluate(const QString &script, std::function<void(const QVariant &)> done) {
     VexoWebPage::pageOf(ui_.view)->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                                                  std::move(done));
@@ -165,6 +179,7 @@ void PlayerStage::announce(const QString &caption) {
 }
 
 void PlayerStage::cover() {
+    watch_ = 0;
     ui_.coverTimer->stop();
     ui_.waitBox->show();
     ui_.waitBox->raise();
@@ -187,7 +202,18 @@ void PlayerStage::uncoverAfter(int ms) {
     ui_.coverTimer->start();
 }
 
+void PlayerStage::uncoverOnPicture(bool pageIsPicture) {
+    watch_ = ++watches_;
+    VexoWebPage::pageOf(ui_.view)->runJavaScript(PictureWatch::start(pageIsPicture, watch_),
+                                                 QWebEngineScript::ApplicationWorld);
+}
+
+bool PlayerStage::isCovered() const {
+    return !ui_.cover->isHidden();
+}
+
 void PlayerStage::uncover() {
+    watch_ = 0;
     ui_.coverTimer->stop();
     ui_.cover->hide();
     ui_.adStrip->hide();

@@ -60,6 +60,9 @@ public:
     void showOwnPage(const QString &html);
     void setNavigationFilter(VexoWebPage::NavigationFilter filter);
     void runScript(const QString &script);
+    // In the page's own script world, as a script address would run there,
+    // but without a navigation: nothing reports a load, nothing is cut short.
+    void runPageScript(const QString &script);
     void evaluate(const QString &script, std::function<void(const QVariant &)> done);
 
     // ---- the cover
@@ -74,6 +77,11 @@ public:
     void uncoverAfter(int ms);
     // The cover and the strip go now.
     void uncover();
+    // The cover goes as soon as the page now loaded shows its picture (with
+    // `pageIsPicture`, as soon as it has drawn), or when its timer says, if
+    // that comes first. A new cover calls it off.
+    void uncoverOnPicture(bool pageIsPicture);
+    bool isCovered() const;
 
     // ---- the advertisement strip
     void setAdNavigationFilter(VexoWebPage::NavigationFilter filter);
@@ -122,6 +130,8 @@ signals:
     // The process that drew the player view's page is gone (a
     // QWebEnginePage::RenderProcessTerminationStatus, and its exit code).
     void rendererEnded(int status, int exitCode);
+    // The picture the stage watched for showed, and the cover went for it.
+    void pictureShown();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -130,4 +140,8 @@ private:
     PlayerStageWidgets ui_;
     const ConfigStore &config_;
     LikePrompt like_;
+    // The watch whose report takes the cover away; 0 while nothing is
+    // watched.
+    quint64 watch_ = 0;
+    quint64 watches_ = 0;
 };

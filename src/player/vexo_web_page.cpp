@@ -3,6 +3,8 @@
 #include "core/errors.h"
 #include "core/log.h"
 #include "player/page_downloads.h"
+#include "player/picture_watch.h"
+#include "shell/language.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QWebChannel>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -114,6 +117,7 @@ const char kLinkScript[] = R"JS(
             send('refuseWindow', absolute(href));
         }
     }, true);
+    window.vexoReportPicture = function (watch) { send('pictureShown', String(watch)); };
     document.addEventListener('vexo-window-refused', function (e) {
         send('refuseWindow', absolute(typeof e.detail === 'string' ? e.detail : ''));
     }, true);
@@ -239,6 +243,8 @@ public:
             page_->filter(bare, true);
     }
     Q_INVOKABLE void refuseWindow(const QString &url) { page_->refuseWindow(url); }
+    // The picture watch of our own world saw the page's picture.
+    Q_INVOKABLE void pictureShown(const QString &watch) { emit page_->pictureShown(watch); }
 
 private:
     VexoWebPage *page_;
@@ -325,7 +331,8 @@ void VexoWebPage::installGuards() {
     // The web channel reaches the main frame only; links in frames go the
     // ordinary way.
     links.setRunsOnSubFrames(false);
-    links.setSourceCode(QString::fromUtf8(api.readAll()) + QLatin1String(kLinkScript));
+    links.setSourceCode(QString::fromUtf8(api.readAll()) + QLatin1String(kLinkScript) +
+                        PictureWatch::definition());
     scripts().insert(links);
 }
 
@@ -446,6 +453,11 @@ bool VexoWebPage::filter(const QString &url, bool isMainFrame) {
 
 void VexoWebPage::loadAfresh(const QUrl &url) {
     runJavaScript(QLatin1String(kReleaseScript), QWebEngineScript::ApplicationWorld);
+    // No view goes back: an evening of zapping would keep every page it
+    // passed, in the browser and in the renderer. (Only here, where a new
+    // navigation follows at once: pruned while one is on its way, the
+    // history would cut that one short.)
+    history()->clear();
     setUrl(url);
 }
 

@@ -97,6 +97,9 @@ signals:
     void navigationFiltered(const QString &url, bool allowed);
     // A new window the page asked for: logged, never opened.
     void windowRefused(const QString &url);
+    // The page shows its picture: the report of the watch named `watch`
+    // (see PictureWatch; watched only when asked for).
+    void pictureShown(const QString &watch);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

@@ -88,6 +88,10 @@ Tsettings_form::Tsettings_form(ConfigStore &config, MainState &state, QWidget *p
     keep(CheckBox1, "CheckBox1");
     CheckBox1->setLayoutDirection(Qt::RightToLeft); // the text left of the box
     grid->addWidget(CheckBox1, row++, 0, 1, 2, Qt::AlignLeft);
+    CheckBox2 = new QCheckBox(QStringLiteral("Show the cover for the full six seconds"), this);
+    keep(CheckBox2, "CheckBox2");
+    CheckBox2->setLayoutDirection(Qt::RightToLeft);
+    grid->addWidget(CheckBox2, row++, 0, 1, 2, Qt::AlignLeft);
     grid->setRowStretch(row++, 1);
     OKBut = new QPushButton(QStringLiteral("Close"), this);
     keep(OKBut, "OKBut");
@@ -104,6 +108,7 @@ Tsettings_form::Tsettings_form(ConfigStore &config, MainState &state, QWidget *p
     connect(lang_combo, QOverload<int>::of(&QComboBox::activated), this,
             &Tsettings_form::lang_comboChange);
     connect(CheckBox1, &QCheckBox::clicked, this, &Tsettings_form::CheckBox1Click);
+    connect(CheckBox2, &QCheckBox::clicked, this, &Tsettings_form::CheckBox2Click);
     connect(OKBut, &QPushButton::clicked, this, &Tsettings_form::OKButClick);
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -140,6 +145,7 @@ void Tsettings_form::FormShow() {
     ComboBox1->setCurrentIndex(config_.ReadInteger(ConfigKeys::UsedSkin, 4) + 1);
     ComboBox2->setCurrentIndex(config_.ReadInteger(ConfigKeys::AlignChannelList, 0));
     CheckBox1->setChecked(config_.ReadBoolean(ConfigKeys::AlwaysOnTop, false));
+    CheckBox2->setChecked(config_.ReadBoolean(ConfigKeys::ClassicCover, false));
     ComboBox3->setCurrentIndex(config_.ReadInteger(ConfigKeys::ChannelLoadMode2, 1));
 
     lang_combo->clear();
@@ -198,6 +204,10 @@ void Tsettings_form::lang_comboChange() {
 void Tsettings_form::CheckBox1Click() {
     emit alwaysOnTopChecked(CheckBox1->isChecked());
     config_.WriteBoolean(ConfigKeys::AlwaysOnTop, CheckBox1->isChecked());
+}
+
+void Tsettings_form::CheckBox2Click() {
+    config_.WriteBoolean(ConfigKeys::ClassicCover, CheckBox2->isChecked());
 }
 
 void Tsettings_form::OKButClick() {

@@ -15,8 +15,8 @@ struct MainState;
 // each "<name>.lng" file gives <name>.
 QStringList LanguageNamesInFolder(const QString &folder);
 
-// The settings dialog: language, skin, list load mode, list side and always
-// on top, each in force and stored as soon as it changes.
+// The settings dialog: language, skin, list load mode, list side, always
+// on top and the classic cover, each in force and stored as soon as it changes.
 class Tsettings_form : public QDialog, public ComponentOwner {
     Q_OBJECT
 public:
@@ -30,6 +30,7 @@ public:
     void ComboBox3Change();
     void lang_comboChange();
     void CheckBox1Click();
+    void CheckBox2Click();
     void OKButClick();
 
     QLabel *Label1 = nullptr;
@@ -41,6 +42,8 @@ public:
     QLabel *Label4 = nullptr;
     QComboBox *ComboBox2 = nullptr;
     QCheckBox *CheckBox1 = nullptr;
+    // The cover stays its classic full time (read at every page load).
+    QCheckBox *CheckBox2 = nullptr;
     QPushButton *OKBut = nullptr;
 
 signals:

@@ -26,6 +26,10 @@ QString bodyScript() {
                                "} catch (e) { return false; }\n"));
 }
 
+QString playerPresentScript() {
+    return QStringLiteral("!!(document.body && document.getElementById('plugin'))");
+}
+
 QString hideGroupScript() {
     return wrap(QStringLiteral("var ids = ['expand', 'light', 'credit', 'hd'];\n"
                                "for (var i = 0; i < ids.length; ++i) {\n"
@@ -87,6 +91,11 @@ QString frameScript() {
 QString splashCommand() {
     return QStringLiteral("javascript:VEETLE.Bootstrap.instance().stateMachine.signal("
                           "VEETLE.Bootstrap.SIGNAL.EXIT_SPLASH);void(0);");
+}
+
+QString splashScript() {
+    return QStringLiteral("try { VEETLE.Bootstrap.instance().stateMachine.signal("
+                          "VEETLE.Bootstrap.SIGNAL.EXIT_SPLASH); } catch (e) {}");
 }
 
 } // namespace VeetleCleanup

@@ -11,6 +11,9 @@ namespace VeetleCleanup {
 // Body scroll attribute "no" and overflow hidden; the script's value is true
 // when the page has a body (without one the clean-up ends).
 QString bodyScript();
+// True once the page has its player's element ("plugin", which the picture
+// plays in), so that the clean-up has something to size.
+QString playerPresentScript();
 QString hideGroupScript();
 QString hideEachScript();
 QString playerWidthScript();
@@ -20,5 +23,7 @@ QString fitScript(int width, int height);
 QString frameScript();
 // Makes the page's own player script leave its splash state.
 QString splashCommand();
+// The same as a script of the page's own world.
+QString splashScript();
 
 } // namespace VeetleCleanup

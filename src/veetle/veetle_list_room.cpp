@@ -9,6 +9,7 @@
 #include "core/http_fetch.h"
 #include "core/log.h"
 #include "core/main_state.h"
+#include "shell/after_first_paint.h"
 #include "shell/channel_lines.h"
 #include "shell/language.h"
 #include "shell/list_pages.h"
@@ -42,6 +43,7 @@ VeetleListRoom::VeetleListRoom(VeetleListControls ui, MainState &state, ConfigSt
     ui_.categoryBox->setProperty("Tag", 0);
     KeepWaitBoxCentred(ui_.waitBox);
     ui_.loadTimer->setSingleShot(true);
+    latestLoadMs_ = ui_.loadTimer->interval();
     connect(ui_.pages, &ListPages::veetleShown, this, &VeetleListRoom::pageShown);
     connect(ui_.categoryBox, QOverload<int>::of(&QComboBox::activated), this,
             &VeetleListRoom::chooseCategory);
@@ -195,11 +197,21 @@ void VeetleListRoom::toggleHdOnly() {
 }
 
 void VeetleListRoom::pageShown() {
-    if (ui_.lines->count() == 0)
-        ui_.loadTimer->start();
+    if (ui_.lines->count() != 0)
+        return;
+    // At the latest when the timer says; at start, as soon as the window has
+    // painted.
+    ui_.loadTimer->start();
+    // (Through the timer itself: what waits for the start's lists hears its
+    // timeout.)
+    RunAfterFirstPaint(ui_.window, [this] {
+        if (ui_.loadTimer->isActive())
+            ui_.loadTimer->start(0);
+    });
 }
 
 void VeetleListRoom::loadAfterPause() {
     ui_.loadTimer->stop();
+    ui_.loadTimer->setInterval(latestLoadMs_);
     chooseCategory();
 }

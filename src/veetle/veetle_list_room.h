@@ -63,6 +63,8 @@ signals:
 
 private:
     static QString failureText();
+    // The load timer's own interval: the latest moment of a first load.
+    int latestLoadMs_ = 500;
     void setBusy(bool busy);
     void selectPlayingChannel();
     // A load that got no listing: the list keeps what it had, and the

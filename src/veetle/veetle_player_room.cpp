@@ -1,6 +1,7 @@
 #include "veetle/veetle_player_room.h"
 
 #include "core/addresses.h"
+#include "core/config_keys.h"
 #include "core/config_store.h"
 #include "core/http_fetch.h"
 #include "core/log.h"
@@ -36,11 +37,46 @@ VeetlePlayerRoom::VeetlePlayerRoom(VeetlePlayerControls ui, MainState &state, Co
     connect(ui_.stage, &PlayerStage::areaResized, this, &VeetlePlayerRoom::fitPlayerToArea);
 }
 
+bool VeetlePlayerRoom::classic() const {
+    return config_.ReadBoolean(ConfigKeys::ClassicCover, false);
+}
+
+void VeetlePlayerRoom::pause(int ms) {
+    // The scripts run in the order they are sent: the classic waits buy
+    // nothing but the classic pace.
+    if (classic())
+        WaitWithMessages(ms);
+}
+
 void VeetlePlayerRoom::viewPageLoaded() {
+    // The timer's moment is the latest the clean-up comes; unless the user
+    // keeps the classic pace, it comes as soon as the page has the element
+    // its picture plays in.
     ui_.cleanUpTimer->start();
+    if (!classic())
+        lookForPlayer(++lookups_);
+}
+
+void VeetlePlayerRoom::lookForPlayer(quint64 lookup) {
+    if (lookup != lookups_ || !ui_.cleanUpTimer->isActive())
+        return;
+    ui_.stage->evaluate(VeetleCleanup::playerPresentScript(), [this, lookup](const QVariant &v) {
+        if (lookup != lookups_ || !ui_.cleanUpTimer->isActive())
+            return;
+        // From the event loop: the clean-up waits for the page's answers,
+        // which never come inside the engine's own call.
+        if (v.toBool())
+            QTimer::singleShot(0, this, [this, lookup] {
+                if (lookup == lookups_ && ui_.cleanUpTimer->isActive())
+                    cleanUpViewPage();
+            });
+        else
+            QTimer::singleShot(20, this, [this, lookup] { lookForPlayer(lookup); });
+    });
 }
 
 void VeetlePlayerRoom::viewPageGivenUp() {
+    ++lookups_;
     ui_.cleanUpTimer->stop();
 }
 
@@ -72,10 +108,25 @@ void VeetlePlayerRoom::play(const QString &linkedId) {
     // Waits and the stream request below let other handlers run; a
     // newer playback started meanwhile wins, and this one stops.
     const quint64 generation = ++playbacks_;
-    ui_.stage->load(QUrl(QStringLiteral("about:blank")));
-    WaitWithMessages(80);
-    if (generation != playbacks_)
-        return;
+    // Another channel's view page differs only in its fragment: the view would
+    // stay on the page it shows. Through the blank page it loads anew; the
+    // classic pace also waits there.
+    const bool classicPace = classic();
+    const bool sameDocument =
+        IsVeetleViewPage(ui_.stage->url().toString(QUrl::FullyEncoded), addresses_);
+    if (classicPace || sameDocument || !(!linkedId.isEmpty() || state_.VeetleHd)) {
+        ui_.stage->load(QUrl(QStringLiteral("about:blank")));
+        if (classicPace) {
+            WaitWithMessages(80);
+        } else if (sameDocument) {
+            QElapsedTimer clock;
+            clock.start();
+            while (ui_.stage->url() != QUrl(QStringLiteral("about:blank")) && clock.elapsed() < 500)
+                WaitWithMessages(2);
+        }
+        if (generation != playbacks_)
+            return;
+    }
 
     VeetleChannel channel;
     QString line;
@@ -117,7 +168,11 @@ void VeetlePlayerRoom::play(const QString &linkedId) {
         if (fetched && target == VeetlePlayback::blankPage(addresses_))
             WriteLog(QStringLiteral("Err - Stream location error."));
     }
-    ui_.stage->navigate(QUrl(target));
+    // Straight from the channel before, the page left lets go of what it held.
+    if (ui_.stage->url() == QUrl(QStringLiteral("about:blank")))
+        ui_.stage->navigate(QUrl(target));
+    else
+        ui_.stage->load(QUrl(target));
     state_.CaptionText = [line] {
         return QStringLiteral("Tamsel Vexo Player - ") + Translate(QStringLiteral("Watching")) +
                QStringLiteral(" \"") + TextForDesktop(line) + QStringLiteral("\" ") +
@@ -157,32 +212,42 @@ void VeetlePlayerRoom::cleanUpViewPage() {
     auto stillThere = [this, &page] { return ui_.stage->url() == page; };
     if (!evaluate(VeetleCleanup::bodyScript()).toBool())
         return; // no document or body: nothing to clean up
-    WaitWithMessages(50);
+    pause(50);
     if (!stillThere())
         return;
     run(VeetleCleanup::hideGroupScript());
     run(VeetleCleanup::hideEachScript());
     run(VeetleCleanup::playerWidthScript());
-    WaitWithMessages(10);
+    pause(10);
     if (!stillThere())
         return;
     run(VeetleCleanup::playerHeightScript());
-    WaitWithMessages(10);
+    pause(10);
     if (!stillThere())
         return;
     run(VeetleCleanup::fitScript(ui_.stage->pictureSize().width(),
                                  ui_.stage->pictureSize().height()));
     run(VeetleCleanup::frameScript());
-    WaitWithMessages(10);
+    pause(10);
     if (!stillThere())
         return;
     fitPlayerToArea();
-    WaitWithMessages(10);
+    pause(10);
     if (!stillThere())
         return;
-    ui_.stage->navigate(QUrl(VeetleCleanup::splashCommand()));
-    WaitWithMessages(10);
+    // The classic pace sends the view to the script address; otherwise the
+    // same script runs in the page without a navigation, whose late load
+    // report would cut short the next page the user asks for.
+    if (classic())
+        ui_.stage->navigate(QUrl(VeetleCleanup::splashCommand()));
+    else
+        ui_.stage->runPageScript(VeetleCleanup::splashScript());
+    pause(10);
     fitPlayerToArea();
+    // Down to its player: nothing of the site is left to hide.
+    if (!classic())
+        ui_.stage->uncoverOnPicture(false);
+    emit viewPageCleaned();
 }
 
 void VeetlePlayerRoom::fitPlayerToArea() {

@@ -45,11 +45,20 @@ public:
 
 signals:
     void nowPlaying(const QString &title, const QString &logo);
+    // The view page is down to its player.
+    void viewPageCleaned();
 
 private:
     // Plays the selected line, or the channel `linkedId` when one is given.
     void play(const QString &linkedId);
     void run(const QString &script);
+    // Whether the user keeps the classic cover and clean-up times.
+    bool classic() const;
+    // The clean-up's waits, taken only at the classic pace.
+    void pause(int ms);
+    // Asks the page, until the clean-up has run or is called off, whether
+    // its player element is there yet.
+    void lookForPlayer(quint64 lookup);
     // Runs a script and waits (keeping the window alive) for its value.
     QVariant evaluate(const QString &script);
 
@@ -59,4 +68,5 @@ private:
     const AddressTable &addresses_;
     VexoHttpClient &http_;
     quint64 playbacks_ = 0;
+    quint64 lookups_ = 0;
 };

@@ -23,11 +23,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 #include <csignal>
@@ -641,4 +643,135 @@ TEST(PlayerView, APageThatDoesNotLoadInTimeEndsOnTheFailurePage) {
     EXPECT_EQ(w.windowTitle(),
               "Tamsel Vexo Player - Watching \"A slow channel\" broadcasted by slow");
     SetLogEnabled(false);
+}
+
+// The cover hides a page while it loads: once the channel's picture is on
+// show there is nothing to hide, and it goes; a page without one keeps it
+// until its time. The classic setting keeps the full time.
+TEST(PlayerView, TheCoverGoesWhenThePictureShowsAndAtTheLatestAtItsTime) {
+    // Each channel's embed page, by its name.
+    const auto painting = [](const char *style, const char *paint) {
+        return QByteArray("<html><body style='margin:0'><canvas id='c' style='") + style +
+               "'></canvas><script>var c = document.getElementById('c');"
+               "c.width = 320; c.height = 240;"
+               "(function draw() { var x = c.getContext('2d');" +
+               paint + " requestAnimationFrame(draw); })();</script></body></html>";
+    };
+    const QByteArray full = "display:block;width:100vw;height:100vh";
+    const std::map<QByteArray, QByteArray> pages = {
+        {"painting", painting(full, "x.fillStyle = '#0a0'; x.fillRect(0, 0, 320, 240);")},
+        {"blankcanvas", painting(full, "")},
+        {"thumbnail",
+         painting("display:block;width:60px;height:40px", "x.fillRect(0, 0, 320, 240);")},
+        {"hidden", painting(full.constData() + QByteArray(";visibility:hidden"),
+                            "x.fillRect(0, 0, 320, 240);")},
+        {"nothing", "<html><body>text only</body></html>"},
+    };
+    const struct {
+        const char *name;
+        bool classic;
+        bool goesEarly;
+    } cases[] = {
+        {"painting", false, true}, {"blankcanvas", false, false}, {"thumbnail", false, false},
+        {"hidden", false, false},  {"nothing", false, false},     {"painting", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.classic ? " (classic)" : ""));
+        loopback::Server service;
+        service.setHandler([&pages](const loopback::Request &r) {
+            for (const auto &[name, html] : pages)
+                if (r.requestLine.contains("&name=" + name + " "))
+                    return loopback::simple(200, "OK", html, {{"Content-Type", "text/html"}});
+            return loopback::simple(200, "OK", "<html><body></body></html>",
+                                    {{"Content-Type", "text/html"}});
+        });
+        MainWindowFixture f;
+        f.addresses.set("ServiceBase", service.url(""));
+        f.addresses.set("ServiceDomain", AddressTable::hostOf(service.url("")));
+        f.writeConfig(QByteArray("    <FacebookClick>TRUE</FacebookClick>\r\n") +
+                      (c.classic ? "    <ClassicCover>TRUE</ClassicCover>\r\n" : ""));
+        TVexo_Main &w = f.createAndShow();
+        w.Timer_play->stop();
+        w.timer_veetle_load->stop();
+        int shown = 0;
+        QObject::connect(&w.stage(), &PlayerStage::pictureShown, &w, [&] { ++shown; });
+        bool loaded = false;
+        QObject::connect(w.WebBrowser1->page(), &QWebEnginePage::loadingChanged, &w,
+                         [&](const QWebEngineLoadingInfo &info) {
+                             loaded = loaded || (info.status() ==
+                                                     QWebEngineLoadingInfo::LoadSucceededStatus &&
+                                                 info.url().path() == "/tv_vexo.php");
+                         });
+        w.AdPanel->show();
+        w.PlayJustinChannel(QString::fromLatin1(c.name));
+        ASSERT_TRUE(testenv::waitUntil([&] { return loaded; }, 20000));
+        // Up to its time, the cover stays for whatever has nothing to show.
+        EXPECT_EQ(w.load_panel->interval(), 6000);
+        if (c.goesEarly) {
+            EXPECT_TRUE(testenv::waitUntil([&] { return w.Panel6->isHidden(); }, 5000));
+            EXPECT_EQ(shown, 1);
+            EXPECT_TRUE(w.AdPanel->isHidden());
+            EXPECT_FALSE(w.load_panel->isActive());
+            continue;
+        }
+        // The page has drawn what it draws, a few frames of it.
+        ASSERT_TRUE(testenv::waitUntil(
+            [&] {
+                return testenv::evaluate(w.WebBrowser1->page(), "document.readyState") ==
+                       QVariant("complete");
+            },
+            5000));
+        testenv::waitUntil([] { return false; }, 300);
+        EXPECT_FALSE(w.Panel6->isHidden());
+        EXPECT_TRUE(w.load_panel->isActive());
+        EXPECT_EQ(shown, 0);
+        // Its time comes: the cover and the strip go (what the timer runs).
+        w.load_panelTimer();
+        EXPECT_TRUE(w.Panel6->isHidden());
+        EXPECT_TRUE(w.AdPanel->isHidden());
+    }
+}
+
+// A blank page and a preview are themselves what shows: the cover goes once
+// they have drawn, not half a second later.
+TEST(PlayerView, TheBlankPageAndAPreviewUncoverOnceDrawn) {
+    PlayerFixture p;
+    TVexo_Main &w = p.w();
+    for (const char *id : {"AA", "BB", "CC"}) {
+        VeetleChannel c;
+        c.channelId = id;
+        c.title = QStringLiteral("Channel ") + id;
+        w.state().VeetleChannels.append(c);
+    }
+    for (const QString &page : {QStringLiteral("stop"), QStringLiteral("preview")}) {
+        SCOPED_TRACE(page.toStdString());
+        // Up, as while a channel loads.
+        w.stage().cover();
+        int shown = 0;
+        auto link = QObject::connect(&w.stage(), &PlayerStage::pictureShown, &w, [&] { ++shown; });
+        if (page == "stop")
+            w.StopClick();
+        else
+            w.ShowVeetleTopChannels();
+        EXPECT_TRUE(testenv::waitUntil([&] { return shown == 1; }, 5000));
+        EXPECT_TRUE(w.Panel6->isHidden());
+        EXPECT_FALSE(w.load_panel->isActive());
+        QObject::disconnect(link);
+    }
+}
+
+// Nothing in the player goes back a page: a view keeps no history of the
+// pages it passed, which an evening of zapping would pile up.
+TEST(PlayerView, TheViewsKeepNoHistoryOfThePagesTheyPassed) {
+    PlayerFixture p;
+    TVexo_Main &w = p.w();
+    p.fillList({"one", "two", "three", "four", "five"});
+    for (int row = 0; row < 5; ++row) {
+        const qsizetype mark = p.loads.size();
+        w.chlist->setCurrentRow(row);
+        w.chlistDblClick();
+        ASSERT_TRUE(p.loadedSince(mark, "name=" + w.state().JustinChannels.at(row).Name()));
+    }
+    // The page shown and, at most, the one it was reached from.
+    EXPECT_LE(w.WebBrowser1->page()->history()->count(), 2);
 }

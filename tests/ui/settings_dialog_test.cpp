@@ -79,6 +79,7 @@ TEST(SettingsDialog, EachSettingTakesEffectAndIsStoredAtOnce) {
         EXPECT_EQ(s.ComboBox3->currentIndex(), 1);
         EXPECT_EQ(s.ComboBox2->currentIndex(), 0);
         EXPECT_FALSE(s.CheckBox1->isChecked());
+        EXPECT_FALSE(s.CheckBox2->isChecked());
         // A two-letter language selects English and keeps its two letters.
         EXPECT_EQ(s.lang_combo->currentText(), "English");
         EXPECT_EQ(w.state().CurrentLanguage, "en");
@@ -126,6 +127,13 @@ TEST(SettingsDialog, EachSettingTakesEffectAndIsStoredAtOnce) {
         EXPECT_EQ(w.veetle_categ_combo->itemText(0), "Movies");
         EXPECT_EQ(s.ComboBox3->currentText(), "Slowest, load all channels");
         pick(s.lang_combo, s.lang_combo->findData("German"));
+        EXPECT_EQ(s.CheckBox2->text(), "Die Abdeckung die vollen sechs Sekunden zeigen");
+
+        // The classic cover: stored at once, read by the next page load.
+        s.CheckBox2->click();
+        EXPECT_TRUE(w.config().ReadBoolean(ConfigKeys::ClassicCover, false));
+        s.CheckBox2->click();
+        EXPECT_FALSE(w.config().ReadBoolean(ConfigKeys::ClassicCover, true));
 
         s.CheckBox1->click();
         EXPECT_TRUE(w.AlwaysonTop1->isChecked());

@@ -286,6 +286,10 @@ TEST(Startup, TheWindowPaintsBeforeItsPagesAreMadeAndTheyComeWiredAfter) {
     bool painted = false;
     bool pagesBeforePaint = false;
     PaintWatch watch(&w, [&] {
+        // The first paint: the first list load, which starts after it, lets
+        // the window paint again meanwhile.
+        if (painted)
+            return;
         painted = true;
         for (QWebEngineView *view : views)
             pagesBeforePaint = pagesBeforePaint || hasAnyPage(view);
@@ -343,4 +347,31 @@ TEST(Startup, DeferredPagesAreMadeWhenFirstNeeded) {
     EXPECT_TRUE(testenv::waitUntil([&] { return ended; }));
     EXPECT_TRUE(filtered.contains(address.toString(QUrl::FullyEncoded)))
         << filtered.join(' ').toStdString();
+}
+
+// The first list loads wait for nothing but the window's first paint: their
+// timers are only the latest moment.
+TEST(Startup, TheFirstListLoadsStartAtTheFirstPaint) {
+    MainWindowFixture f;
+    f.pagesAfterFirstPaint = true;
+    TVexo_Main &w = f.create();
+    w.Timer_play->setInterval(60000);
+    w.timer_veetle_load->setInterval(60000);
+    bool painted = false;
+    bool loadBeforePaint = false;
+    PaintWatch watch(&w, [&] {
+        if (painted)
+            return;
+        painted = true;
+        loadBeforePaint = !w.Timer_play->isActive() || !w.timer_veetle_load->isActive();
+    });
+    w.show();
+    ASSERT_TRUE(w.Timer_play->isActive());
+    ASSERT_TRUE(w.timer_veetle_load->isActive());
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return !w.Timer_play->isActive() && !w.timer_veetle_load->isActive(); }, 10000));
+    EXPECT_TRUE(painted);
+    EXPECT_FALSE(loadBeforePaint);
+    // The Justin.tv load ran outside start-up: its category is stored.
+    EXPECT_EQ(f.config->ReadInteger(ConfigKeys::CategoryIndex, -5), 0);
 }

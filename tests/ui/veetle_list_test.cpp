@@ -59,8 +59,9 @@ struct VeetleFixture {
         "<div id='plugin'>video</div></div></div></div></div></body></html>";
     qint64 now = 1000000;
     QStringList notices;
+    int cleanUps = 0; // view pages cleaned down to their player
 
-    VeetleFixture() {
+    explicit VeetleFixture(const QByteArray &settings = {}) {
         site.setHandler([this](const loopback::Request &r) {
             if (r.requestLine.startsWith("GET /channel-listing-cross-site.js")) {
                 loopback::Reply reply = loopback::simple(
@@ -80,9 +81,12 @@ struct VeetleFixture {
         f.addresses.set("VeetleSiteBase", site.url(""));
         f.addresses.set("ServiceBase", service.url(""));
         f.addresses.set("ServiceDomain", AddressTable::hostOf(service.url("")));
-        f.writeConfig("    <LogFile>TRUE</LogFile>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n");
+        f.writeConfig("    <LogFile>TRUE</LogFile>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n" +
+                      settings);
         ResetLogForNewRun();
         TVexo_Main &w = f.createAndShow();
+        QObject::connect(&w.veetlePlayer(), &VeetlePlayerRoom::viewPageCleaned, &w,
+                         [this] { ++cleanUps; });
         // The tests start every load themselves.
         w.Timer_play->stop();
         w.timer_veetle_load->stop();
@@ -280,8 +284,8 @@ TEST(VeetlePlayback, HdPlaysTheViewPageWithoutAStreamRequest) {
     EXPECT_FALSE(w.ShowChat1->isEnabled());
     ASSERT_TRUE(testenv::waitUntil([&] { return viewLoaded; }, 20000));
     EXPECT_EQ(w.WebBrowser1->url().toString(), v.site.url("/index.php/channel/view#CC"));
-    // The view page starts the clean-up.
-    EXPECT_TRUE(testenv::waitUntil([&] { return w.timer_veetle->isActive(); }));
+    // The view page is cleaned up.
+    EXPECT_TRUE(testenv::waitUntil([&] { return v.cleanUps == 1; }));
     for (const auto &r : v.site.requests())
         EXPECT_FALSE(r.requestLine.contains("ajaxStreamLocation"));
 }
@@ -367,10 +371,8 @@ TEST(VeetlePlayback, TheViewPageIsCleanedDownToItsPlayerAndRefitted) {
     v.load(11);
     w.chlist_veetle->setCurrentRow(0);
     w.chlist_veetleDblClick();
-    // The finished view page starts the clean-up timer.
-    ASSERT_TRUE(testenv::waitUntil([&] { return w.timer_veetle->isActive(); }, 20000));
-    EXPECT_EQ(w.timer_veetle->interval(), 3500);
-    w.timer_veetleTimer(); // what the timer runs, without its wait
+    // The finished view page has its player: the clean-up comes at once.
+    ASSERT_TRUE(testenv::waitUntil([&] { return v.cleanUps == 1; }, 20000));
     EXPECT_FALSE(w.timer_veetle->isActive());
 
     auto styles = [&] {
@@ -462,6 +464,9 @@ TEST(VeetlePlayback, APageWithoutAnyKnownElementOnlyLosesItsScrollBars) {
 // load of the page the user asked for.
 TEST(VeetlePlayback, LeavingTheViewPageCallsOffItsCleanUp) {
     VeetleFixture v;
+    // No player element yet: the page is asked again and again until its
+    // timer's moment.
+    v.viewPage = "<html><body><div id='player'>soon</div></body></html>";
     TVexo_Main &w = v.w();
     v.load(11);
     const QString blank = PlayerAddresses::blankPage(w.addresses());
@@ -487,6 +492,91 @@ TEST(VeetlePlayback, LeavingTheViewPageCallsOffItsCleanUp) {
     ASSERT_TRUE(testenv::waitUntil([&] { return w.WebBrowser1->url().toString() == blank; }));
     w.timer_veetleTimer();
     EXPECT_EQ(w.WebBrowser1->url().toString(), blank);
+    EXPECT_EQ(v.cleanUps, 0);
+}
+
+// The clean-up comes as soon as the view page has the element its picture
+// plays in, and the cover goes once the cleaned page shows its picture: the
+// site's own look is never seen. The classic pace keeps both times.
+TEST(VeetlePlayback, TheCleanUpComesWithThePlayerAndTheCoverAfterIt) {
+    // The page's player makes its element a moment after the page loaded,
+    // and paints its picture only once told to leave its splash state.
+    const QByteArray latePlayer =
+        "<html><body><div id='header'>site</div><div id='player'></div><script>"
+        "var VEETLE = {Bootstrap: {SIGNAL: {EXIT_SPLASH: 1}, instance: function () {"
+        "  return {stateMachine: {signal: function () {"
+        "    var c = document.createElement('canvas');"
+        "    c.style.cssText = 'position:fixed;left:0;top:0;width:100vw;height:100vh';"
+        "    document.getElementById('plugin').appendChild(c);"
+        "    (function paint() { var x = c.getContext('2d'); x.fillStyle = '#c00';"
+        "      x.fillRect(0, 0, c.width, c.height); requestAnimationFrame(paint); })();"
+        "  }}}; }}};"
+        "window.addEventListener('load', function () { setTimeout(function () {"
+        "  var p = document.createElement('div'); p.id = 'plugin';"
+        "  document.getElementById('player').appendChild(p); }, 300); });"
+        "</script></body></html>";
+    for (const bool classic : {false, true}) {
+        SCOPED_TRACE(classic ? "classic" : "as soon as it can");
+        VeetleFixture v(classic ? "    <ClassicCover>TRUE</ClassicCover>\r\n" : "");
+        v.viewPage = latePlayer;
+        TVexo_Main &w = v.w();
+        v.load(11);
+        // What the user would see at each moment the cover went: the
+        // site's header must be hidden by then.
+        QString headerWhenUncovered = "never uncovered";
+        QObject::connect(&w.stage(), &PlayerStage::pictureShown, &w, [&] {
+            headerWhenUncovered = "asked";
+            w.WebBrowser1->page()->runJavaScript(
+                "document.getElementById('header').style.display",
+                [&](const QVariant &display) { headerWhenUncovered = display.toString(); });
+        });
+        bool viewLoaded = false;
+        QObject::connect(w.WebBrowser1->page(), &QWebEnginePage::loadingChanged, &w,
+                         [&](const QWebEngineLoadingInfo &info) {
+                             viewLoaded =
+                                 viewLoaded ||
+                                 (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
+                                  info.url().toString().contains("/channel/view#"));
+                         });
+        w.chlist_veetle->setCurrentRow(0);
+        w.chlist_veetleDblClick();
+        ASSERT_TRUE(testenv::waitUntil([&] { return viewLoaded; }, 20000));
+        EXPECT_FALSE(w.Panel6->isHidden());
+        EXPECT_EQ(w.timer_veetle->interval(), 3500);
+        if (!classic) {
+            // Not before the player's element is there, then at once.
+            ASSERT_TRUE(testenv::waitUntil([&] { return v.cleanUps == 1; }, 3000));
+            EXPECT_EQ(testenv::evaluate(w.WebBrowser1->page(),
+                                        "document.getElementById('plugin').style.width")
+                          .toString(),
+                      QStringLiteral("%1px").arg(w.display_panel->width()));
+            EXPECT_FALSE(w.timer_veetle->isActive());
+            EXPECT_TRUE(testenv::waitUntil([&] { return w.Panel6->isHidden(); }, 5000));
+            EXPECT_TRUE(testenv::waitUntil([&] { return headerWhenUncovered != "asked"; }));
+            EXPECT_EQ(headerWhenUncovered, "none");
+            EXPECT_TRUE(w.AdPanel->isHidden());
+        } else {
+            // The page has its player and its picture could show: the
+            // classic pace still waits for the timers.
+            const auto has = [&](const char *script) {
+                return testenv::evaluate(w.WebBrowser1->page(), script).toBool();
+            };
+            ASSERT_TRUE(testenv::waitUntil(
+                [&] { return has("document.getElementById('plugin') !== null"); }, 5000));
+            // (A moment for a clean-up that must not come.)
+            testenv::waitUntil([] { return false; }, 200);
+            EXPECT_EQ(v.cleanUps, 0);
+            EXPECT_TRUE(w.timer_veetle->isActive());
+            w.timer_veetleTimer();
+            EXPECT_EQ(v.cleanUps, 1);
+            ASSERT_TRUE(testenv::waitUntil(
+                [&] { return has("document.querySelector('canvas') !== null"); }, 5000));
+            testenv::waitUntil([] { return false; }, 200);
+            EXPECT_FALSE(w.Panel6->isHidden());
+            EXPECT_TRUE(w.load_panel->isActive());
+            EXPECT_EQ(w.load_panel->interval(), 6000);
+        }
+    }
 }
 
 TEST(VeetleList, AFailedLoadSaysSoInTheListAndChoosingACategoryTriesAgain) {

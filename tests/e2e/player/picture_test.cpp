@@ -9,6 +9,7 @@
 #include "shell/full_screen.h"
 #include "shell/skin_engine.h"
 #include "veetle/channel_list_view.h"
+#include "veetle/veetle_player_room.h"
 
 #include "service_process.h"
 #include "test_env.h"
@@ -190,10 +191,13 @@ TEST(Picture, AVeetleChannelFillsThePlayerAreaAtEverySize) {
     PictureFixture f;
     TVexo_Main &w = *f.w;
     ASSERT_TRUE(testenv::waitUntil([&] { return w.chlist_veetle->count() > 0; }, 30000));
+    int cleanUps = 0;
+    QObject::connect(&w.veetlePlayer(), &VeetlePlayerRoom::viewPageCleaned, &w,
+                     [&] { ++cleanUps; });
     w.chlist_veetleDblClick();
-    ASSERT_TRUE(testenv::waitUntil([&] { return w.timer_veetle->isActive(); }, 20000));
-    // The clean-up, without its wait; its splash command starts the picture.
-    w.timer_veetleTimer();
+    // The clean-up comes with the page's player; its splash command starts
+    // the picture.
+    ASSERT_TRUE(testenv::waitUntil([&] { return cleanUps == 1; }, 20000));
     QString seen;
     // Edge to edge: no strip beside or under the picture.
     ASSERT_TRUE(testenv::waitUntil([&] { return fills(w.WebBrowser1, 1, &seen); }, 20000))

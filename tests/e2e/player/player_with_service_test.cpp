@@ -8,6 +8,7 @@
 #include "main/vexo_main.h"
 #include "veetle/channel_list_view.h"
 #include "veetle/veetle_list_room.h"
+#include "veetle/veetle_player_room.h"
 
 #include "service_process.h"
 #include "test_env.h"
@@ -299,11 +300,16 @@ TEST(PlayerWithService, TheVeetleListAppearsAtStartUpAndItsViewPageIsCleanedUp) 
     EXPECT_EQ(window.chlist_veetle->currentRow(), 0);
 
     // Play the first line: the service's view page, cleaned down to its player.
+    int cleanUps = 0;
+    QObject::connect(&window.veetlePlayer(), &VeetlePlayerRoom::viewPageCleaned, &window,
+                     [&] { ++cleanUps; });
     window.chlist_veetleDblClick();
     const QString id = window.state().VeetleChannels.at(0).channelId;
     EXPECT_EQ(window.state().CurrentChannel, id);
-    ASSERT_TRUE(testenv::waitUntil([&] { return window.timer_veetle->isActive(); }, 20000));
-    window.timer_veetleTimer();
+    // The page has its player as it loads: cleaned up at once, and the cover
+    // goes with its picture.
+    ASSERT_TRUE(testenv::waitUntil([&] { return cleanUps == 1; }, 20000));
+    EXPECT_TRUE(testenv::waitUntil([&] { return window.Panel6->isHidden(); }, 10000));
     const int W = window.display_panel->width(), H = window.display_panel->height();
     const QString wantedStyles =
         QStringLiteral("none,none,none,none|%1px,%2px,%3px").arg(W).arg(W).arg(H - 55);

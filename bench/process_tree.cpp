@@ -1,0 +1,50 @@
+#include "process_tree.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <map>
+
+qint64 treePssKb(pid_t root, int *processes, QStringList *detail) {
+    *processes = 0;
+    std::map<pid_t, pid_t> parent;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool ok = false;
+        const pid_t pid = entry.toInt(&ok);
+        if (!ok)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        parent[pid] = line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toInt();
+    }
+    qint64 total = 0;
+    for (const auto &entry : parent) {
+        const pid_t pid = entry.first;
+        pid_t p = pid;
+        while (p != root && p > 1 && parent.count(p))
+            p = parent[p];
+        if (p != root)
+            continue;
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+        if (!rollup.open(QIODevice::ReadOnly))
+            continue;
+        ++*processes;
+        qint64 own = 0;
+        for (const QByteArray &l : rollup.readAll().split('\n'))
+            if (l.startsWith("Pss:"))
+                own += l.mid(4).trimmed().split(' ').value(0).toLongLong();
+        total += own;
+        if (detail) {
+            QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            cmd.open(QIODevice::ReadOnly);
+            QString type = QStringLiteral("browser");
+            for (const QByteArray &arg : cmd.readAll().split('\0'))
+                if (arg.startsWith("--type="))
+                    type = QString::fromLatin1(arg.mid(7));
+            *detail << QStringLiteral("%1:%2=%3").arg(type).arg(pid).arg(own);
+        }
+    }
+    return total;
+}
