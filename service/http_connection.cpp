@@ -15,10 +15,6 @@ namespace vexosvc {
 
 namespace {
 
-// The most a socket holds of what a client sent before we take it; the
-// rest waits in the kernel, where it slows down only that client.
-constexpr qint64 ReadChunkBytes = 16 * 1024;
-
 QByteArray httpDate() {
     return QLocale::c()
                .toString(QDateTime::currentDateTimeUtc(),
@@ -99,7 +95,8 @@ private:
 
 HttpConnection::HttpConnection(HttpServer *server, QTcpSocket *socket, bool refusing)
     : QObject(server), server_(server), socket_(socket), refusing_(refusing) {
-    ++(refusing_ ? server_->refusals_ : server_->connections_);
+    server_->connectionStarted(this, refusing_);
+    waitingSince_ = server_->now();
     socket_->setParent(this);
     // Qt would otherwise read all a client sends into memory, whether or not
     // we are ready for it; left in the kernel, it holds back only the sender.
@@ -134,8 +131,12 @@ HttpConnection::HttpConnection(HttpServer *server, QTcpSocket *socket, bool refu
 }
 
 HttpConnection::~HttpConnection() {
-    --(refusing_ ? server_->refusals_ : server_->connections_);
+    server_->connectionEnded(this, refusing_);
     delete file_;
+}
+
+qint64 HttpConnection::waitingSince() const {
+    return state_ == State::Head || state_ == State::DiscardBody ? waitingSince_ : -1;
 }
 
 void HttpConnection::armIdle() {
@@ -456,6 +457,7 @@ void HttpConnection::finishResponse() {
         return;
     }
     state_ = State::Head;
+    waitingSince_ = server_->now();
     armIdle();
     // What arrived meanwhile was left in the socket, which signals it only once.
     if (!buffer_.isEmpty() || socket_->bytesAvailable() > 0)

@@ -20,6 +20,14 @@ public:
     HttpConnection(HttpServer *server, QTcpSocket *socket, bool refusing);
     ~HttpConnection() override;
 
+    // The most a socket holds of what a client sent before we take it; the
+    // rest waits in the kernel, where it slows down only that client.
+    static constexpr qint64 ReadChunkBytes = 16 * 1024;
+
+    // Since when (on the server's clock) it has waited for a request or the
+    // rest of one; -1 while it is being answered.
+    qint64 waitingSince() const;
+
     void writeStreamBytes(const QByteArray &bytes);
     void finishStream();
 
@@ -52,6 +60,7 @@ private:
     QTimer writeTimer_;
     bool timerIsHead_ = false;
     State state_ = State::Head;
+    qint64 waitingSince_ = 0;
     QByteArray buffer_;
     HttpRequest request_;
     bool keepAlive_ = false;

@@ -43,15 +43,23 @@ struct HttpLimits {
     int maxRequestLine = 8192;
     int maxHeaderBytes = 32768;
     int maxHeaderCount = 100;
-    int headTimeoutMs = 15000;
+    // From a head's first byte to its end (and a discarded body's last byte);
+    // real clients send a head at once, only a slow-loris takes seconds.
+    int headTimeoutMs = 5000;
     int idleTimeoutMs = 30000;
+    // When every place is taken, a connection that has waited this long for
+    // its next request, or for the rest of one, gives its place to a newcomer.
+    int evictAfterMs = 1000;
     // A peer that takes none of what is queued for it in this long is cut off,
     // whatever the connection is doing.
     int writeTimeoutMs = 10000;
     int maxConnections = 512;
     // Connections beyond maxConnections that still get a proper 503 once their
-    // request head is in; past this many at once, new ones are closed unanswered.
+    // request head is in; past this many at once, new ones wait in the kernel's
+    // queue (listenBacklog deep) until a place frees.
     int maxRefusals = 64;
+    int maxRefusalsPerSecond = 500;
+    int listenBacklog = 1024;
     qint64 maxDiscardedBody = 1 << 20;
     // What one connection may have queued in its socket. The next slice of a
     // body, and the next pipelined request, wait until the peer has taken half.

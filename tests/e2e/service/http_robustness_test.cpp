@@ -213,6 +213,7 @@ TEST(HttpServerLimitsTest, StalledHeadsIdleConnectionsAndTooManyConnectionsAreCu
     server.limits.headTimeoutMs = 200;
     server.limits.idleTimeoutMs = 200;
     server.limits.maxConnections = 2;
+    server.limits.evictAfterMs = 60000;
     QString error;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
 
@@ -344,7 +345,7 @@ TEST(HttpServerLimitsTest, ASlowReaderThatKeepsTakingIsNotCutOff) {
     EXPECT_EQ(reader.state(), QAbstractSocket::ConnectedState);
 }
 
-TEST(HttpServerLimitsTest, RefusalsWaitForTheRequestHeadAndAreThemselvesLimited) {
+TEST(HttpServerLimitsTest, RefusalsWaitForTheRequestHeadAndPastThemNewcomersWaitTheirTurn) {
     vexosvc::HttpServer server(
         [](const vexosvc::HttpRequest &) {
             return vexosvc::HttpResponse::html(QStringLiteral("ok"));
@@ -353,6 +354,7 @@ TEST(HttpServerLimitsTest, RefusalsWaitForTheRequestHeadAndAreThemselvesLimited)
     server.limits.maxConnections = 1;
     server.limits.maxRefusals = 1;
     server.limits.headTimeoutMs = 300;
+    server.limits.evictAfterMs = 60000;
     QString error;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
 
@@ -364,14 +366,53 @@ TEST(HttpServerLimitsTest, RefusalsWaitForTheRequestHeadAndAreThemselvesLimited)
         s->connectToHost(QHostAddress::LocalHost, server.port());
         ASSERT_TRUE(s->waitForConnected(5000));
     }
-    // Past both limits: closed without a word, the request never read.
-    EXPECT_EQ(rawExchange(server.port(), "GET / HTTP/1.1\r\n\r\n", 5000), QByteArray());
+    // Past both limits: left in the queue, neither reset nor closed unread.
+    RawClient queued;
+    ASSERT_TRUE(queued.connectTo(server.port()));
+    ASSERT_TRUE(queued.send("GET /queued HTTP/1.1\r\nHost: x\r\n\r\n"));
     // The silent one is turned away once its time to send a request is up...
     EXPECT_TRUE(testenv::waitUntil(
         [&] { return silent.state() == QAbstractSocket::UnconnectedState; }, 5000));
     silentGot += silent.readAll();
     EXPECT_EQ(rawStatus(silentGot), 503) << silentGot.left(100).toStdString();
-    // ...which frees its place for the next refusal.
-    EXPECT_EQ(rawStatus(rawExchange(server.port(), "HEAD / HTTP/1.1\r\n\r\n", 5000)), 503);
+    // ...which frees its place for the one that waited, whose request is read.
+    ASSERT_TRUE(testenv::waitUntil([&] { return queued.closedByPeer(); }, 5000));
+    const RawClient::Reply r = queued.readToEnd(1000);
+    EXPECT_FALSE(r.reset);
+    EXPECT_EQ(rawStatus(r.bytes), 503) << r.bytes.left(100).toStdString();
     EXPECT_EQ(held.state(), QAbstractSocket::ConnectedState);
+}
+
+TEST(HttpServerLimitsTest, WhenFullTheConnectionWaitingLongestForARequestGivesANewcomerItsPlace) {
+    vexosvc::HttpServer server(
+        [](const vexosvc::HttpRequest &) {
+            return vexosvc::HttpResponse::html(QStringLiteral("ok"));
+        },
+        nullptr);
+    server.limits.maxConnections = 2;
+    server.limits.maxRefusals = 0;
+    server.limits.headTimeoutMs = 60000;
+    server.limits.evictAfterMs = 200;
+    QString error;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
+
+    // Two slow heads take both places, the first one longest.
+    RawClient slow, slower;
+    for (RawClient *c : {&slower, &slow}) {
+        ASSERT_TRUE(c->connectTo(server.port()));
+        ASSERT_TRUE(c->send("GET / HTTP/1.1\r\n"));
+    }
+    RawClient newcomer;
+    ASSERT_TRUE(newcomer.connectTo(server.port()));
+    ASSERT_TRUE(newcomer.send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
+    ASSERT_TRUE(testenv::waitUntil([&] { return newcomer.closedByPeer(); }, 5000));
+    const RawClient::Reply r = newcomer.readToEnd(1000);
+    EXPECT_FALSE(r.reset);
+    EXPECT_EQ(rawStatus(r.bytes), 200) << r.bytes.left(100).toStdString();
+    // Only the one that had waited longest lost its place.
+    EXPECT_TRUE(slower.closedByPeer());
+    EXPECT_FALSE(slow.closedByPeer());
+    ASSERT_TRUE(slow.send("Host: x\r\nConnection: close\r\n\r\n"));
+    ASSERT_TRUE(testenv::waitUntil([&] { return slow.closedByPeer(); }, 5000));
+    EXPECT_EQ(rawStatus(slow.readToEnd(1000).bytes), 200);
 }
