@@ -106,6 +106,9 @@ HttpConnection::HttpConnection(HttpServer *server, QTcpSocket *socket, bool refu
     if (server_->limits.socketSendBuffer > 0)
         socket_->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption,
                                  int(server_->limits.socketSendBuffer));
+    // An answer's last, short segment would otherwise wait for the peer's
+    // delayed acknowledgement of the one before (some 40 ms on loopback).
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     timer_.setSingleShot(true);
     writeTimer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { onTimeout(); });
