@@ -248,7 +248,7 @@ void HttpConnection::processBuffer() {
 }
 
 bool HttpConnection::parseHead(int headEnd, int terminatorLength) {
-    const QByteArray head = buffer_.left(headEnd);
+    const QByteArray head = buffer_.left(headEnd + terminatorLength / 2);
     buffer_.remove(0, headEnd + terminatorLength);
     ParsedRequestHead parsed = parseRequestHead(head, server_->limits);
     request_ = std::move(parsed.request);
@@ -261,7 +261,10 @@ bool HttpConnection::parseHead(int headEnd, int terminatorLength) {
     timer_.stop();
     timerIsHead_ = false;
     if (parsed.contentLength > 0) {
-        // GET carries no meaning in a body; read past it to the next request.
+        // GET carries no meaning in a body; read past it to the next request,
+        // telling a client that waits to be asked for it to go on.
+        if (parsed.expectsContinue && buffer_.size() < parsed.contentLength)
+            send(QByteArrayLiteral("HTTP/1.1 100 Continue\r\n\r\n"));
         discardRemaining_ = parsed.contentLength;
         state_ = State::DiscardBody;
         timer_.start(server_->limits.headTimeoutMs);
@@ -323,6 +326,14 @@ void HttpConnection::fail(int status, const QByteArray &extraHeaders) {
 
 void HttpConnection::respond() {
     state_ = State::Writing;
+    if (request_.method == "OPTIONS") {
+        // What the server does is the same for every target.
+        head_ = responseHead(200, QByteArray(), {{"Allow", AllowedMethods}}, 0, keepAlive_);
+        if (server_->logger_)
+            server_->logger_(request_, 200);
+        pump();
+        return;
+    }
     HttpResponse r = server_->handler_ ? server_->handler_(request_) : HttpResponse::error(404);
     const bool head = request_.method == "HEAD";
     HeaderList headers = r.headers;

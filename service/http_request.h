@@ -21,7 +21,7 @@ inline void addHeader(HeaderList &headers, const QByteArray &name, const QByteAr
 struct HttpRequest {
     QByteArray method;
     QByteArray target;  // as sent on the request line
-    QByteArray version; // "HTTP/1.1"
+    QByteArray version; // as sent: "HTTP/1.1", "HTTP/1.0" or another 1.x
     QByteArray rawPath; // still percent-encoded
     QByteArray rawQuery;
     QString path;                         // percent-decoded (UTF-8)
@@ -34,7 +34,8 @@ struct HttpRequest {
     QString queryValue(const QString &key) const;
     bool acceptsGzip() const;
 
-    // Splits an origin-form target; false when it is not one.
+    // Splits an origin-form target, or an absolute one (http or https, any
+    // case) down to its path and query; false when it is neither.
     bool setTarget(const QByteArray &target);
 };
 
@@ -79,14 +80,22 @@ struct RequestHeadBounds {
 };
 RequestHeadBounds findRequestHead(const QByteArray &buffer, const HttpLimits &limits);
 
-// The request line and header fields of `head` (without the empty line).
+// The request line and header fields of `head`: the bytes up to and with the
+// line end of its last line (the empty line left out, terminatorLength / 2
+// bytes after headEnd). A head without that last line end is read as if it
+// were there, but a CR at its very end is then a bare CR.
 struct ParsedRequestHead {
     int status = 0;          // 0: a request to answer; otherwise the refusal to send
     QByteArray extraHeaders; // header lines that go with the refusal
     HttpRequest request;     // as far as it could be read, for the log line
     qint64 contentLength = 0;
+    // A client that waits for a 100 Continue before it sends its body.
+    bool expectsContinue = false;
     bool keepAlive = false;
 };
+
+// What the Allow field of a 405 and of an OPTIONS answer names.
+inline constexpr char AllowedMethods[] = "GET, HEAD, OPTIONS";
 ParsedRequestHead parseRequestHead(const QByteArray &head, const HttpLimits &limits);
 
 // What a request line cut short by a limit says, as far as it can be read,

@@ -16,6 +16,8 @@ QByteArray reasonPhrase(int status) {
         return "OK";
     case 204:
         return "No Content";
+    case 100:
+        return "Continue";
     case 206:
         return "Partial Content";
     case 301:
@@ -38,6 +40,8 @@ QByteArray reasonPhrase(int status) {
         return "Content Too Large";
     case 414:
         return "URI Too Long";
+    case 411:
+        return "Length Required";
     case 416:
         return "Range Not Satisfiable";
     case 431:
