@@ -129,6 +129,11 @@ HttpConnection::HttpConnection(HttpServer *server, QTcpSocket *socket, bool refu
     } else {
         armIdle();
     }
+    // One that waited in the queue may have been left by its client meanwhile.
+    if (socket_->state() != QAbstractSocket::ConnectedState) {
+        drop();
+        return;
+    }
     if (socket_->bytesAvailable() > 0)
         onReadyRead();
 }

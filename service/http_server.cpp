@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 
 #include <cmath>
+#include <unistd.h>
 #include <utility>
 
 namespace vexosvc {
@@ -101,6 +102,7 @@ protected:
         socket->setReadBufferSize(HttpConnection::ReadChunkBytes);
         if (!socket->setSocketDescriptor(descriptor)) {
             delete socket;
+            ::close(int(descriptor));
             return;
         }
         addPendingConnection(socket);

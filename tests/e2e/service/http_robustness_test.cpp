@@ -16,6 +16,8 @@
 
 #include <zlib.h>
 
+#include <memory>
+
 using namespace svctest;
 
 namespace {
@@ -450,4 +452,38 @@ TEST(HttpServerLimitsTest, WhenFullTheConnectionWaitingLongestForARequestGivesAN
     ASSERT_TRUE(slow.send("Host: x\r\nConnection: close\r\n\r\n"));
     ASSERT_TRUE(testenv::waitUntil([&] { return slow.closedByPeer(); }, 5000));
     EXPECT_EQ(rawStatus(slow.readToEnd(1000).bytes), 200);
+}
+
+TEST(HttpServerLimitsTest, AQueuedClientThatLeftBeforeItsTurnDoesNotKeepThePlace) {
+    vexosvc::HttpServer server(
+        [](const vexosvc::HttpRequest &) {
+            return vexosvc::HttpResponse::html(QStringLiteral("ok"));
+        },
+        nullptr);
+    server.limits.maxConnections = 1;
+    server.limits.maxRefusals = 0;
+    server.limits.evictAfterMs = 60000;
+    QString error;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
+
+    auto held = std::make_unique<RawClient>();
+    ASSERT_TRUE(held->connectTo(server.port()));
+    auto gone = std::make_unique<RawClient>();
+    ASSERT_TRUE(gone->connectTo(server.port()));
+    gone.reset();
+    // The server has it from the queue and has read that it ended.
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            for (const QTcpSocket *s : server.findChildren<QTcpSocket *>())
+                if (s->state() == QAbstractSocket::UnconnectedState)
+                    return true;
+            return false;
+        },
+        5000));
+    RawClient next;
+    ASSERT_TRUE(next.connectTo(server.port()));
+    ASSERT_TRUE(next.send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
+    held.reset();
+    ASSERT_TRUE(testenv::waitUntil([&] { return next.closedByPeer(); }, 5000));
+    EXPECT_EQ(rawStatus(next.readToEnd(1000).bytes), 200);
 }
