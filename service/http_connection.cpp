@@ -15,6 +15,9 @@ namespace vexosvc {
 
 namespace {
 
+// How long a refused client may go on sending after its answer is out.
+constexpr int LingerMs = 2000;
+
 QByteArray httpDate() {
     return QLocale::c()
                .toString(QDateTime::currentDateTimeUtc(),
@@ -153,6 +156,10 @@ void HttpConnection::armIdle() {
 }
 
 void HttpConnection::onTimeout() {
+    if (state_ == State::Closing && lingering_) {
+        drop();
+        return;
+    }
     if (state_ != State::Head && state_ != State::DiscardBody)
         return;
     if (timerIsHead_ || state_ == State::DiscardBody) {
@@ -196,6 +203,8 @@ void HttpConnection::onBytesWritten() {
         writeTimer_.stop();
     if (state_ == State::Writing)
         pump();
+    else if (lingering_ && socket_->bytesToWrite() == 0)
+        stopSending();
 }
 
 void HttpConnection::onReadyRead() {
@@ -326,7 +335,21 @@ void HttpConnection::fail(int status, const QByteArray &extraHeaders) {
         server_->logger_(request_, status);
     state_ = State::Closing;
     buffer_.clear();
-    socket_->disconnectFromHost();
+    lingering_ = true;
+    if (socket_->bytesToWrite() == 0)
+        stopSending();
+}
+
+// Closing while the client's bytes lie unread would reset the connection, and
+// the reset can overtake the answer on its way. So once the answer is out only
+// our side is shut; what the client still sends is read and dropped until it
+// closes too, for a short while at most.
+void HttpConnection::stopSending() {
+    const qintptr fd = socket_->socketDescriptor();
+    if (fd < 0 || timer_.isActive())
+        return;
+    ::shutdown(int(fd), SHUT_WR);
+    timer_.start(LingerMs);
 }
 
 void HttpConnection::respond() {

@@ -39,6 +39,7 @@ private:
     void processBuffer();
     bool parseHead(int headEnd, int terminatorLength);
     void fail(int status, const QByteArray &extraHeaders = {});
+    void stopSending();
     void notePartialRequestLine();
     void respond();
     void pump();
@@ -59,6 +60,7 @@ private:
     QTimer timer_;
     QTimer writeTimer_;
     bool timerIsHead_ = false;
+    bool lingering_ = false; // refused: reading what still comes, sending no more
     State state_ = State::Head;
     qint64 waitingSince_ = 0;
     QByteArray buffer_;

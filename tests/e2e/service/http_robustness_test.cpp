@@ -109,6 +109,19 @@ TEST_F(HttpRobustnessTest, MalformedOversizedAndForeignRequestsGetAPlain4xxOr5xx
               200);
 }
 
+TEST_F(HttpRobustnessTest, ARefusedClientStillSendingItsBodyGetsTheRefusalNotAReset) {
+    RawClient c;
+    ASSERT_TRUE(c.connectTo(service_->port(QStringLiteral("ServiceBase"))));
+    // Far more than the server reads before it sees the request is bad.
+    ASSERT_TRUE(c.send("GET /blank.html HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n"
+                       "Content-Length: 300000\r\n\r\n" +
+                       QByteArray(300000, 'b')));
+    const RawClient::Reply r = c.readToEnd(10000);
+    EXPECT_FALSE(r.reset);
+    EXPECT_TRUE(r.closed);
+    EXPECT_EQ(rawStatus(r.bytes), 400) << r.bytes.left(100).toStdString();
+}
+
 TEST_F(HttpRobustnessTest, AClientThatWaitsForLeaveToSendItsBodyIsToldToGoOn) {
     RawClient c;
     ASSERT_TRUE(c.connectTo(service_->port(QStringLiteral("ServiceBase"))));
