@@ -334,7 +334,15 @@ void HttpConnection::fail(int status, const QByteArray &extraHeaders) {
     if (server_->logger_)
         server_->logger_(request_, status);
     state_ = State::Closing;
+    // A body, or a head cut short, may still be on its way.
+    const bool more = !buffer_.isEmpty() || socket_->bytesAvailable() > 0 || status == 414 ||
+                      status == 431 || !request_.header("content-length").isEmpty() ||
+                      !request_.header("transfer-encoding").isEmpty();
     buffer_.clear();
+    if (!more) {
+        socket_->disconnectFromHost();
+        return;
+    }
     lingering_ = true;
     if (socket_->bytesToWrite() == 0)
         stopSending();
@@ -343,7 +351,8 @@ void HttpConnection::fail(int status, const QByteArray &extraHeaders) {
 // Closing while the client's bytes lie unread would reset the connection, and
 // the reset can overtake the answer on its way. So once the answer is out only
 // our side is shut; what the client still sends is read and dropped until it
-// closes too, for a short while at most.
+// closes too, for a short while at most. A refused request that was all there
+// is closed at once, which costs less when refusals come by the thousand.
 void HttpConnection::stopSending() {
     const qintptr fd = socket_->socketDescriptor();
     if (fd < 0 || timer_.isActive())
