@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <QTcpSocket>
 
 #include <sys/socket.h>
@@ -458,9 +459,14 @@ void HttpConnection::respond() {
 }
 
 void HttpConnection::pump() {
+    // The flush below reports what it wrote through onBytesWritten, which
+    // would come back here; this loop goes on by itself.
+    if (pumping_)
+        return;
+    const QScopedValueRollback<bool> pumping(pumping_, true);
     const qint64 bound = server_->limits.maxQueuedBytes;
     // Topped up only once half has gone, so that slices stay large.
-    while (socket_->bytesToWrite() <= bound / 2) {
+    while (state_ == State::Writing && socket_->bytesToWrite() <= bound / 2) {
         const qint64 room = qMax<qint64>(1, bound - socket_->bytesToWrite());
         if (bodyPos_ < body_.size()) {
             const qint64 n = qMin<qint64>(room, body_.size() - bodyPos_);
@@ -483,6 +489,10 @@ void HttpConnection::pump() {
             finishResponse();
             return;
         }
+        // Straight on into the kernel while it takes it: left to the socket,
+        // each slice would wait for a turn of the event loop, whose every turn
+        // costs more the more connections there are.
+        socket_->flush();
     }
 }
 

@@ -60,6 +60,7 @@ private:
     QTimer timer_;
     QTimer writeTimer_;
     bool timerIsHead_ = false;
+    bool pumping_ = false;
     bool lingering_ = false; // refused: reading what still comes, sending no more
     State state_ = State::Head;
     qint64 waitingSince_ = 0;
