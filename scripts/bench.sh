@@ -2,8 +2,9 @@
 # Builds the benchmarks in release mode, runs every one of them and prints one
 # table: each figure beside a reference measured in the same run on the same
 # input (Python's standard library for the parsers and file engines, a bare
-# Qt WebEngine window for start-up and memory, and Debian's Chromium showing
-# the same pages as a peer). Medians throughout.
+# Qt WebEngine window for start-up and memory, Debian's Chromium showing
+# the same pages as a peer, and vexo-service's own figure at 100 connections
+# for the one at 1,000). Medians throughout.
 #
 #   scripts/bench.sh            # full run (10 cold starts, ~10 minutes)
 #   BENCH_RUNS=3 scripts/bench.sh
@@ -24,6 +25,15 @@ if ! command -v chromium >/dev/null; then
         echo "Chromium could not be installed: the peer row is left empty" >&2
 fi
 
+# The service's load row drives it with wrk.
+if ! command -v wrk >/dev/null; then
+    echo "installing wrk for the service's load row..." >&2
+    sudo_=()
+    if [ "$(id -u)" -ne 0 ]; then sudo_=(sudo); fi
+    "${sudo_[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q wrk >/dev/null ||
+        echo "wrk could not be installed: the service's load row is left empty" >&2
+fi
+
 . "$ROOT/scripts/compiler_cache.sh"
 vexo_launcher_args
 if [ ! -f "$BUILD/build.ninja" ] || vexo_launcher_outdated "$BUILD"; then
@@ -31,7 +41,7 @@ if [ ! -f "$BUILD/build.ninja" ] || vexo_launcher_outdated "$BUILD"; then
         "${VEXO_LAUNCHER_ARGS[@]}" >/dev/null
 fi
 cmake --build "$BUILD" -j "${VEXO_BUILD_JOBS:-$(nproc)}" --target bench_parsers bench_veetle bench_player bench_core \
-    bench_justin bench_resize vexo-service vexo-player >/dev/null
+    bench_justin bench_resize bench_http vexo-service vexo-player >/dev/null
 
 BIN="$BUILD/bin"
 OUT="$(mktemp -d)"
@@ -61,6 +71,8 @@ else
     printf 'ROW\twindow rows (Xvfb + openbox)\t-\t-\t-\tNOT MET (skipped: Xvfb, openbox or xdotool missing)\n' \
         >"$OUT/window.txt"
 fi
+echo "vexo-service under load..." >&2
+"$BIN/bench_http" --runs 5 >"$OUT/http.txt"
 echo "micro-benchmarks..." >&2
 "$BIN/bench_core" --benchmark_min_time=0.2 >"$OUT/core.txt" 2>/dev/null
 "$BIN/bench_justin" --benchmark_min_time=0.5 >"$OUT/justin.txt" 2>/dev/null
@@ -72,7 +84,7 @@ echo "Machine: ${cpu:-unknown CPU}, $(nproc) cores, ${mem} GiB, $(. /etc/os-rele
 echo
 echo "| Benchmark | Ours | Reference (same run, same input) | Ratio | Target / note |"
 echo "|---|---|---|---|---|"
-cat "$OUT"/parsers.txt "$OUT"/veetle.txt "$OUT"/player.txt "$OUT"/resize.txt "$OUT"/window.txt |
+cat "$OUT"/parsers.txt "$OUT"/veetle.txt "$OUT"/player.txt "$OUT"/resize.txt "$OUT"/http.txt "$OUT"/window.txt |
     grep '^ROW' |
     awk -F'\t' '{ printf "| %s | %s | %s | %s | %s |\n", $2, $3, $4, $5, $6 }'
 echo

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <QTcpSocket>
 
 #include <sys/socket.h>
@@ -15,9 +16,8 @@ namespace vexosvc {
 
 namespace {
 
-// The most a socket holds of what a client sent before we take it; the
-// rest waits in the kernel, where it slows down only that client.
-constexpr qint64 ReadChunkBytes = 16 * 1024;
+// How long a refused client may go on sending after its answer is out.
+constexpr int LingerMs = 2000;
 
 QByteArray httpDate() {
     return QLocale::c()
@@ -99,7 +99,8 @@ private:
 
 HttpConnection::HttpConnection(HttpServer *server, QTcpSocket *socket, bool refusing)
     : QObject(server), server_(server), socket_(socket), refusing_(refusing) {
-    ++(refusing_ ? server_->refusals_ : server_->connections_);
+    server_->connectionStarted(this, refusing_);
+    waitingSince_ = server_->now();
     socket_->setParent(this);
     // Qt would otherwise read all a client sends into memory, whether or not
     // we are ready for it; left in the kernel, it holds back only the sender.
@@ -109,6 +110,9 @@ HttpConnection::HttpConnection(HttpServer *server, QTcpSocket *socket, bool refu
     if (server_->limits.socketSendBuffer > 0)
         socket_->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption,
                                  int(server_->limits.socketSendBuffer));
+    // An answer's last, short segment would otherwise wait for the peer's
+    // delayed acknowledgement of the one before (some 40 ms on loopback).
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     timer_.setSingleShot(true);
     writeTimer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { onTimeout(); });
@@ -129,13 +133,22 @@ HttpConnection::HttpConnection(HttpServer *server, QTcpSocket *socket, bool refu
     } else {
         armIdle();
     }
+    // One that waited in the queue may have been left by its client meanwhile.
+    if (socket_->state() != QAbstractSocket::ConnectedState) {
+        drop();
+        return;
+    }
     if (socket_->bytesAvailable() > 0)
         onReadyRead();
 }
 
 HttpConnection::~HttpConnection() {
-    --(refusing_ ? server_->refusals_ : server_->connections_);
+    server_->connectionEnded(this, refusing_);
     delete file_;
+}
+
+qint64 HttpConnection::waitingSince() const {
+    return state_ == State::Head || state_ == State::DiscardBody ? waitingSince_ : -1;
 }
 
 void HttpConnection::armIdle() {
@@ -144,6 +157,10 @@ void HttpConnection::armIdle() {
 }
 
 void HttpConnection::onTimeout() {
+    if (state_ == State::Closing && lingering_) {
+        drop();
+        return;
+    }
     if (state_ != State::Head && state_ != State::DiscardBody)
         return;
     if (timerIsHead_ || state_ == State::DiscardBody) {
@@ -187,6 +204,8 @@ void HttpConnection::onBytesWritten() {
         writeTimer_.stop();
     if (state_ == State::Writing)
         pump();
+    else if (lingering_ && socket_->bytesToWrite() == 0)
+        stopSending();
 }
 
 void HttpConnection::onReadyRead() {
@@ -244,7 +263,7 @@ void HttpConnection::processBuffer() {
 }
 
 bool HttpConnection::parseHead(int headEnd, int terminatorLength) {
-    const QByteArray head = buffer_.left(headEnd);
+    const QByteArray head = buffer_.left(headEnd + terminatorLength / 2);
     buffer_.remove(0, headEnd + terminatorLength);
     ParsedRequestHead parsed = parseRequestHead(head, server_->limits);
     request_ = std::move(parsed.request);
@@ -257,7 +276,10 @@ bool HttpConnection::parseHead(int headEnd, int terminatorLength) {
     timer_.stop();
     timerIsHead_ = false;
     if (parsed.contentLength > 0) {
-        // GET carries no meaning in a body; read past it to the next request.
+        // GET carries no meaning in a body; read past it to the next request,
+        // telling a client that waits to be asked for it to go on.
+        if (parsed.expectsContinue && buffer_.size() < parsed.contentLength)
+            send(QByteArrayLiteral("HTTP/1.1 100 Continue\r\n\r\n"));
         discardRemaining_ = parsed.contentLength;
         state_ = State::DiscardBody;
         timer_.start(server_->limits.headTimeoutMs);
@@ -313,12 +335,43 @@ void HttpConnection::fail(int status, const QByteArray &extraHeaders) {
     if (server_->logger_)
         server_->logger_(request_, status);
     state_ = State::Closing;
+    // A body, or a head cut short, may still be on its way.
+    const bool more = !buffer_.isEmpty() || socket_->bytesAvailable() > 0 || status == 414 ||
+                      status == 431 || !request_.header("content-length").isEmpty() ||
+                      !request_.header("transfer-encoding").isEmpty();
     buffer_.clear();
-    socket_->disconnectFromHost();
+    if (!more) {
+        socket_->disconnectFromHost();
+        return;
+    }
+    lingering_ = true;
+    if (socket_->bytesToWrite() == 0)
+        stopSending();
+}
+
+// Closing while the client's bytes lie unread would reset the connection, and
+// the reset can overtake the answer on its way. So once the answer is out only
+// our side is shut; what the client still sends is read and dropped until it
+// closes too, for a short while at most. A refused request that was all there
+// is closed at once, which costs less when refusals come by the thousand.
+void HttpConnection::stopSending() {
+    const qintptr fd = socket_->socketDescriptor();
+    if (fd < 0 || timer_.isActive())
+        return;
+    ::shutdown(int(fd), SHUT_WR);
+    timer_.start(LingerMs);
 }
 
 void HttpConnection::respond() {
     state_ = State::Writing;
+    if (request_.method == "OPTIONS") {
+        // What the server does is the same for every target.
+        head_ = responseHead(200, QByteArray(), {{"Allow", AllowedMethods}}, 0, keepAlive_);
+        if (server_->logger_)
+            server_->logger_(request_, 200);
+        pump();
+        return;
+    }
     HttpResponse r = server_->handler_ ? server_->handler_(request_) : HttpResponse::error(404);
     const bool head = request_.method == "HEAD";
     HeaderList headers = r.headers;
@@ -406,9 +459,14 @@ void HttpConnection::respond() {
 }
 
 void HttpConnection::pump() {
+    // The flush below reports what it wrote through onBytesWritten, which
+    // would come back here; this loop goes on by itself.
+    if (pumping_)
+        return;
+    const QScopedValueRollback<bool> pumping(pumping_, true);
     const qint64 bound = server_->limits.maxQueuedBytes;
     // Topped up only once half has gone, so that slices stay large.
-    while (socket_->bytesToWrite() <= bound / 2) {
+    while (state_ == State::Writing && socket_->bytesToWrite() <= bound / 2) {
         const qint64 room = qMax<qint64>(1, bound - socket_->bytesToWrite());
         if (bodyPos_ < body_.size()) {
             const qint64 n = qMin<qint64>(room, body_.size() - bodyPos_);
@@ -431,6 +489,10 @@ void HttpConnection::pump() {
             finishResponse();
             return;
         }
+        // Straight on into the kernel while it takes it: left to the socket,
+        // each slice would wait for a turn of the event loop, whose every turn
+        // costs more the more connections there are.
+        socket_->flush();
     }
 }
 
@@ -456,6 +518,7 @@ void HttpConnection::finishResponse() {
         return;
     }
     state_ = State::Head;
+    waitingSince_ = server_->now();
     armIdle();
     // What arrived meanwhile was left in the socket, which signals it only once.
     if (!buffer_.isEmpty() || socket_->bytesAvailable() > 0)

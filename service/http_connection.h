@@ -20,6 +20,14 @@ public:
     HttpConnection(HttpServer *server, QTcpSocket *socket, bool refusing);
     ~HttpConnection() override;
 
+    // The most a socket holds of what a client sent before we take it; the
+    // rest waits in the kernel, where it slows down only that client.
+    static constexpr qint64 ReadChunkBytes = 16 * 1024;
+
+    // Since when (on the server's clock) it has waited for a request or the
+    // rest of one; -1 while it is being answered.
+    qint64 waitingSince() const;
+
     void writeStreamBytes(const QByteArray &bytes);
     void finishStream();
 
@@ -31,6 +39,7 @@ private:
     void processBuffer();
     bool parseHead(int headEnd, int terminatorLength);
     void fail(int status, const QByteArray &extraHeaders = {});
+    void stopSending();
     void notePartialRequestLine();
     void respond();
     void pump();
@@ -51,7 +60,10 @@ private:
     QTimer timer_;
     QTimer writeTimer_;
     bool timerIsHead_ = false;
+    bool pumping_ = false;
+    bool lingering_ = false; // refused: reading what still comes, sending no more
     State state_ = State::Head;
+    qint64 waitingSince_ = 0;
     QByteArray buffer_;
     HttpRequest request_;
     bool keepAlive_ = false;

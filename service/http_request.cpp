@@ -1,5 +1,7 @@
 #include "http_request.h"
 
+#include <algorithm>
+
 namespace vexosvc {
 
 namespace {
@@ -22,6 +24,86 @@ bool isToken(const QByteArray &s) {
     for (const char c : s)
         if (!isTokenChar(c))
             return false;
+    return true;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isDigits(const QByteArray &s) {
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), isDigit);
+}
+
+bool isHexDigit(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// RFC 3986: unreserved and sub-delims, the characters a host name may carry as they are.
+bool isNameChar(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c))
+        return true;
+    return QByteArray("-._~!$&'()*+,;=").contains(c);
+}
+
+bool isRegName(const QByteArray &s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == '%') {
+            if (i + 2 >= s.size() || !isHexDigit(s[i + 1]) || !isHexDigit(s[i + 2]))
+                return false;
+            i += 2;
+        } else if (!isNameChar(s[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "[" IPv6address or IPvFuture "]" (RFC 3986 IP-literal).
+bool isIpLiteral(const QByteArray &s) {
+    if (s.size() < 3 || !s.startsWith('[') || !s.endsWith(']'))
+        return false;
+    const QByteArray inside = s.mid(1, s.size() - 2);
+    if (inside.startsWith('v') || inside.startsWith('V')) {
+        const qsizetype dot = inside.indexOf('.');
+        if (dot < 2 || dot + 1 >= inside.size())
+            return false;
+        for (qsizetype i = 1; i < dot; ++i)
+            if (!isHexDigit(inside[i]))
+                return false;
+        for (qsizetype i = dot + 1; i < inside.size(); ++i)
+            if (!isNameChar(inside[i]) && inside[i] != ':')
+                return false;
+        return true;
+    }
+    for (const char c : inside)
+        if (!isHexDigit(c) && c != ':' && c != '.')
+            return false;
+    return QHostAddress(QString::fromLatin1(inside)).protocol() == QAbstractSocket::IPv6Protocol;
+}
+
+// uri-host [ ":" port ], the host not empty: what a Host field and the
+// authority of an absolute target may say.
+bool isHostAndPort(const QByteArray &s) {
+    QByteArray host = s;
+    const qsizetype close = s.lastIndexOf(']');
+    const qsizetype colon = s.lastIndexOf(':');
+    if (colon >= 0 && colon > close) {
+        if (!std::all_of(s.begin() + colon + 1, s.end(), isDigit))
+            return false;
+        host = s.left(colon);
+    }
+    if (host.isEmpty())
+        return false;
+    return host.startsWith('[') ? isIpLiteral(host) : isRegName(host);
+}
+
+// The request line's "HTTP/" DIGIT "." DIGIT; false when it is not one.
+bool readVersion(const QByteArray &v, char *major, char *minor) {
+    if (v.size() != 8 || !v.startsWith("HTTP/") || !isDigit(v[5]) || v[6] != '.' || !isDigit(v[7]))
+        return false;
+    *major = v[5];
+    *minor = v[7];
     return true;
 }
 
@@ -68,17 +150,17 @@ bool HttpRequest::acceptsGzip() const {
 bool HttpRequest::setTarget(const QByteArray &t) {
     target = t;
     QByteArray origin = t;
-    if (t.startsWith("http://") || t.startsWith("https://")) {
-        // Absolute form, as proxies send it: keep path and query.
+    const QByteArray lower = t.left(8).toLower();
+    if (lower.startsWith("http://") || lower.startsWith("https://")) {
+        // Absolute form, as proxies send it (the scheme in any case): keep
+        // path and query, once the authority is a host.
         const qsizetype start = t.indexOf("//") + 2;
-        const qsizetype slash = t.indexOf('/', start);
-        const qsizetype q = t.indexOf('?', start);
-        if (slash < 0 && q < 0)
-            origin = "/";
-        else if (slash < 0 || (q >= 0 && q < slash))
-            origin = "/" + t.mid(q);
-        else
-            origin = t.mid(slash);
+        qsizetype end = start;
+        while (end < t.size() && t[end] != '/' && t[end] != '?' && t[end] != '#')
+            ++end;
+        if (!isHostAndPort(t.mid(start, end - start)))
+            return false;
+        origin = end < t.size() && t[end] == '/' ? t.mid(end) : "/" + t.mid(end);
     }
     if (!origin.startsWith('/'))
         return false;
@@ -142,10 +224,12 @@ ParsedRequestHead parseRequestHead(const QByteArray &head, const HttpLimits &lim
         out.status = status;
         return out;
     };
-    QList<QByteArray> lines = head.split('\n');
-    for (QByteArray &l : lines)
-        if (l.endsWith('\r'))
-            l.chop(1);
+    // Only a CR right before an LF ends a line; any other is a bare CR.
+    const bool terminated = head.endsWith('\n');
+    QList<QByteArray> lines = (terminated ? head.chopped(1) : head).split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if ((terminated || i + 1 < lines.size()) && lines[i].endsWith('\r'))
+            lines[i].chop(1);
 
     const QList<QByteArray> parts = lines.value(0).split(' ');
     if (parts.size() != 3) {
@@ -158,13 +242,16 @@ ParsedRequestHead parseRequestHead(const QByteArray &head, const HttpLimits &lim
     request.version = parts[2];
     if (!isToken(request.method))
         return refuse(400);
-    if (!request.version.startsWith("HTTP/") || request.version.size() != 8 ||
-        request.version.at(6) != '.')
+    char major = 0, minor = 0;
+    if (!readVersion(request.version, &major, &minor))
         return refuse(400);
-    if (request.version != "HTTP/1.1" && request.version != "HTTP/1.0")
+    // Any 1.x is answered as the 1.1 it must be compatible with.
+    if (major != '1')
         return refuse(505);
+    const bool http11 = minor != '0';
     if (lines.size() - 1 > lim.maxHeaderCount)
         return refuse(431);
+    int hosts = 0;
     for (int i = 1; i < lines.size(); ++i) {
         const QByteArray &line = lines[i];
         const int colon = line.indexOf(':');
@@ -173,35 +260,81 @@ ParsedRequestHead parseRequestHead(const QByteArray &head, const HttpLimits &lim
         const QByteArray name = line.left(colon).toLower();
         if (!isToken(name))
             return refuse(400);
-        request.headers.append({name, line.mid(colon + 1).trimmed()});
+        // A CR that ends no line, or a NUL, would be read otherwise by the next hop.
+        const QByteArray value = line.mid(colon + 1);
+        if (value.contains('\r') || value.contains('\0'))
+            return refuse(400);
+        request.headers.append({name, value.trimmed()});
+        if (name == "host" && (++hosts > 1 || !(request.headers.last().second.isEmpty() ||
+                                                isHostAndPort(request.headers.last().second))))
+            return refuse(400);
     }
-    if (!request.setTarget(request.target))
+    if (http11 && hosts == 0)
         return refuse(400);
-    const QByteArray m = request.method;
-    if (m != "GET" && m != "HEAD") {
-        // Every role only reads: any other method, known or not, is refused
-        // with a plain 405.
-        out.extraHeaders = "Allow: GET, HEAD\r\n";
+
+    const QByteArray &m = request.method;
+    if (m != "GET" && m != "HEAD" && m != "OPTIONS") {
+        // Every role only reads: a method that would change something is not
+        // allowed here; a tunnel, or a method we do not know, is not implemented.
+        static const QList<QByteArray> known = {"POST", "PUT", "DELETE", "PATCH", "TRACE"};
+        if (!known.contains(m))
+            return refuse(501);
+        out.extraHeaders = QByteArray("Allow: ") + AllowedMethods + "\r\n";
         return refuse(405);
     }
-    if (!request.header("transfer-encoding").isEmpty())
-        return refuse(501);
-    qint64 contentLength = 0;
-    for (const auto &h : request.headers) {
-        if (h.first != "content-length")
-            continue;
-        bool ok = false;
-        const qint64 n = h.second.toLongLong(&ok);
-        if (!ok || n < 0 || (contentLength != 0 && n != contentLength))
-            return refuse(400);
-        contentLength = n;
+    if (m == "OPTIONS" && request.target == "*") {
+        request.rawPath = request.target;
+        request.path = QStringLiteral("*");
+    } else if (!request.setTarget(request.target)) {
+        return refuse(400);
     }
-    if (contentLength > lim.maxDiscardedBody)
+
+    bool hasTransferEncoding = false;
+    QList<QByteArray> codings;
+    qint64 contentLength = -1;
+    bool huge = false;
+    for (const auto &h : request.headers) {
+        if (h.first == "transfer-encoding") {
+            hasTransferEncoding = true;
+            for (const QByteArray &item : h.second.split(',')) {
+                const QByteArray coding = item.split(';').value(0).trimmed().toLower();
+                if (!coding.isEmpty())
+                    codings.append(coding);
+            }
+        } else if (h.first == "content-length") {
+            // Every value, on every line, the same number of digits and nothing else.
+            for (const QByteArray &item : h.second.split(',')) {
+                QByteArray digits = item.trimmed();
+                if (!isDigits(digits))
+                    return refuse(400);
+                while (digits.size() > 1 && digits.startsWith('0'))
+                    digits.remove(0, 1);
+                const bool tooBig = digits.size() > 18;
+                const qint64 n = tooBig ? -2 : digits.toLongLong();
+                if ((contentLength != -1 || huge) && (tooBig != huge || n != contentLength))
+                    return refuse(400);
+                huge = tooBig;
+                contentLength = n;
+            }
+        }
+    }
+    if (hasTransferEncoding) {
+        // Without chunked last, where the body ends cannot be told; a chunked
+        // body is not read here, its sender may send its length instead.
+        if (!http11 || codings.isEmpty() || codings.last() != "chunked" ||
+            codings.count("chunked") > 1)
+            return refuse(400);
+        if (codings.size() > 1)
+            return refuse(501);
+        return refuse(411);
+    }
+    if (huge || contentLength > lim.maxDiscardedBody)
         return refuse(413);
-    out.contentLength = contentLength;
+    out.contentLength = qMax<qint64>(0, contentLength);
+    const QByteArray expect = request.header("expect").toLower();
+    out.expectsContinue = http11 && out.contentLength > 0 && expect.contains("100-continue");
     const QByteArray connection = request.header("connection").toLower();
-    out.keepAlive = request.version == "HTTP/1.1" ? !connection.contains("close")
-                                                  : connection.contains("keep-alive");
+    out.keepAlive = http11 ? !connection.contains("close") : connection.contains("keep-alive");
     return out;
 }
 

@@ -5,6 +5,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <cmath>
+#include <unistd.h>
 #include <utility>
 
 namespace vexosvc {
@@ -15,6 +17,8 @@ QByteArray reasonPhrase(int status) {
         return "OK";
     case 204:
         return "No Content";
+    case 100:
+        return "Continue";
     case 206:
         return "Partial Content";
     case 301:
@@ -37,6 +41,8 @@ QByteArray reasonPhrase(int status) {
         return "Content Too Large";
     case 414:
         return "URI Too Long";
+    case 411:
+        return "Length Required";
     case 416:
         return "Range Not Satisfiable";
     case 431:
@@ -81,14 +87,44 @@ HttpResponse HttpResponse::error(int status, const QString &detail) {
     return r;
 }
 
+namespace {
+
+// Takes one connection off the kernel's queue at a time, and only while the
+// server has somewhere to put it: the one it holds is all it has read of a
+// flood, and it reads no more of what that client sends than a connection would.
+class Listener : public QTcpServer {
+public:
+    explicit Listener(QObject *parent) : QTcpServer(parent) { setMaxPendingConnections(1); }
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto *socket = new QTcpSocket(this);
+        socket->setReadBufferSize(HttpConnection::ReadChunkBytes);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            ::close(int(descriptor));
+            return;
+        }
+        addPendingConnection(socket);
+    }
+};
+
+} // namespace
+
 HttpServer::HttpServer(RequestHandler handler, RequestLogger logger, QObject *parent)
-    : QObject(parent), server_(new QTcpServer(this)), handler_(std::move(handler)),
+    : QObject(parent), server_(new Listener(this)), handler_(std::move(handler)),
       logger_(std::move(logger)) {
-    connect(server_, &QTcpServer::newConnection, this, &HttpServer::onNewConnection);
+    clock_.start();
+    refusalBudget_ = limits.maxRefusals;
+    admitTimer_.setSingleShot(true);
+    connect(&admitTimer_, &QTimer::timeout, this, &HttpServer::admitWaiting);
+    connect(server_, &QTcpServer::newConnection, this, &HttpServer::admitWaiting);
 }
 
 HttpServer::~HttpServer() {
     // Connections go first, while the counters and callbacks they use still exist.
+    closing_ = true;
+    admitTimer_.stop();
     server_->close();
     const QObjectList children = this->children();
     for (QObject *child : children)
@@ -97,6 +133,7 @@ HttpServer::~HttpServer() {
 }
 
 bool HttpServer::listen(const QHostAddress &address, quint16 port, QString *error) {
+    server_->setListenBacklogSize(qMax(1, limits.listenBacklog));
     if (server_->listen(address, port))
         return true;
     if (error)
@@ -112,17 +149,82 @@ void HttpServer::close() {
     server_->close();
 }
 
-void HttpServer::onNewConnection() {
-    while (QTcpSocket *socket = server_->nextPendingConnection()) {
-        if (connections_ < limits.maxConnections) {
-            new HttpConnection(this, socket, false);
-        } else if (refusals_ < limits.maxRefusals) {
-            new HttpConnection(this, socket, true);
-        } else {
-            // Past both limits even a 503 costs more than we give a flood.
-            socket->abort();
-            delete socket;
+void HttpServer::connectionStarted(HttpConnection *connection, bool refusing) {
+    if (refusing)
+        ++refusals_;
+    else
+        served_.append(connection);
+}
+
+void HttpServer::connectionEnded(HttpConnection *connection, bool refusing) {
+    if (refusing)
+        --refusals_;
+    else
+        served_.removeOne(connection);
+    // The one held back takes the place at once; the rest follow through the
+    // listening socket, which taking it reopens.
+    if (closing_ || admitQueued_ || !server_->hasPendingConnections())
+        return;
+    admitQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            admitQueued_ = false;
+            admitWaiting();
+        },
+        Qt::QueuedConnection);
+}
+
+HttpConnection *HttpServer::longestWaiting() const {
+    HttpConnection *found = nullptr;
+    qint64 since = 0;
+    for (HttpConnection *c : served_) {
+        const qint64 s = c->waitingSince();
+        if (s >= 0 && (!found || s < since))
+            found = c, since = s;
+    }
+    return found;
+}
+
+// A client turned away reconnects at once, and a 503 costs about as much as a
+// small answer: refusals come from a bucket that refills at a set pace.
+bool HttpServer::takeRefusal() {
+    const qint64 t = now();
+    refusalBudget_ =
+        qMin<double>(limits.maxRefusals, refusalBudget_ + double(t - refusalBudgetAt_) *
+                                                              limits.maxRefusalsPerSecond / 1000.0);
+    refusalBudgetAt_ = t;
+    if (refusalBudget_ < 1)
+        return false;
+    refusalBudget_ -= 1;
+    return true;
+}
+
+void HttpServer::admitWaiting() {
+    admitTimer_.stop();
+    while (!closing_ && server_->hasPendingConnections()) {
+        bool refusing = false;
+        if (served_.size() >= limits.maxConnections) {
+            HttpConnection *oldest = longestWaiting();
+            const qint64 waited = oldest ? now() - oldest->waitingSince() : 0;
+            if (oldest && waited >= limits.evictAfterMs) {
+                // Its client may still be there; an idle one simply reconnects,
+                // a slow one had its fair share.
+                delete oldest;
+            } else if (refusals_ < limits.maxRefusals && takeRefusal()) {
+                refusing = true;
+            } else {
+                // Left in the queue; places also free as connections end.
+                qint64 wait = oldest ? limits.evictAfterMs - waited : limits.evictAfterMs;
+                if (refusals_ < limits.maxRefusals)
+                    wait =
+                        qMin<qint64>(wait, qint64(std::ceil((1 - refusalBudget_) * 1000 /
+                                                            qMax(1, limits.maxRefusalsPerSecond))));
+                admitTimer_.start(int(qMax<qint64>(1, wait)));
+                return;
+            }
         }
+        new HttpConnection(this, server_->nextPendingConnection(), refusing);
     }
 }
 

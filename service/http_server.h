@@ -3,15 +3,20 @@
 #include "http_request.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
 class QTcpServer;
 
 namespace vexosvc {
+
+class HttpConnection;
 
 // Handed to a streaming response: the body goes out as it is written, until
 // the response or the peer ends it.
@@ -52,6 +57,12 @@ QByteArray reasonPhrase(int status);
 // gzip, single byte ranges for files, endless bodies. Everything runs on the
 // thread that owns it without ever blocking, so a never-ending chat stream or
 // a slow reader holds up nobody else.
+//
+// When every place is taken, a newcomer gets the place of the connection that
+// has waited longest for a request (idle, or its head still coming) once that
+// wait passes limits.evictAfterMs; else one of limits.maxRefusals places that
+// answer 503 (at most limits.maxRefusalsPerSecond); else it stays in the kernel's queue, accepted
+// only when a place frees, so a flood costs us nothing and a client waits instead of being reset.
 class HttpServer : public QObject {
     Q_OBJECT
 public:
@@ -68,13 +79,25 @@ public:
 
 private:
     friend class HttpConnection;
-    void onNewConnection();
+    void admitWaiting();
+    HttpConnection *longestWaiting() const;
+    bool takeRefusal();
+    void connectionStarted(HttpConnection *connection, bool refusing);
+    void connectionEnded(HttpConnection *connection, bool refusing);
+    qint64 now() const { return clock_.elapsed(); }
 
     QTcpServer *server_;
     RequestHandler handler_;
     RequestLogger logger_;
-    int connections_ = 0;
+    QList<HttpConnection *> served_;
     int refusals_ = 0;
+    double refusalBudget_ = 0;
+    qint64 refusalBudgetAt_ = 0;
+    QElapsedTimer clock_;
+    // Looks again at a newcomer left in the queue once a place may be free.
+    QTimer admitTimer_;
+    bool admitQueued_ = false;
+    bool closing_ = false;
 };
 
 } // namespace vexosvc

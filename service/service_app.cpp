@@ -84,7 +84,7 @@ int parseOptions(const QStringList &arguments, ServiceOptions *options, QString 
     const QCommandLineOption maxConnections(
         QStringLiteral("max-connections"),
         QStringLiteral("Connections each role serves at once (default %1); the next %2 get a "
-                       "503 once their request is in, further ones are closed.")
+                       "503 once their request is in, further ones wait in the queue.")
             .arg(defaults.maxConnections)
             .arg(defaults.maxRefusals),
         QStringLiteral("N"));

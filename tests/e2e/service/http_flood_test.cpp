@@ -5,6 +5,7 @@
 #include "test_env.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -92,14 +93,20 @@ TEST(HttpFloodTest, ClientsThatPipelineAndNeverReadStayCheapAndLoseTheirSlotsAtT
 TEST(HttpFloodTest, AFullServiceReadsEachRequestAndAnswersItWithACompleteServiceUnavailable) {
     ServiceProcess service;
     QString error;
-    ASSERT_TRUE(service.start({QStringLiteral("--max-connections"), QStringLiteral("2")}, &error))
+    // The two holding the places are being answered, so neither may be evicted.
+    ASSERT_TRUE(service.start({QStringLiteral("--max-connections"), QStringLiteral("2"),
+                               QStringLiteral("--write-timeout"), QStringLiteral("60000"),
+                               QStringLiteral("--veetle-channels"), QStringLiteral("4000")},
+                              &error))
         << error.toStdString();
-    const quint16 port = service.port(QStringLiteral("ServiceBase"));
-    // Two clients in the middle of their requests hold both slots.
+    const quint16 port = service.port(QStringLiteral("VeetleSiteBase"));
+    // Two clients that do not read a listing far bigger than the buffers on the way.
     RawClient holders[2];
     for (RawClient &h : holders) {
-        ASSERT_TRUE(h.connectTo(port));
-        ASSERT_TRUE(h.send("GET /blank.html HTTP/1.1\r\n"));
+        ASSERT_TRUE(h.connectTo(port, 4096));
+        ASSERT_TRUE(h.send("GET /channel-listing-cross-site.js HTTP/1.1\r\nHost: x\r\n"
+                           "Accept-Encoding: identity\r\nConnection: close\r\n\r\n"));
+        ASSERT_TRUE(testenv::waitUntil([&h] { return h.answered(); }, 10000));
     }
     constexpr int Attempts = 20;
     for (int i = 0; i < Attempts; ++i) {
@@ -132,10 +139,13 @@ TEST(HttpFloodTest, AFullServiceReadsEachRequestAndAnswersItWithACompleteService
         },
         5000))
         << logged;
-    // The two holding the slots had really been let in: they finish.
+    // The two holding the slots get the whole of their answer.
     for (RawClient &h : holders) {
-        ASSERT_TRUE(h.send("Host: x\r\nConnection: close\r\n\r\n"));
-        EXPECT_EQ(rawStatus(h.readToEnd(10000).bytes), 200);
+        const RawClient::Reply r = h.readToEnd(20000);
+        QByteArray body;
+        const qint64 declared = declaredLength(r.bytes, &body);
+        EXPECT_EQ(rawStatus(r.bytes), 200);
+        EXPECT_EQ(declared, body.size());
     }
 }
 
@@ -165,7 +175,7 @@ TEST(HttpFloodTest, AFloodPastEveryLimitNeitherStarvesTheOtherRolesNorRunsOutOfD
         if (!flood.back()->connectTo(port, 0, 1000))
             ++unconnected;
     }
-    // 20 served, 64 being refused, the rest closed at once.
+    // 20 served, 64 being refused, the rest waiting in the kernel's queue.
     EXPECT_LE(openDescriptors(service.pid()), 20 + 64 + 64);
     const HttpResult other =
         httpGet(service.value(QStringLiteral("VeetleSiteBase")) + QStringLiteral("/"));
@@ -177,4 +187,41 @@ TEST(HttpFloodTest, AFloodPastEveryLimitNeitherStarvesTheOtherRolesNorRunsOutOfD
                    200;
         },
         20000));
+}
+
+TEST(HttpFloodTest, AClientIsServedWhileMoreConnectionsThanThereArePlacesDripTheirHeads) {
+    constexpr int Drippers = 600; // past the 512 places and the 64 refusals
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < rlim_t(Drippers + 128))
+        GTEST_SKIP() << "needs " << Drippers + 128 << " file descriptors";
+    ServiceProcess service;
+    QString error;
+    ASSERT_TRUE(service.start({}, &error)) << error.toStdString();
+    const quint16 port = service.port(QStringLiteral("ServiceBase"));
+    std::vector<std::unique_ptr<RawClient>> drippers;
+    for (int i = 0; i < Drippers; ++i) {
+        drippers.push_back(std::make_unique<RawClient>());
+        ASSERT_TRUE(drippers.back()->connectTo(port));
+        ASSERT_TRUE(drippers.back()->send("GET /blank.html HTTP/1.1\r\nX-Drip: "));
+    }
+    RawClient client;
+    ASSERT_TRUE(client.connectTo(port));
+    ASSERT_TRUE(client.send("GET /blank.html HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
+    // Every dripper keeps sending a byte now and then all the while.
+    QElapsedTimer sinceDrip;
+    sinceDrip.start();
+    EXPECT_TRUE(testenv::waitUntil(
+        [&] {
+            if (sinceDrip.elapsed() >= 200) {
+                for (const auto &d : drippers)
+                    d->send("x", 0);
+                sinceDrip.restart();
+            }
+            return client.closedByPeer();
+        },
+        15000));
+    const RawClient::Reply r = client.readToEnd(1000);
+    EXPECT_FALSE(r.reset);
+    EXPECT_EQ(rawStatus(r.bytes), 200) << r.bytes.left(100).toStdString();
 }

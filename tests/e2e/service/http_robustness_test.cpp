@@ -16,6 +16,8 @@
 
 #include <zlib.h>
 
+#include <memory>
+
 using namespace svctest;
 
 namespace {
@@ -53,37 +55,84 @@ TEST_F(HttpRobustnessTest, MalformedOversizedAndForeignRequestsGetAPlain4xxOr5xx
         QByteArray request;
         int status;
     };
+    const quint16 port = service_->port(QStringLiteral("ServiceBase"));
+    const QByteArray absolute =
+        "GET HTTP://127.0.0.1:" + QByteArray::number(port) + "/blank.html HTTP/1.1\r\n";
     const QList<Case> cases = {
         {"long request line", "GET " + longTarget + " HTTP/1.1\r\nHost: x\r\n\r\n", 414},
         {"endless request line", "GET /" + QByteArray(20000, 'b'), 414},
         {"huge header", "GET / HTTP/1.1\r\nX-Big: " + QByteArray(40000, 'c') + "\r\n\r\n", 431},
-        {"too many headers", "GET / HTTP/1.1\r\n" + manyHeaders + "\r\n", 431},
-        {"unknown method", "BREW /pot HTTP/1.1\r\nHost: x\r\n\r\n", 405},
-        {"POST", "POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc", 405},
-        {"DELETE", "DELETE /blank.html HTTP/1.1\r\n\r\n", 405},
+        {"too many headers", "GET / HTTP/1.1\r\nHost: x\r\n" + manyHeaders + "\r\n", 431},
+        {"unknown method", "BREW /pot HTTP/1.1\r\nHost: x\r\n\r\n", 501},
+        {"lower-case method", "get /blank.html HTTP/1.1\r\nHost: x\r\n\r\n", 501},
+        {"CONNECT", "CONNECT example.test:443 HTTP/1.1\r\nHost: example.test:443\r\n\r\n", 501},
+        {"POST", "POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc", 405},
+        {"DELETE", "DELETE /blank.html HTTP/1.1\r\nHost: x\r\n\r\n", 405},
         {"HTTP/2 on the wire", "GET / HTTP/2.0\r\n\r\n", 505},
+        {"HTTP/1.2", "GET /blank.html HTTP/1.2\r\nHost: x\r\nConnection: close\r\n\r\n", 200},
+        {"absolute target, scheme in capitals", absolute + "Host: x\r\nConnection: close\r\n\r\n",
+         200},
+        {"OPTIONS *", "OPTIONS * HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 200},
         {"no version", "GET /\r\n\r\n", 400},
-        {"relative target", "GET blank.html HTTP/1.1\r\n\r\n", 400},
-        {"header without colon", "GET / HTTP/1.1\r\nBadHeader\r\n\r\n", 400},
-        {"folded header", "GET / HTTP/1.1\r\nX-A: 1\r\n  continued\r\n\r\n", 400},
-        {"chunked body", "GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 501},
-        {"huge body", "GET / HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n", 413},
+        {"no Host", "GET /blank.html HTTP/1.1\r\n\r\n", 400},
+        {"two Hosts", "GET /blank.html HTTP/1.1\r\nHost: x\r\nHost: x\r\n\r\n", 400},
+        {"a Host with a blank", "GET /blank.html HTTP/1.1\r\nHost: a b\r\n\r\n", 400},
+        {"a Host with a bad port", "GET /blank.html HTTP/1.1\r\nHost: 127.0.0.1:x\r\n\r\n", 400},
+        {"bare CR in a value", "GET /blank.html HTTP/1.1\r\nHost: x\r\nX-A: a\rb\r\n\r\n", 400},
+        {"relative target", "GET blank.html HTTP/1.1\r\nHost: x\r\n\r\n", 400},
+        {"header without colon", "GET / HTTP/1.1\r\nHost: x\r\nBadHeader\r\n\r\n", 400},
+        {"folded header", "GET / HTTP/1.1\r\nHost: x\r\nX-A: 1\r\n  continued\r\n\r\n", 400},
+        {"chunked body", "GET / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+         411},
+        {"huge body", "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999\r\n\r\n", 413},
         {"conflicting lengths",
-         "GET / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", 400},
-        {"NUL in the path", "GET /blank%00.html HTTP/1.1\r\n\r\n", 400},
+         "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", 400},
+        {"a zero length, then another",
+         "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nContent-Length: 5\r\n\r\n"
+         "GET /blank2.html HTTP/1.1\r\nHost: x\r\n\r\n",
+         400},
+        {"a signed length", "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: +5\r\n\r\nabcde", 400},
+        {"NUL in the path", "GET /blank%00.html HTTP/1.1\r\nHost: x\r\n\r\n", 400},
     };
-    const quint16 port = service_->port(QStringLiteral("ServiceBase"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray response = rawExchange(port, c.request);
         EXPECT_EQ(rawStatus(response), c.status) << response.left(200).toStdString();
-        if (c.status == 405) {
-            EXPECT_TRUE(response.contains("Allow: GET, HEAD"));
+        // One answer each: a refused request ends its connection.
+        EXPECT_EQ(response.count("HTTP/1.1 "), 1) << response.left(400).toStdString();
+        if (c.status == 405 || QByteArray(c.what).startsWith("OPTIONS")) {
+            EXPECT_TRUE(response.contains("\r\nAllow: GET, HEAD, OPTIONS\r\n"));
         }
     }
     // None of that hurt the server.
     EXPECT_EQ(httpGet(at(QStringLiteral("ServiceBase"), QStringLiteral("/blank.html"))).status,
               200);
+}
+
+TEST_F(HttpRobustnessTest, ARefusedClientStillSendingItsBodyGetsTheRefusalNotAReset) {
+    RawClient c;
+    ASSERT_TRUE(c.connectTo(service_->port(QStringLiteral("ServiceBase"))));
+    // Far more than the server reads before it sees the request is bad.
+    ASSERT_TRUE(c.send("GET /blank.html HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n"
+                       "Content-Length: 300000\r\n\r\n" +
+                       QByteArray(300000, 'b')));
+    const RawClient::Reply r = c.readToEnd(10000);
+    EXPECT_FALSE(r.reset);
+    EXPECT_TRUE(r.closed);
+    EXPECT_EQ(rawStatus(r.bytes), 400) << r.bytes.left(100).toStdString();
+}
+
+TEST_F(HttpRobustnessTest, AClientThatWaitsForLeaveToSendItsBodyIsToldToGoOn) {
+    RawClient c;
+    ASSERT_TRUE(c.connectTo(service_->port(QStringLiteral("ServiceBase"))));
+    ASSERT_TRUE(c.send("GET /blank.html HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n"
+                       "Content-Length: 4\r\nConnection: close\r\n\r\n"));
+    ASSERT_TRUE(testenv::waitUntil([&] { return c.answered(); }, 10000));
+    EXPECT_EQ(c.readToEnd(200).bytes, "HTTP/1.1 100 Continue\r\n\r\n");
+    ASSERT_TRUE(c.send("body"));
+    const RawClient::Reply r = c.readToEnd(10000);
+    EXPECT_TRUE(r.closed);
+    EXPECT_EQ(rawStatus(r.bytes), 200) << r.bytes.left(100).toStdString();
 }
 
 TEST_F(HttpRobustnessTest, PersistentConnectionsAnswerPipelinedRequestsInOrderAndHeadHasNoBody) {
@@ -213,6 +262,7 @@ TEST(HttpServerLimitsTest, StalledHeadsIdleConnectionsAndTooManyConnectionsAreCu
     server.limits.headTimeoutMs = 200;
     server.limits.idleTimeoutMs = 200;
     server.limits.maxConnections = 2;
+    server.limits.evictAfterMs = 60000;
     QString error;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
 
@@ -304,8 +354,9 @@ TEST(HttpServerLimitsTest, AClientThatStopsReadingIsCutOffAtTheWriteTimeoutWhate
         ASSERT_TRUE(testenv::waitUntil([&] { return stalled.answered(); }, 5000));
         EXPECT_TRUE(testenv::waitUntil([&] { return stalled.closedByPeer(); }, 10000));
         // What was queued for it is gone, and with it the one slot.
-        EXPECT_EQ(rawStatus(rawExchange(server.port(),
-                                        "GET /small HTTP/1.1\r\nConnection: close\r\n\r\n", 5000)),
+        EXPECT_EQ(rawStatus(rawExchange(
+                      server.port(), "GET /small HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+                      5000)),
                   200);
         // Requests behind an answer the client does not take stay unread.
         EXPECT_LT(answered - before, 12);
@@ -344,7 +395,7 @@ TEST(HttpServerLimitsTest, ASlowReaderThatKeepsTakingIsNotCutOff) {
     EXPECT_EQ(reader.state(), QAbstractSocket::ConnectedState);
 }
 
-TEST(HttpServerLimitsTest, RefusalsWaitForTheRequestHeadAndAreThemselvesLimited) {
+TEST(HttpServerLimitsTest, RefusalsWaitForTheRequestHeadAndPastThemNewcomersWaitTheirTurn) {
     vexosvc::HttpServer server(
         [](const vexosvc::HttpRequest &) {
             return vexosvc::HttpResponse::html(QStringLiteral("ok"));
@@ -353,6 +404,7 @@ TEST(HttpServerLimitsTest, RefusalsWaitForTheRequestHeadAndAreThemselvesLimited)
     server.limits.maxConnections = 1;
     server.limits.maxRefusals = 1;
     server.limits.headTimeoutMs = 300;
+    server.limits.evictAfterMs = 60000;
     QString error;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
 
@@ -364,14 +416,87 @@ TEST(HttpServerLimitsTest, RefusalsWaitForTheRequestHeadAndAreThemselvesLimited)
         s->connectToHost(QHostAddress::LocalHost, server.port());
         ASSERT_TRUE(s->waitForConnected(5000));
     }
-    // Past both limits: closed without a word, the request never read.
-    EXPECT_EQ(rawExchange(server.port(), "GET / HTTP/1.1\r\n\r\n", 5000), QByteArray());
+    // Past both limits: left in the queue, neither reset nor closed unread.
+    RawClient queued;
+    ASSERT_TRUE(queued.connectTo(server.port()));
+    ASSERT_TRUE(queued.send("GET /queued HTTP/1.1\r\nHost: x\r\n\r\n"));
     // The silent one is turned away once its time to send a request is up...
     EXPECT_TRUE(testenv::waitUntil(
         [&] { return silent.state() == QAbstractSocket::UnconnectedState; }, 5000));
     silentGot += silent.readAll();
     EXPECT_EQ(rawStatus(silentGot), 503) << silentGot.left(100).toStdString();
-    // ...which frees its place for the next refusal.
-    EXPECT_EQ(rawStatus(rawExchange(server.port(), "HEAD / HTTP/1.1\r\n\r\n", 5000)), 503);
+    // ...which frees its place for the one that waited, whose request is read.
+    ASSERT_TRUE(testenv::waitUntil([&] { return queued.closedByPeer(); }, 5000));
+    const RawClient::Reply r = queued.readToEnd(1000);
+    EXPECT_FALSE(r.reset);
+    EXPECT_EQ(rawStatus(r.bytes), 503) << r.bytes.left(100).toStdString();
     EXPECT_EQ(held.state(), QAbstractSocket::ConnectedState);
+}
+
+TEST(HttpServerLimitsTest, WhenFullTheConnectionWaitingLongestForARequestGivesANewcomerItsPlace) {
+    vexosvc::HttpServer server(
+        [](const vexosvc::HttpRequest &) {
+            return vexosvc::HttpResponse::html(QStringLiteral("ok"));
+        },
+        nullptr);
+    server.limits.maxConnections = 2;
+    server.limits.maxRefusals = 0;
+    server.limits.headTimeoutMs = 60000;
+    server.limits.evictAfterMs = 200;
+    QString error;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
+
+    // Two slow heads take both places, the first one longest.
+    RawClient slow, slower;
+    for (RawClient *c : {&slower, &slow}) {
+        ASSERT_TRUE(c->connectTo(server.port()));
+        ASSERT_TRUE(c->send("GET / HTTP/1.1\r\n"));
+    }
+    RawClient newcomer;
+    ASSERT_TRUE(newcomer.connectTo(server.port()));
+    ASSERT_TRUE(newcomer.send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
+    ASSERT_TRUE(testenv::waitUntil([&] { return newcomer.closedByPeer(); }, 5000));
+    const RawClient::Reply r = newcomer.readToEnd(1000);
+    EXPECT_FALSE(r.reset);
+    EXPECT_EQ(rawStatus(r.bytes), 200) << r.bytes.left(100).toStdString();
+    // Only the one that had waited longest lost its place.
+    EXPECT_TRUE(slower.closedByPeer());
+    EXPECT_FALSE(slow.closedByPeer());
+    ASSERT_TRUE(slow.send("Host: x\r\nConnection: close\r\n\r\n"));
+    ASSERT_TRUE(testenv::waitUntil([&] { return slow.closedByPeer(); }, 5000));
+    EXPECT_EQ(rawStatus(slow.readToEnd(1000).bytes), 200);
+}
+
+TEST(HttpServerLimitsTest, AQueuedClientThatLeftBeforeItsTurnDoesNotKeepThePlace) {
+    vexosvc::HttpServer server(
+        [](const vexosvc::HttpRequest &) {
+            return vexosvc::HttpResponse::html(QStringLiteral("ok"));
+        },
+        nullptr);
+    server.limits.maxConnections = 1;
+    server.limits.maxRefusals = 0;
+    server.limits.evictAfterMs = 60000;
+    QString error;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
+
+    auto held = std::make_unique<RawClient>();
+    ASSERT_TRUE(held->connectTo(server.port()));
+    auto gone = std::make_unique<RawClient>();
+    ASSERT_TRUE(gone->connectTo(server.port()));
+    gone.reset();
+    // The server has it from the queue and has read that it ended.
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] {
+            for (const QTcpSocket *s : server.findChildren<QTcpSocket *>())
+                if (s->state() == QAbstractSocket::UnconnectedState)
+                    return true;
+            return false;
+        },
+        5000));
+    RawClient next;
+    ASSERT_TRUE(next.connectTo(server.port()));
+    ASSERT_TRUE(next.send("GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"));
+    held.reset();
+    ASSERT_TRUE(testenv::waitUntil([&] { return next.closedByPeer(); }, 5000));
+    EXPECT_EQ(rawStatus(next.readToEnd(1000).bytes), 200);
 }

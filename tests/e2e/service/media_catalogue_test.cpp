@@ -187,7 +187,7 @@ TEST_F(MediaCatalogueTest, MediaFilesHonourRangesAndHead) {
     }
     const QByteArray head =
         rawExchange(service_->port(QStringLiteral("ServiceBase")),
-                    "HEAD /media/clip.webm HTTP/1.1\r\nConnection: close\r\n\r\n");
+                    "HEAD /media/clip.webm HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(rawStatus(head), 200);
     EXPECT_TRUE(head.contains("Content-Length: 300000"));
     EXPECT_TRUE(head.endsWith("\r\n\r\n")) << "no body after the head";
@@ -220,8 +220,9 @@ TEST_F(MediaCatalogueTest, NothingOutsideTheMediaFolderIsEverServed) {
         const quint16 port = service_->port(QLatin1String(role));
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(role) + " " + c.target);
-            const QByteArray response = rawExchange(
-                port, QByteArray("GET ") + c.target + " HTTP/1.1\r\nConnection: close\r\n\r\n");
+            const QByteArray response =
+                rawExchange(port, QByteArray("GET ") + c.target +
+                                      " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
             EXPECT_EQ(rawStatus(response), c.status);
             EXPECT_FALSE(response.contains("TOP-SECRET"));
         }

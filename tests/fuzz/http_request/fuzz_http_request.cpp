@@ -30,9 +30,12 @@ QByteArray wire(const HttpRequest &r) {
 
 void checkGoodRequest(const ParsedRequestHead &p, const HttpLimits &lim) {
     const HttpRequest &r = p.request;
-    FUZZ_CHECK(r.method == "GET" || r.method == "HEAD");
-    FUZZ_CHECK(r.version == "HTTP/1.1" || r.version == "HTTP/1.0");
-    FUZZ_CHECK(r.rawPath.startsWith('/'));
+    FUZZ_CHECK(r.method == "GET" || r.method == "HEAD" || r.method == "OPTIONS");
+    FUZZ_CHECK(r.version.size() == 8 && r.version.startsWith("HTTP/1."));
+    FUZZ_CHECK(r.version != "HTTP/1.0" || !p.expectsContinue);
+    FUZZ_CHECK(r.rawPath.startsWith('/') || (r.method == "OPTIONS" && r.target == "*"));
+    for (const auto &h : r.headers)
+        FUZZ_CHECK(!h.second.contains('\r') && !h.second.contains('\0'));
     for (const char c : r.rawPath + r.rawQuery)
         FUZZ_CHECK(uchar(c) > 0x20 && uchar(c) != 0x7f && c != '#');
     FUZZ_CHECK(!r.path.contains(QChar(0)));
@@ -87,8 +90,9 @@ void readConnection(QByteArray buffer, const HttpLimits &lim) {
         FUZZ_CHECK(lineEnd >= 0 && lineEnd <= lim.maxRequestLine && lineEnd <= b.headEnd + 1);
         FUZZ_CHECK(b.headEnd - lineEnd <= lim.maxHeaderBytes);
 
-        const ParsedRequestHead p = parseRequestHead(buffer.left(b.headEnd), lim);
-        static const QList<int> kRefusals = {400, 405, 413, 431, 501, 505};
+        const ParsedRequestHead p =
+            parseRequestHead(buffer.left(b.headEnd + b.terminatorLength / 2), lim);
+        static const QList<int> kRefusals = {400, 405, 411, 413, 431, 501, 505};
         FUZZ_CHECK(p.status == 0 || kRefusals.contains(p.status));
         FUZZ_CHECK(p.request.method.isEmpty() || !p.request.method.contains(' '));
         if (p.status != 0)
