@@ -286,8 +286,14 @@ TEST(HostilePage, NoPagePutsABoxOverThePlayer) {
         EXPECT_EQ(answeredNo(view), QVariant(true));
         EXPECT_EQ(h.logCount("Inf - Script dialogs refused: " + urls[v] + "\r\n"), 1);
     }
-    // The troubleshooting page too.
+    // The troubleshooting page too, once it is the page shown: the one before
+    // had finished its dialogs already.
     w.Button6->click();
+    ASSERT_TRUE(testenv::waitUntil([&] {
+        return w.WebBrowser1->url().path() == "/vexo_trouble.html" &&
+               h.logCount("Inf - Script dialogs refused: " + h.service.url("/vexo_trouble.html")) ==
+                   1;
+    }));
     EXPECT_TRUE(finished(w.WebBrowser1));
     EXPECT_EQ(answeredNo(w.WebBrowser1), QVariant(true));
     EXPECT_TRUE(modal.boxes.isEmpty()) << modal.boxes.join(' ').toStdString();
