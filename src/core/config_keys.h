@@ -24,4 +24,10 @@ inline constexpr const char AlwaysOnTop[] = "Settings\\AlwaysOnTop";
 inline constexpr const char FavoritesMode[] = "Settings\\FavoritesMode";
 inline constexpr const char FacebookClick[] = "Settings\\FacebookClick";
 inline constexpr const char Message[] = "Settings\\Message";
+// The sound of the pages a channel plays in: 0-100, and whether it is off.
+inline constexpr const char Volume[] = "Settings\\Volume";
+inline constexpr const char Muted[] = "Settings\\Muted";
+// The channels watched last: "Settings\Recent1" (the newest) to "Recent10",
+// each with a "Service", a "Channel" and a "Title" (RecentChannelKey).
+inline constexpr const char RecentPrefix[] = "Settings\\Recent";
 } // namespace ConfigKeys
