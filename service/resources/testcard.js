@@ -1,6 +1,6 @@
 // The live test card: colour bars, a sweeping clock hand and the channel's
-// name, drawn on a canvas at whatever size the canvas has on screen. It stands
-// in for video where a channel has no media file.
+// name, drawn on a canvas at whatever size the canvas has on screen, with a
+// quiet tone. It stands in for video where a channel has no media file.
 (function () {
   'use strict';
 
@@ -31,8 +31,66 @@
     return size;
   }
 
+  // One second of sound, looped: a quiet 1 kHz pip (-20 dBFS, 120 ms with
+  // soft edges) and silence, as 16-bit mono WAV at 8 kHz.
+  function toneUrl() {
+    var rate = 8000, samples = rate, pip = Math.round(rate * 0.12), edge = 80;
+    var bytes = new Uint8Array(44 + samples * 2);
+    var view = new DataView(bytes.buffer);
+    function text(at, s) {
+      for (var i = 0; i < s.length; i++) bytes[at + i] = s.charCodeAt(i);
+    }
+    text(0, 'RIFF');
+    view.setUint32(4, 36 + samples * 2, true);
+    text(8, 'WAVE');
+    text(12, 'fmt ');
+    view.setUint32(16, 16, true);
+    view.setUint16(20, 1, true); // PCM
+    view.setUint16(22, 1, true); // mono
+    view.setUint32(24, rate, true);
+    view.setUint32(28, rate * 2, true);
+    view.setUint16(32, 2, true);
+    view.setUint16(34, 16, true);
+    text(36, 'data');
+    view.setUint32(40, samples * 2, true);
+    for (var i = 0; i < pip; i++) {
+      var fade = Math.min(1, i / edge, (pip - i) / edge);
+      var v = Math.sin(2 * Math.PI * 1000 * i / rate) * 0.1 * fade;
+      view.setInt16(44 + i * 2, Math.round(v * 32767), true);
+    }
+    var binary = '';
+    for (var j = 0; j < bytes.length; j += 4096)
+      binary += String.fromCharCode.apply(null, bytes.subarray(j, j + 4096));
+    return 'data:audio/wav;base64,' + btoa(binary);
+  }
+
+  // The card's sound, through a media element of the page as a channel's
+  // sound would be, so that a player's volume and mute reach it. A browser
+  // that wants a gesture before sound plays gets it at the first click or key.
+  function startTone() {
+    if (document.getElementById('tone')) return;
+    var tone = document.createElement('audio');
+    tone.id = 'tone';
+    tone.loop = true;
+    tone.preload = 'auto';
+    tone.src = toneUrl();
+    (document.body || document.documentElement).appendChild(tone);
+    function play() {
+      var started = tone.play();
+      if (started && started.catch) started.catch(function () {});
+    }
+    function onGesture() {
+      if (!tone.paused) return;
+      play();
+    }
+    window.addEventListener('pointerdown', onGesture, true);
+    window.addEventListener('keydown', onGesture, true);
+    play();
+  }
+
   function start(canvas, opts) {
     opts = opts || {};
+    startTone();
     var name = String(opts.name || 'Test card');
     var service = String(opts.service || '');
     var subtitle = String(opts.subtitle || '');

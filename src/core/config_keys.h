@@ -28,4 +28,10 @@ inline constexpr const char Message[] = "Settings\\Message";
 // Veetle page is cleaned up 3.5 s after it loaded, as before the cover learnt
 // to go when the picture shows.
 inline constexpr const char ClassicCover[] = "Settings\\ClassicCover";
+// The sound of the pages a channel plays in: 0-100, and whether it is off.
+inline constexpr const char Volume[] = "Settings\\Volume";
+inline constexpr const char Muted[] = "Settings\\Muted";
+// The channels watched last: "Settings\Recent1" (the newest) to "Recent10",
+// each with a "Service", a "Channel" and a "Title" (RecentChannelKey).
+inline constexpr const char RecentPrefix[] = "Settings\\Recent";
 } // namespace ConfigKeys

@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Each playback is a track of its own; the paths live under the program's
@@ -69,11 +72,11 @@ public:
         : QDBusAbstractAdaptor(controls), c_(controls) {}
     QString playbackStatus() const { return c_->playbackStatus(); }
     QVariantMap metadata() const { return c_->metadata(); }
-    // A live stream plays at its own pace and at the page's own volume.
+    // A live stream plays at its own pace.
     double rate() const { return 1.0; }
-    void setRate(double) {}
-    double volume() const { return 1.0; }
-    void setVolume(double) {}
+    void setRate(double rate) { c_->writeRate(rate); }
+    double volume() const { return c_->volume(); }
+    void setVolume(double volume) { c_->writeVolume(volume); }
     qlonglong position() const { return 0; }
     bool canGoNext() const { return c_->canGoNext(); }
     bool canGoPrevious() const { return c_->canGoPrevious(); }
@@ -178,6 +181,7 @@ QVariantMap MediaControls::changingProperties() const {
         {QStringLiteral("CanPause"), canPause()},
         {QStringLiteral("CanGoNext"), canGoNext()},
         {QStringLiteral("CanGoPrevious"), canGoPrevious()},
+        {QStringLiteral("Volume"), volume()},
     };
 }
 
@@ -221,6 +225,42 @@ void MediaControls::setNavigation(bool canNext, bool canPrevious) {
 void MediaControls::setCanPlay(bool canPlay) {
     canPlay_ = canPlay;
     announce();
+}
+
+namespace {
+
+// A volume as the bus writes it, in whole percents; -1 for no number.
+int percentOf(double volume) {
+    if (std::isnan(volume))
+        return -1;
+    return int(std::lround(std::clamp(volume, 0.0, 1.0) * 100.0));
+}
+
+} // namespace
+
+void MediaControls::setVolume(double volume) {
+    const int percent = percentOf(volume);
+    if (percent < 0)
+        return;
+    volumePercent_ = percent;
+    announce();
+}
+
+void MediaControls::writeVolume(double volume) {
+    const int percent = percentOf(volume);
+    if (percent < 0 || percent == volumePercent_)
+        return;
+    // Shown and announced at once, so that a client reading back its write
+    // sees it; the player follows from the event loop.
+    volumePercent_ = percent;
+    announce();
+    QTimer::singleShot(0, this, [this, wanted = this->volume()] { emit volumeRequested(wanted); });
+}
+
+void MediaControls::writeRate(double rate) {
+    // The interface's word for a client that sets the rate to 0.
+    if (rate == 0.0)
+        pause();
 }
 
 void MediaControls::request(void (MediaControls::*signal)()) {

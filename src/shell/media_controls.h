@@ -10,7 +10,9 @@
 // menu, panel applets): the MPRIS 2 root and player interfaces on the session
 // bus. It knows nothing of the window: the window tells it what plays and
 // what the list in sight allows, and acts on its requests. A live stream
-// cannot be paused or sought, so Pause stops and the position stays 0.
+// cannot be paused or sought, so Pause stops and the position stays 0; it
+// plays at one rate, and a rate of 0 asked for is a Pause. The volume is the
+// player's sound level, a percentage shown as 0.0 to 1.0.
 class MediaControls : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +37,7 @@ public:
     bool canPause() const { return playing_; }
     bool canGoNext() const { return canNext_; }
     bool canGoPrevious() const { return canPrevious_; }
+    double volume() const { return volumePercent_ / 100.0; }
     // The player interface's properties that change while the player runs.
     QVariantMap changingProperties() const;
 
@@ -50,6 +53,11 @@ public:
     void raise();
     void quit();
     void openUri(const QString &uri);
+    // Writes of the player interface's properties. A volume below 0.0 is
+    // 0.0, one above 1.0 is 1.0, and it is kept to whole percents; one that
+    // is no number, or that leaves the volume as it is, asks for nothing.
+    void writeVolume(double volume);
+    void writeRate(double rate);
 
 public slots:
     // A channel started: its title, who broadcasts it (or the service's
@@ -60,6 +68,9 @@ public slots:
     void setNavigation(bool canNext, bool canPrevious);
     // Whether Play has a line to play.
     void setCanPlay(bool canPlay);
+    // The player's sound level changed (by a key, the menu, the wheel, or a
+    // write from the bus coming back): shown and announced, nothing asked.
+    void setVolume(double volume);
 
 signals:
     void playRequested();
@@ -69,6 +80,8 @@ signals:
     void raiseRequested();
     void quitRequested();
     void openUriRequested(const QString &uri);
+    // The bus asked for this volume (0.0 to 1.0, whole percents).
+    void volumeRequested(double volume);
     // Player properties whose values changed, with their new values; on the
     // bus this is org.freedesktop.DBus.Properties.PropertiesChanged.
     void propertiesChanged(const QString &interfaceName, const QVariantMap &changed);
@@ -85,6 +98,7 @@ private:
     bool canPlay_ = false;
     bool canNext_ = false;
     bool canPrevious_ = false;
+    int volumePercent_ = 100;
     QVariantMap announced_;
     QDBusConnection bus_{QString()};
     QString name_;

@@ -7,6 +7,7 @@
 #include "shell/captions.h"
 #include "shell/language.h"
 #include "shell/settings_dialog.h"
+#include "shell/window_keys.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -97,7 +98,7 @@ TEST(LanguageFiles, EnglishReferenceHasEveryKeyTheProgramAsksFor) {
 
     QStringList messages = translateLiterals();
     EXPECT_GE(messages.size(), 9); // the scan itself must find the calls
-    messages << JustinQuery::categoryItems() << JustinQuery::languageItems()
+    messages << JustinQuery::categoryItems() << JustinQuery::languageItems() << KeyListTexts()
              << TranslatedKeysSeen();
     messages.removeDuplicates();
     for (const QString &key : messages)

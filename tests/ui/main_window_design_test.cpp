@@ -1,6 +1,7 @@
 #include "main_window_fixture.h"
 
 #include "shell/captions.h"
+#include "shell/window_keys.h"
 
 #include <QCursor>
 #include <QFile>
@@ -199,4 +200,27 @@ TEST(MainWindowDesign, LaysOutAtEverySizeFromTheMinimum) {
         EXPECT_EQ(w.JvxSplitter1->width(), 4);
         EXPECT_EQ(w.Panel6->geometry(), w.display_panel->rect());
     }
+}
+
+TEST(MainWindowDesign, EveryMenuShortcutIsAKeyOfTheKeyTable) {
+    // The list of keys is built from the table; a shortcut given to a menu
+    // entry and missing there would be a key the list does not show.
+    MainWindowFixture f;
+    TVexo_Main &w = f.create();
+    int shortcuts = 0;
+    for (QObject *c : w.components()) {
+        auto *a = qobject_cast<QAction *>(c);
+        if (!a || a->shortcut().isEmpty())
+            continue;
+        ++shortcuts;
+        const QKeyCombination combination = a->shortcut()[0];
+        const int key = int(combination.key());
+        const Qt::KeyboardModifiers mods = combination.keyboardModifiers();
+        bool listed = false;
+        for (const KeyBinding &b : KeyTable())
+            listed = listed || (b.gesture == Gesture::None && (b.key == key || b.otherKey == key) &&
+                                (mods & b.required) == b.required && !(mods & b.refused));
+        EXPECT_TRUE(listed) << a->objectName() << " " << a->shortcut().toString();
+    }
+    EXPECT_GE(shortcuts, 10);
 }

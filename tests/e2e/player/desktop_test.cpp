@@ -245,6 +245,14 @@ public:
         message.setArguments(args);
         return bus_.call(message, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;
     }
+    // A property written as a desktop writes it; true when answered.
+    bool set(const char *interfaceName, const char *property, const QVariant &value) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(kName, kPath, "org.freedesktop.DBus.Properties", "Set");
+        message << QString(interfaceName) << QString(property)
+                << QVariant::fromValue(QDBusVariant(value));
+        return bus_.call(message, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;
+    }
     QVariantMap metadata() { return asMap(get(kPlayer, "Metadata")); }
     QString status() { return get(kPlayer, "PlaybackStatus").toString(); }
     // Waits until the player announces `status`, then returns the metadata
@@ -352,6 +360,25 @@ TEST_F(DesktopTest, TheMediaControlsShowWhatPlaysAndDriveThePlayer) {
     ASSERT_TRUE(mpris.call(kPlayer, "PlayPause"));
     mpris.waitForAnnounced("Stopped");
     EXPECT_EQ(mpris.status(), "Stopped");
+
+    // The volume as a desktop sets it: kept within 0 to 1, read back at
+    // once and announced.
+    const struct { double written, kept; } volumes[] = {{0.5, 0.5}, {-0.25, 0.0}, {2.0, 1.0}};
+    for (const auto &v : volumes) {
+        SCOPED_TRACE(v.written);
+        mpris.changes.seen.clear();
+        ASSERT_TRUE(mpris.set(kPlayer, "Volume", v.written));
+        EXPECT_EQ(mpris.get(kPlayer, "Volume").toDouble(), v.kept);
+        EXPECT_TRUE(testenv::waitUntil([&] { return mpris.changes.last("Volume").isValid(); }));
+        EXPECT_EQ(mpris.changes.last("Volume").toDouble(), v.kept);
+    }
+    // A rate of 0 is a Pause: a live channel stops.
+    ASSERT_TRUE(mpris.call(kPlayer, "Play"));
+    mpris.waitForAnnounced("Playing");
+    ASSERT_TRUE(mpris.set(kPlayer, "Rate", 0.0));
+    mpris.waitForAnnounced("Stopped");
+    EXPECT_EQ(mpris.status(), "Stopped");
+    EXPECT_EQ(mpris.get(kPlayer, "Rate").toDouble(), 1.0);
 
     // A Justin.tv channel opened by its link: its list line and its
     // broadcaster.

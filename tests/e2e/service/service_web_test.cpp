@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,10 @@ TEST_F(ServiceWebTest, VeetleViewPageHasEveryCleanUpElementAndLeavesItsSplashOnT
     EXPECT_TRUE(page.waitFor(
         QStringLiteral("Number(document.getElementById('card').getAttribute('data-frames')) >= 3")))
         << "the test card runs";
+    EXPECT_TRUE(
+        page.eval(QStringLiteral("document.getElementById('tone') instanceof HTMLAudioElement"))
+            .toBool())
+        << "with its tone";
 
     // After the player's clean-up sizes the plugin, the card fills it and
     // runs on under the player's controls, 55 pixels, to the player's foot.
@@ -219,6 +224,62 @@ TEST_F(ServiceWebTest, EmbedTestCardFillsItsViewAndAnimates) {
                       "100) return true;"
                       " return false; })()"))
             .toBool());
+}
+
+TEST_F(ServiceWebTest, TheTestCardsPlayAQuietToneThroughAMediaElementOfThePage) {
+    // The tone's element, once it plays: a looped media element a player's
+    // volume and mute reach, playing a second of sound.
+    const QString playing =
+        QStringLiteral("(function () { var t = document.getElementById('tone');"
+                       " return !!t && t instanceof HTMLMediaElement && t.loop && !t.paused &&"
+                       " t.currentTime > 0 && Math.abs(t.duration - 1) < 0.01; })()");
+    const struct {
+        const char *label;
+        QString url;
+    } pages[] = {
+        {"embed", at(QStringLiteral("ServiceBase"), QStringLiteral("/tv_vexo.php?name=tone"))},
+        {"product's card", at(QStringLiteral("ServiceBase"), QStringLiteral("/testcard.html"))},
+    };
+    for (const auto &p : pages) {
+        SCOPED_TRACE(p.label);
+        WebPage page;
+        page.page().settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture,
+                                             false);
+        ASSERT_TRUE(page.load(p.url));
+        EXPECT_TRUE(page.waitFor(playing, 20000))
+            << page.eval(QStringLiteral("String(document.getElementById('tone'))")).toString();
+        // Quiet, and only one however the card was started.
+        EXPECT_EQ(
+            page.eval(QStringLiteral("document.querySelectorAll('audio, video').length")).toInt(),
+            1);
+        EXPECT_EQ(page.eval(QStringLiteral("document.getElementById('tone').volume")).toDouble(),
+                  1.0)
+            << "the page leaves the level to the player";
+    }
+    {
+        // Quiet: its loudest sample, decoded as the engine decodes it, is a
+        // tenth of full scale.
+        WebPage page;
+        ASSERT_TRUE(page.load(
+            at(QStringLiteral("ServiceBase"), QStringLiteral("/tv_vexo.php?name=level"))));
+        page.eval(QStringLiteral(
+            "fetch(document.getElementById('tone').src)"
+            ".then(function (r) { return r.arrayBuffer(); })"
+            ".then(function (b) { return new OfflineAudioContext(1, 8000, 8000)"
+            ".decodeAudioData(b); })"
+            ".then(function (a) { var d = a.getChannelData(0), peak = 0;"
+            " for (var i = 0; i < d.length; ++i) peak = Math.max(peak, Math.abs(d[i]));"
+            " window.__peak = peak; }, function (e) { window.__peak = -1; });"));
+        ASSERT_TRUE(page.waitFor(QStringLiteral("window.__peak !== undefined")));
+        const double peak = page.eval(QStringLiteral("window.__peak")).toDouble();
+        EXPECT_GT(peak, 0.05);
+        EXPECT_LT(peak, 0.11);
+    }
+    // Where the browser waits for a gesture, the tone is there and waits.
+    WebPage waiting;
+    ASSERT_TRUE(
+        waiting.load(at(QStringLiteral("ServiceBase"), QStringLiteral("/tv_vexo.php?name=waits"))));
+    EXPECT_TRUE(waiting.waitFor(QStringLiteral("!!document.getElementById('tone')")));
 }
 
 TEST_F(ServiceWebTest, ChatPageShowsALiveTrickleOfMessages) {

@@ -1,11 +1,18 @@
 #include "shell/media_controls.h"
 
+#include "core/config_keys.h"
+#include "core/config_store.h"
+#include "player/sound_level.h"
+#include "shell/media_sound.h"
+
 #include "test_env.h"
 
 #include <QCoreApplication>
 #include <QDBusObjectPath>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -198,4 +205,121 @@ TEST(MediaControls, ChangesAreAnnouncedOnceWithTheirNewValues) {
     media.setStopped();
     EXPECT_EQ(keys(), (QStringList{"CanPause", "CanPlay", "Metadata", "PlaybackStatus"}));
     EXPECT_EQ(media.changingProperties().value("PlaybackStatus").toString(), "Stopped");
+}
+
+namespace {
+
+// The Volume of every announcement, in order.
+void recordVolumes(MediaControls &media, QList<double> *into) {
+    QObject::connect(&media, &MediaControls::propertiesChanged, &media,
+                     [into](const QString &, const QVariantMap &changed) {
+                         if (changed.contains("Volume"))
+                             *into << changed.value("Volume").toDouble();
+                     });
+}
+
+// The adaptor that carries the player interface's properties.
+QObject *playerAdaptor(MediaControls &media) {
+    for (QObject *child : media.children())
+        if (child->metaObject()->indexOfProperty("Volume") >= 0)
+            return child;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(MediaControls, TheVolumeTheBusWritesIsKeptInRangeAnnouncedAndAskedFor) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // Each written over a volume of 0.2.
+    const struct {
+        double written;
+        double kept;
+        bool asked;
+    } cases[] = {
+        {0.5, 0.5, true},     {-0.3, 0.0, true},   {1.7, 1.0, true},   {inf, 1.0, true},
+        {-inf, 0.0, true},    {0.537, 0.54, true}, {0.004, 0.0, true}, {0.2, 0.2, false},
+        {0.2004, 0.2, false}, {nan, 0.2, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.written);
+        MediaControls media;
+        media.setVolume(0.2);
+        QList<double> announced;
+        recordVolumes(media, &announced);
+        QList<double> asked;
+        QObject::connect(&media, &MediaControls::volumeRequested, &media,
+                         [&](double v) { asked << v; });
+        // Through the adaptor's property, as a Set on the bus reaches it.
+        QObject *player = playerAdaptor(media);
+        ASSERT_TRUE(player);
+        ASSERT_TRUE(player->setProperty("Volume", c.written));
+        EXPECT_DOUBLE_EQ(player->property("Volume").toDouble(), c.kept);
+        EXPECT_DOUBLE_EQ(media.volume(), c.kept);
+        EXPECT_EQ(announced, c.asked ? QList<double>{c.kept} : QList<double>{});
+        EXPECT_TRUE(asked.isEmpty()) << "the bus has its answer first";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked, c.asked ? QList<double>{c.kept} : QList<double>{});
+    }
+}
+
+TEST(MediaControls, TheProgramsOwnVolumeIsAnnouncedWithoutAskingAndRateZeroIsPause) {
+    MediaControls media;
+    Requests requests(media);
+    QList<double> announced;
+    recordVolumes(media, &announced);
+    bool asked = false;
+    QObject::connect(&media, &MediaControls::volumeRequested, &media, [&] { asked = true; });
+    media.setVolume(0.35);
+    media.setVolume(0.35);
+    media.setVolume(-1.0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(announced, (QList<double>{0.35, 0.0}));
+    EXPECT_FALSE(asked);
+
+    // Written as the bus writes it.
+    QObject *player = playerAdaptor(media);
+    ASSERT_TRUE(player);
+    player->setProperty("Rate", 0.0); // nothing plays: nothing to pause
+    EXPECT_EQ(requests.take(), QStringList());
+    media.setPlaying("t", "a", "");
+    for (double rate : {1.0, 0.5, 2.0, -1.0})
+        player->setProperty("Rate", rate);
+    EXPECT_EQ(requests.take(), QStringList()) << "one rate only; other rates are ignored";
+    EXPECT_DOUBLE_EQ(player->property("Rate").toDouble(), 1.0);
+    player->setProperty("Rate", 0.0);
+    EXPECT_EQ(requests.take(), QStringList{"stop"});
+}
+
+TEST(MediaControls, TheVolumeIsThePlayersSoundLevelBothWays) {
+    testenv::TempHome home;
+    ConfigStore config(home.file("VexoPlayer.xml"));
+    SoundLevel sound(config);
+    sound.setLevel(60, SoundSource::Menu);
+    MediaControls media;
+    ConnectSoundToMediaControls(sound, media);
+    EXPECT_DOUBLE_EQ(media.volume(), 0.6);
+    QList<double> announced;
+    recordVolumes(media, &announced);
+    QList<int> sources;
+    QObject::connect(&sound, &SoundLevel::changed, &sound,
+                     [&](int, bool, SoundSource source) { sources << int(source); });
+
+    // A key, the wheel: announced with the new level.
+    sound.stepDown(SoundSource::Key);
+    sound.stepDown(SoundSource::Wheel);
+    // Muting leaves the level the desktop sees.
+    sound.toggleMute(SoundSource::Key);
+    EXPECT_EQ(announced, (QList<double>{0.55, 0.5}));
+
+    // The bus: the level follows, the sound comes back, and the change is
+    // announced once, not again when it comes back from the level.
+    announced.clear();
+    ASSERT_TRUE(playerAdaptor(media)->setProperty("Volume", 0.25));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sound.level(), 25);
+    EXPECT_FALSE(sound.muted());
+    EXPECT_EQ(sources.last(), int(SoundSource::Bus));
+    EXPECT_EQ(announced, QList<double>{0.25});
+    EXPECT_EQ(config.ReadInteger(ConfigKeys::Volume, -1), 25);
 }
