@@ -24,4 +24,6 @@ inline constexpr const char AlwaysOnTop[] = "Settings\\AlwaysOnTop";
 inline constexpr const char FavoritesMode[] = "Settings\\FavoritesMode";
 inline constexpr const char FacebookClick[] = "Settings\\FacebookClick";
 inline constexpr const char Message[] = "Settings\\Message";
+inline constexpr const char LiveCheckSeconds[] = "Settings\\LiveCheckSeconds";
+inline constexpr const char LiveNotifications[] = "Settings\\LiveNotifications";
 } // namespace ConfigKeys
