@@ -80,8 +80,15 @@ void filterRows(const VeetleChannels &channels, double fillMs, int runs) {
         TypedLineFilter filter;
         LineFilter &lines = filter.editLines();
         lines.reserve(channels.size(), channels.size() * 40);
-        for (const VeetleChannel &c : channels)
-            lines.addLine({c.title, QString(), VeetleTables::categoryItemOfCode(c.categoryId)});
+        // Each category's name once, as a list with translated names would.
+        QHash<QString, QString> categories;
+        for (const VeetleChannel &c : channels) {
+            auto category = categories.constFind(c.categoryId);
+            if (category == categories.constEnd())
+                category =
+                    categories.insert(c.categoryId, VeetleTables::categoryItemOfCode(c.categoryId));
+            lines.addLine({c.title, QString(), *category});
+        }
         builds.push_back(double(clock.nsecsElapsed()) / 1e6);
         for (int n = 1; n <= 10; ++n) {
             clock.restart();

@@ -8,10 +8,6 @@ namespace {
 // since a word is what lies between white space.
 constexpr char16_t kFieldBreak = u'\n';
 
-bool isAsciiOnly(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
 // Letters that keep their stroke or ligature after the decomposition, as the
 // case folding leaves them.
 void appendSpelt(QString &out, char16_t c) {
@@ -45,43 +41,82 @@ void appendSpelt(QString &out, char16_t c) {
     }
 }
 
-bool isMark(QChar c) {
-    const QChar::Category k = c.category();
+bool isMark(char32_t code) {
+    const QChar::Category k = QChar::category(code);
     return k == QChar::Mark_NonSpacing || k == QChar::Mark_SpacingCombining ||
            k == QChar::Mark_Enclosing;
+}
+
+// One character beyond ASCII, folded. A text folds character by character:
+// the case folding is per character, and the decomposition only adds the
+// combining marks that are then dropped, so their order does not matter.
+QString foldCharacter(char32_t code) {
+    // Folded before the decomposition, so that a capital that only folds to a
+    // decomposable letter ("İ") loses its mark too.
+    const QString decomposed =
+        QString::fromUcs4(&code, 1).toCaseFolded().normalized(QString::NormalizationForm_KD);
+    QString out;
+    for (qsizetype i = 0; i < decomposed.size(); ++i) {
+        const QChar c = decomposed.at(i);
+        if (c.isHighSurrogate() && i + 1 < decomposed.size() &&
+            decomposed.at(i + 1).isLowSurrogate()) {
+            if (!isMark(QChar::surrogateToUcs4(c, decomposed.at(i + 1)))) {
+                out += c;
+                out += decomposed.at(i + 1);
+            }
+            ++i;
+        } else if (!isMark(c.unicode())) {
+            appendSpelt(out, c.unicode());
+        }
+    }
+    // The decomposition can give capitals that were not there before (the
+    // compatibility forms of letters such as "ℌ"), so fold once more.
+    return out.toCaseFolded();
+}
+
+// Appends `text` folded to `out`; `cache` (if any) keeps each character
+// beyond ASCII folded once.
+void appendFolded(QString &out, QStringView text, QHash<char32_t, QString> *cache) {
+    const QChar *chars = text.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A run of ASCII (most titles are nothing else) is lowered straight
+        // into place: a fill of 100,000 lines goes through millions of them.
+        qsizetype end = i;
+        while (end < text.size() && chars[end].unicode() < 0x80)
+            ++end;
+        if (end > i) {
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            QChar *to = out.data() + at;
+            for (; i < end; ++i) {
+                const char16_t a = chars[i].unicode();
+                *to++ = QChar(a >= u'A' && a <= u'Z' ? char16_t(a + 32) : a);
+            }
+            if (i == text.size())
+                break;
+        }
+        const char16_t v = chars[i].unicode();
+        char32_t code = v;
+        if (QChar::isHighSurrogate(v) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(v, text.at(++i).unicode());
+        if (!cache) {
+            out += foldCharacter(code);
+            continue;
+        }
+        auto it = cache->constFind(code);
+        if (it == cache->constEnd())
+            it = cache->insert(code, foldCharacter(code));
+        out += *it;
+    }
 }
 
 } // namespace
 
 QString FoldForFilter(QStringView text) {
-    if (isAsciiOnly(text))
-        return text.toString().toLower();
-    // Folded before the decomposition, so that a capital that only folds to a
-    // decomposable letter ("İ") loses its mark too.
-    const QString decomposed =
-        text.toString().toCaseFolded().normalized(QString::NormalizationForm_KD);
     QString out;
-    out.reserve(decomposed.size());
-    for (qsizetype i = 0; i < decomposed.size(); ++i) {
-        const QChar c = decomposed.at(i);
-        if (c.isHighSurrogate() && i + 1 < decomposed.size() &&
-            decomposed.at(i + 1).isLowSurrogate()) {
-            const char32_t code = QChar::surrogateToUcs4(c, decomposed.at(i + 1));
-            const QChar::Category k = QChar::category(code);
-            if (k != QChar::Mark_NonSpacing && k != QChar::Mark_SpacingCombining &&
-                k != QChar::Mark_Enclosing) {
-                out += c;
-                out += decomposed.at(i + 1);
-            }
-            ++i;
-            continue;
-        }
-        if (!isMark(c))
-            appendSpelt(out, c.unicode());
-    }
-    // The decomposition can give capitals that were not there before (the
-    // compatibility forms of letters such as "ℌ"), so fold once more.
-    return out.toCaseFolded();
+    out.reserve(text.size());
+    appendFolded(out, text, nullptr);
+    return out;
 }
 
 QStringList FilterWords(QStringView typed) {
@@ -109,6 +144,7 @@ bool FilterNarrows(const QStringList &widerWords, const QStringList &narrowerWor
 
 void LineFilter::clear() {
     folded_.clear();
+    foldedCharacters_.clear();
     starts_.assign(1, 0);
 }
 
@@ -123,19 +159,7 @@ void LineFilter::addLine(std::initializer_list<QStringView> fields) {
         if (!first)
             folded_ += QChar(kFieldBreak);
         first = false;
-        // Most titles are plain ASCII: lowered in place, without a text of
-        // their own on the way (a fill of 100,000 lines does this 300,000 times).
-        if (isAsciiOnly(field)) {
-            const qsizetype at = folded_.size();
-            folded_.resize(at + field.size());
-            QChar *out = folded_.data() + at;
-            for (QChar c : field) {
-                const char16_t v = c.unicode();
-                *out++ = QChar(v >= u'A' && v <= u'Z' ? char16_t(v + 32) : v);
-            }
-        } else {
-            folded_ += FoldForFilter(field);
-        }
+        appendFolded(folded_, field, &foldedCharacters_);
     }
     starts_.push_back(folded_.size());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -47,8 +48,9 @@ public:
     bool lineMatches(qsizetype index, const QStringList &words) const;
 
 private:
-    QString folded_;                      // every line's folded texts, one after another
-    std::vector<qsizetype> starts_ = {0}; // line i is folded_[starts_[i], starts_[i + 1])
+    QString folded_;                            // every line's folded texts, one after another
+    std::vector<qsizetype> starts_ = {0};       // line i is folded_[starts_[i], starts_[i + 1])
+    QHash<char32_t, QString> foldedCharacters_; // each character beyond ASCII met so far
 };
 
 // A list's filter as the user types into it: it remembers the last answer
