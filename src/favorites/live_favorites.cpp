@@ -2,6 +2,7 @@
 
 #include "core/config_keys.h"
 #include "core/config_store.h"
+#include "core/xml_text.h"
 
 #include <QSet>
 
@@ -9,7 +10,7 @@
 
 namespace {
 QString key(const QString &name) {
-    return name.trimmed().toCaseFolded();
+    return TrimReplyText(name).toCaseFolded();
 }
 } // namespace
 
@@ -36,7 +37,7 @@ QStringList LiveAnnouncer::update(const QStringList &asked, const LiveStreams &l
         const bool onAir = live.isLive(name);
         LiveState &state = states_[k];
         if (onAir && state != LiveState::Live && marked_)
-            announce.append(name.trimmed());
+            announce.append(TrimReplyText(name));
         state = onAir ? LiveState::Live : LiveState::Offline;
     }
     if (!seen.isEmpty())

@@ -1,6 +1,7 @@
 #include "justin/justin_query.h"
 
 #include "core/category_items.h"
+#include "core/xml_text.h"
 
 #include <QSet>
 #include <QUrl>
@@ -97,7 +98,7 @@ QList<LiveCheckRequest> buildLiveCheckRequests(const QString &apiBase, const QSt
     };
     QSet<QString> asked;
     for (const QString &raw : names) {
-        const QString name = raw.trimmed();
+        const QString name = TrimReplyText(raw);
         if (name.isEmpty() || asked.contains(name.toCaseFolded()))
             continue;
         asked.insert(name.toCaseFolded());

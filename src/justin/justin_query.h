@@ -39,7 +39,8 @@ inline constexpr int LiveCheckMaxUrl = 2000;
 
 // The stream-list requests that ask which of `names` are on the air:
 // `apiBase` + "/api/stream/list.xml?channel=" + the names, percent-encoded
-// and parted by commas, + "&limit=100". Names are trimmed, blank ones left
+// and parted by commas, + "&limit=100". Names are trimmed (as TrimReplyText
+// trims a reply's login), blank ones left
 // out and each asked once (letter case aside, first spelling kept). A
 // request holds at most PageSize names (the interface's page, so that one
 // page answers it) and is at most `maxUrl` characters long; a name too long

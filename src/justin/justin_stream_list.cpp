@@ -72,7 +72,7 @@ StreamListPage ParseStreamListPageStrictly(const QByteArray &bytes, const QStrin
 }
 
 const LiveStream *LiveStreams::find(const QString &name) const {
-    const auto it = byName.constFind(name.trimmed().toCaseFolded());
+    const auto it = byName.constFind(TrimReplyText(name).toCaseFolded());
     return it == byName.constEnd() ? nullptr : &*it;
 }
 
