@@ -3,7 +3,8 @@
 // by side with a Python reference doing the same work on the same bytes
 // (json's raw_decode for the first value, the same filter, sorted() by
 // popularity then views, its previous result freed as its names are bound
-// again), and the time to put 100k lines into the list view.
+// again), the time to put 100k lines into the list view, and the filter over
+// those lines for a query of 1 to 10 characters against that fill.
 //
 //   build/bin/bench_veetle [--runs N]
 #include "catalogue.h"
@@ -11,6 +12,9 @@
 #include "veetle/channel_list_view.h"
 #include "veetle/veetle_listing.h"
 #include "veetle/veetle_order.h"
+#include "veetle/veetle_tables.h"
+
+#include "core/line_filter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,6 +64,61 @@ for _ in range(2):
     ms = (time.perf_counter() - t) * 1000.0
 print(ms, len(ordered))
 )PY";
+
+// The filter over the list's lines (title and category): the folded texts
+// made once per fill, then each query of 1 to 10 characters from scratch (a
+// prefix of a title from the middle of the list), and the same ten keys
+// typed one after another, where each key looks among the last one's lines.
+void filterRows(const VeetleChannels &channels, double fillMs, int runs) {
+    std::vector<double> builds, fromScratch, typedKeys;
+    std::vector<double> byLength[11];
+    const QString query = FoldForFilter(channels[channels.size() / 2].title).left(10);
+    std::size_t shownAtTen = 0;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer clock;
+        clock.start();
+        TypedLineFilter filter;
+        LineFilter &lines = filter.editLines();
+        lines.reserve(channels.size(), channels.size() * 40);
+        // Each category's name once, as a list with translated names would.
+        QHash<QString, QString> categories;
+        for (const VeetleChannel &c : channels) {
+            auto category = categories.constFind(c.categoryId);
+            if (category == categories.constEnd())
+                category =
+                    categories.insert(c.categoryId, VeetleTables::categoryItemOfCode(c.categoryId));
+            lines.addLine({c.title, QString(), *category});
+        }
+        builds.push_back(double(clock.nsecsElapsed()) / 1e6);
+        for (int n = 1; n <= 10; ++n) {
+            clock.restart();
+            const std::vector<int> shown = lines.shownLines(query.left(n));
+            const double ms = double(clock.nsecsElapsed()) / 1e6;
+            fromScratch.push_back(ms);
+            byLength[n].push_back(ms);
+            shownAtTen = shown.size();
+        }
+        for (int n = 1; n <= 10; ++n) {
+            clock.restart();
+            filter.shownLines(query.left(n));
+            typedKeys.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+    }
+    std::printf("\nfilter over %lld lines, query \"%s\" (%zu lines shown at 10 characters):\n",
+                static_cast<long long>(channels.size()), query.toUtf8().constData(), shownAtTen);
+    std::printf("  folding the lines once per fill: median %.1f ms\n", median(builds));
+    for (int n = 1; n <= 10; ++n)
+        std::printf("  %2d characters from scratch: median %.2f ms\n", n, median(byLength[n]));
+    const auto [low, high] = std::minmax_element(fromScratch.begin(), fromScratch.end());
+    const auto [keyLow, keyHigh] = std::minmax_element(typedKeys.begin(), typedKeys.end());
+    std::printf("  typed key by key: median %.2f ms per key (%.2f to %.2f)\n", median(typedKeys),
+                *keyLow, *keyHigh);
+    const double ours = median(fromScratch);
+    std::printf("ROW\tFilter over 100k Veetle lines, a query of 1 to 10 characters from scratch "
+                "(median, range)\t%.1f ms (%.1f to %.1f)\t%.1f ms (filling the list)\t%.1fx\t"
+                "below the fill\n",
+                ours, *low, *high, fillMs, ours > 0 ? fillMs / ours : 0.0);
+}
 
 } // namespace
 
@@ -135,8 +194,10 @@ int main(int argc, char **argv) {
         QCoreApplication::processEvents(); // lays out and paints what shows
         stalls.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
+    const double fill = median(stalls);
     std::printf("\nfilling the list with %lld lines (set, select, first paint): median %.1f ms "
                 "(target < 50; no outside reference)\n",
-                static_cast<long long>(lines.size()), median(stalls));
+                static_cast<long long>(lines.size()), fill);
+    filterRows(channels, fill, runs);
     return 0;
 }

@@ -94,5 +94,5 @@ echo "the growth row."
 grep -h '^MISMATCH' "$OUT"/*.txt || true
 echo
 echo "Without an outside reference:"
-grep -h 'filling the list' "$OUT/veetle.txt" | sed 's/^/  /'
+grep -hE 'filling the list|folding the lines|typed key by key' "$OUT/veetle.txt" | sed 's/^/  /'
 grep -hE '^BM_' "$OUT/core.txt" "$OUT/justin.txt" | sed 's/^/  /'

@@ -34,4 +34,6 @@ inline constexpr const char Muted[] = "Settings\\Muted";
 // The channels watched last: "Settings\Recent1" (the newest) to "Recent10",
 // each with a "Service", a "Channel" and a "Title" (RecentChannelKey).
 inline constexpr const char RecentPrefix[] = "Settings\\Recent";
+inline constexpr const char LiveCheckSeconds[] = "Settings\\LiveCheckSeconds";
+inline constexpr const char LiveNotifications[] = "Settings\\LiveNotifications";
 } // namespace ConfigKeys

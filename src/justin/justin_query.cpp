@@ -1,6 +1,10 @@
 #include "justin/justin_query.h"
 
 #include "core/category_items.h"
+#include "core/xml_text.h"
+
+#include <QSet>
+#include <QUrl>
 
 namespace JustinQuery {
 
@@ -77,6 +81,39 @@ Request buildRequest(const QString &apiBase, int categoryPosition, const QString
     r.url += QStringLiteral("&limit=") + QString::number(PageSize);
     r.maximum = loadModeCount(storedLoadMode) + c.extra;
     return r;
+}
+
+QList<LiveCheckRequest> buildLiveCheckRequests(const QString &apiBase, const QStringList &names,
+                                               int maxUrl) {
+    const QString head = apiBase + QStringLiteral("/api/stream/list.xml?channel=");
+    const QString tail = QStringLiteral("&limit=") + QString::number(PageSize);
+    QList<LiveCheckRequest> requests;
+    QString list;
+    QStringList inList;
+    auto close = [&] {
+        if (!inList.isEmpty())
+            requests.append({head + list + tail, inList});
+        list.clear();
+        inList.clear();
+    };
+    QSet<QString> asked;
+    for (const QString &raw : names) {
+        const QString name = TrimReplyText(raw);
+        if (name.isEmpty() || asked.contains(name.toCaseFolded()))
+            continue;
+        asked.insert(name.toCaseFolded());
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(name));
+        if (!inList.isEmpty() &&
+            (inList.size() == PageSize ||
+             head.size() + list.size() + 1 + encoded.size() + tail.size() > maxUrl))
+            close();
+        if (!inList.isEmpty())
+            list += QLatin1Char(',');
+        list += encoded;
+        inList.append(name);
+    }
+    close();
+    return requests;
 }
 
 } // namespace JustinQuery

@@ -33,4 +33,23 @@ struct Request {
 Request buildRequest(const QString &apiBase, int categoryPosition, const QString &justinLanguage,
                      int storedLoadMode);
 
+// The longest request address the live check sends: well within what
+// servers and proxies take (8 KB is a common limit for a request line).
+inline constexpr int LiveCheckMaxUrl = 2000;
+
+// The stream-list requests that ask which of `names` are on the air:
+// `apiBase` + "/api/stream/list.xml?channel=" + the names, percent-encoded
+// and parted by commas, + "&limit=100". Names are trimmed (as TrimReplyText
+// trims a reply's login), blank ones left
+// out and each asked once (letter case aside, first spelling kept). A
+// request holds at most PageSize names (the interface's page, so that one
+// page answers it) and is at most `maxUrl` characters long; a name too long
+// for any request with others goes alone.
+struct LiveCheckRequest {
+    QString url;
+    QStringList names; // the names it asks for, trimmed, as the caller spelt them
+};
+QList<LiveCheckRequest> buildLiveCheckRequests(const QString &apiBase, const QStringList &names,
+                                               int maxUrl = LiveCheckMaxUrl);
+
 } // namespace JustinQuery

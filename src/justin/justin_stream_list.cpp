@@ -71,6 +71,46 @@ StreamListPage ParseStreamListPageStrictly(const QByteArray &bytes, const QStrin
         siteBase);
 }
 
+const LiveStream *LiveStreams::find(const QString &name) const {
+    const auto it = byName.constFind(TrimReplyText(name).toCaseFolded());
+    return it == byName.constEnd() ? nullptr : &*it;
+}
+
+void LiveStreams::merge(const LiveStreams &other) {
+    ok = ok || other.ok;
+    for (auto it = other.byName.constBegin(); it != other.byName.constEnd(); ++it)
+        byName.insert(it.key(), it.value());
+}
+
+LiveStreams ParseLiveStreams(const QByteArray &bytes) {
+    enum { Login, Status, Viewers, Embed };
+    const XmlElementTexts texts = ReadXmlElementTexts(
+        bytes, "streams", {"login", "status", "channel_count", "embed_enabled"});
+    LiveStreams live;
+    if (!texts.ok)
+        return live;
+    live.ok = true;
+    const std::vector<QString> &login = texts.lists[Login];
+    for (std::size_t i = 0; i < login.size(); ++i) {
+        LiveStream stream;
+        stream.login = TrimReplyText(login[i]);
+        if (stream.login.isEmpty())
+            continue;
+        if (i < texts.lists[Status].size())
+            stream.status = TrimReplyText(texts.lists[Status][i]);
+        if (i < texts.lists[Viewers].size()) {
+            bool number = false;
+            const int viewers = TrimReplyText(texts.lists[Viewers][i]).toInt(&number);
+            stream.viewers = number && viewers >= 0 ? viewers : -1;
+        }
+        if (2 * i < texts.lists[Embed].size())
+            stream.embeddable =
+                texts.lists[Embed][2 * i].compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+        live.byName.insert(stream.login.toCaseFolded(), stream);
+    }
+    return live;
+}
+
 JustinLoadOutcome LoadJustinStreamList(VexoHttpClient &client, const QString &url, int maximum,
                                        const QString &siteBase, JustinChannels &channels) {
     bool firstPage = true;

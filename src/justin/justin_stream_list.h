@@ -3,6 +3,7 @@
 #include "core/justin_channel.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 class VexoHttpClient;
@@ -28,6 +29,32 @@ StreamListPage ParseStreamListPage(const QByteArray &bytes, const QString &siteB
 // document by the XML rules; ParseStreamListPage answers exactly as this one
 // does and uses it itself for documents its fast path leaves alone.
 StreamListPage ParseStreamListPageStrictly(const QByteArray &bytes, const QString &siteBase);
+
+// A channel on the air, as the reply to a live check (the stream list asked
+// with "channel=") names it: stream i is the i-th "login", "status" and
+// "channel_count" (its viewers) and the (2i)-th "embed_enabled".
+struct LiveStream {
+    QString login;           // trimmed, as the reply spells it
+    QString status;          // trimmed; empty when the stream has none
+    int viewers = -1;        // -1: the reply gives no count that reads as one
+    bool embeddable = false; // its flag reads TRUE in any letter case
+};
+
+// The channels on the air that one or more replies name, found by name with
+// letter case aside.
+struct LiveStreams {
+    bool ok = false;                   // false: the reply was not a stream list
+    QHash<QString, LiveStream> byName; // key: the login, case folded
+
+    const LiveStream *find(const QString &name) const;
+    bool isLive(const QString &name) const { return find(name) != nullptr; }
+    // Takes in the channels of another reply.
+    void merge(const LiveStreams &other);
+};
+
+// A stream without a login is no channel and is left out; every other one
+// listed is on the air, whether it may be embedded or not.
+LiveStreams ParseLiveStreams(const QByteArray &bytes);
 
 // What a whole load did to the records.
 enum class JustinLoadOutcome {

@@ -29,6 +29,15 @@ QString categoryCode(int position) {
     return QLatin1String(kCategories[position].code);
 }
 
+QString categoryItemOfCode(const QString &code) {
+    if (code.isEmpty())
+        return {};
+    for (const Category &c : kCategories)
+        if (code == QLatin1String(c.code))
+            return QLatin1String(c.item);
+    return {};
+}
+
 const QStringList &sortItems() {
     static const QStringList items = {"Popularity", "Most Viewed", "Newest", "Quality", "Name"};
     return items;

@@ -4,6 +4,7 @@
 #include "core/config_keys.h"
 #include "core/config_store.h"
 
+#include "private_bus.h"
 #include "service_process.h"
 #include "test_env.h"
 
@@ -31,48 +32,6 @@ const char kName[] = "org.mpris.MediaPlayer2.vexoplayer";
 const char kPath[] = "/org/mpris/MediaPlayer2";
 const char kRoot[] = "org.mpris.MediaPlayer2";
 const char kPlayer[] = "org.mpris.MediaPlayer2.Player";
-
-// A session bus of the test's own: a dbus-daemon child listening in a
-// temporary folder, ended with the test.
-class PrivateBus {
-public:
-    PrivateBus() {
-        daemon_.setProgram("dbus-daemon");
-        daemon_.setArguments(
-            {"--session", "--nofork", "--print-address=1", "--address=unix:dir=" + dir_.path()});
-        daemon_.start();
-        if (!daemon_.waitForStarted(10000))
-            return;
-        testenv::waitUntil(
-            [this] {
-                address_ += daemon_.readAllStandardOutput();
-                return address_.contains('\n') || daemon_.state() == QProcess::NotRunning;
-            },
-            10000);
-        address_ = address_.trimmed();
-        if (!address_.isEmpty())
-            connection_ = std::make_unique<QDBusConnection>(
-                QDBusConnection::connectToBus(QString::fromUtf8(address_), "vexo-test-bus"));
-    }
-    ~PrivateBus() {
-        connection_.reset();
-        QDBusConnection::disconnectFromBus("vexo-test-bus");
-        daemon_.kill();
-        daemon_.waitForFinished(5000);
-    }
-    bool up() const { return connection_ && connection_->isConnected(); }
-    QString address() const { return QString::fromUtf8(address_); }
-    QDBusConnection &bus() { return *connection_; }
-    bool hasName(const QString &name) {
-        return connection_->interface()->isServiceRegistered(name).value();
-    }
-
-private:
-    QTemporaryDir dir_;
-    QProcess daemon_;
-    QByteArray address_;
-    std::unique_ptr<QDBusConnection> connection_;
-};
 
 // The values of a{sv} as they come off the bus, nested maps included.
 QVariantMap asMap(const QVariant &value) {

@@ -1,5 +1,6 @@
 // One page of the Justin.tv stream list, as the site sends it, through the
-// public parsers only (the fast reader and the strict one): their internals
+// public parsers only (the fast reader and the strict one, and the live
+// check's reading of the same reply): their internals
 // may be rewritten at any time, and what is checked here is what every
 // version must keep.
 #include "fuzz_support.h"
@@ -49,6 +50,31 @@ void checkPage(const QByteArray &bytes, const StreamListPage &page) {
     }
 }
 
+// The same bytes as the answer to a live check: the channels named live.
+void checkLive(const QByteArray &bytes, const StreamListPage &page) {
+    const LiveStreams live = ParseLiveStreams(bytes);
+    FUZZ_CHECK_EQ(live.ok, page.ok);
+    if (!live.ok) {
+        FUZZ_CHECK(live.byName.isEmpty());
+        return;
+    }
+    if (!bytes.contains('\0') && !bytes.contains("ENTITY") && !bytes.contains("encoding"))
+        FUZZ_CHECK(live.byName.size() <= bytes.count("login"));
+    for (auto it = live.byName.constBegin(); it != live.byName.constEnd(); ++it) {
+        const LiveStream &s = it.value();
+        FUZZ_CHECK(!s.login.isEmpty() && s.login.at(0).unicode() > 0x20 &&
+                   s.login.at(0).unicode() != 0x7f);
+        FUZZ_CHECK_EQ(it.key(), s.login.toCaseFolded());
+        FUZZ_CHECK(live.find(s.login) == &s);
+        FUZZ_CHECK(s.viewers >= -1);
+    }
+    // Every line the list would show is a live channel (a name cut to the
+    // record's capacity aside).
+    for (const JustinChannel &c : page.records)
+        if (codePoints(c.Name()) < JustinChannel::NameCapacity)
+            FUZZ_CHECK(live.isLive(c.Name()));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -60,5 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     checkSamePage(page, ParseStreamListPageStrictly(bytes, kSiteBase));
     // Nothing may depend on state left over from an earlier page.
     checkSamePage(page, ParseStreamListPage(bytes, kSiteBase));
+    checkLive(bytes, page);
     return 0;
 }

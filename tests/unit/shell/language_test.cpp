@@ -33,6 +33,7 @@ protected:
                                          "hide list = Liste ausblenden\n"
                                          "channels have been found.=Kanäle gefunden.\n"
                                          "Watching=\n"
+                                         "%1 is live=%1 ist live\n"
                                          "[TVWindow]\n"
                                          "hidelist=Liste\n"
                                          "N1=Trennlinie\n"
@@ -71,7 +72,8 @@ TEST_F(LanguageTest, TranslateLooksUpMessagesWithoutRegardToCase) {
         {"Test", "Hide List", "Liste ausblenden"},                 // key case differs
         {"Test", "channels have been found.", "Kanäle gefunden."}, // punctuation kept
         {"Test", "channels have been found", "channels have been found"},
-        {"Test", "Watching", "Watching"}, // empty value: missing
+        {"Test", "Watching", "Watching"},      // empty value: missing
+        {"Test", "%1 IS LIVE", "%1 ist live"}, // a text with a place for a name
         {"Test", "Not in the file", "Not in the file"},
         {"Klingon", "Hide List", "Hide List"}, // no such file
     };

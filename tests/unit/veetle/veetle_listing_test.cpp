@@ -66,6 +66,20 @@ TEST(VeetleListing, CategoryAndHdFilters) {
     }
 }
 
+TEST(VeetleListing, AnEntrysCategoryNamesItsItem) {
+    // What the list's filter matches a line's category by.
+    const QStringList items = VeetleTables::categoryItems();
+    for (int position = 0; position < items.size(); ++position) {
+        const QString code = VeetleTables::categoryCode(position);
+        EXPECT_EQ(VeetleTables::categoryItemOfCode(code),
+                  code.isEmpty() ? QString() : items[position])
+            << position;
+    }
+    EXPECT_EQ(VeetleTables::categoryItemOfCode("70"), "Music");
+    for (const char *unknown : {"", "0", "15", "7", "700", " 70"})
+        EXPECT_EQ(VeetleTables::categoryItemOfCode(unknown), "") << unknown;
+}
+
 TEST(VeetleListing, MembersAreReadEachOnItsOwn) {
     const QString longTitle(130, QChar('t'));
     const QString emoji = QString(99, QChar('e')) + QString::fromUtf8("😀x");
