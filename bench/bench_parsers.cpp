@@ -258,8 +258,9 @@ int main(int argc, char **argv) {
 
     // The service generates the pages the player reads.
     const auto addresses = vexosvc::ServiceAddresses::consecutive(QHostAddress::LocalHost, 18480);
-    vexosvc::ServiceContext ctx{addresses, vexosvc::Catalogue::builtin({600, 0}, addresses),
-                                QString()};
+    vexosvc::ServiceContext ctx;
+    ctx.addresses = addresses;
+    ctx.catalogue = vexosvc::Catalogue::builtin({600, 0}, addresses);
     const auto fetch = [&](const QByteArray &target) {
         vexosvc::HttpRequest request;
         request.method = "GET";

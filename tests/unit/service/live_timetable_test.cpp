@@ -30,10 +30,12 @@ TEST(LiveTimetable, TwoOfFourAreLiveAndEveryMinuteOneGoesOfflineAndAnotherLive) 
         EXPECT_EQ(changed, minuteEnds ? 1 : 0);
     }
     // Every other channel of the built-in catalogue is always on the air.
-    for (int i = 0; i < c.justin().size(); ++i)
-        if (!table.contains(i))
-            for (qint64 t : {0, 59, 60, 119, 120, 3599})
-                ASSERT_TRUE(c.justin()[i].liveAt(t)) << i << " at " << t;
+    for (int i = 0; i < c.justin().size(); ++i) {
+        if (table.contains(i))
+            continue;
+        for (qint64 t : {0, 59, 60, 119, 120, 3599})
+            ASSERT_TRUE(c.justin()[i].liveAt(t)) << i << " at " << t;
+    }
 }
 
 TEST(LiveTimetable, AStreamMarkedOfflineStaysOffline) {
