@@ -356,11 +356,14 @@ TEST_F(IniCtrlFile, MissingFileReadsDefaultsWithoutCreatingIt) {
 }
 
 TEST_F(IniCtrlFile, EverySectionsStringInOneReadingAnswersAsTheCallsOneByOne) {
-    // Names far beyond what the section-name list holds, and a name again
-    // past that point.
+    // Names far beyond what the section-name list holds (some 270 of these
+    // long ones fit), and a name again past that point. Long names keep the
+    // calls one by one, which read the file once each, quick enough for the
+    // sanitizer build.
+    const QByteArray pad(58, 'x');
     QByteArray many;
-    for (int i = 0; i < 3000; ++i)
-        many += "[c" + QByteArray::number(i) + "]\r\nDescription=T" + QByteArray::number(i) +
+    for (int i = 0; i < 700; ++i)
+        many += "[c" + QByteArray::number(i) + pad + "]\r\nDescription=T" + QByteArray::number(i) +
                 "\r\nCategory=x\r\n";
     const QByteArray files[] = {
         "",
@@ -370,7 +373,7 @@ TEST_F(IniCtrlFile, EverySectionsStringInOneReadingAnswersAsTheCallsOneByOne) {
         "\xEF\xBB\xBF[a]\nDescription=A\n[B]\n[b]\nDescription=later\n[c]\nCategory=x\n"
         "[ d ]\r\n description = \"quoted\" \r\n[]\nDescription=none\n[e]\nDescription=E",
         many,
-        many + "[c5]\nDescription=again\n",
+        many + "[c5" + pad + "]\nDescription=again\n",
         // One name that takes the list nearly whole, then one that no longer fits.
         "[" + QByteArray(16380, 'n') + "]\nDescription=long\n[tail]\nDescription=y\n",
     };
