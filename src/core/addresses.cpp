@@ -43,6 +43,7 @@ const QList<Entry> &defaults() {
         {"DiggSiteBase", local(7, "/digg")},
         {"StumbleUponSiteBase", local(7, "/stumbleupon")},
         {"ForumUrl", local(0, "/forum.html")},
+        // Nothing shows it yet; a documented Addresses.ini name all the same.
         {"ContactMailAddress", QStringLiteral("support@tamsel-vexo.invalid")},
     };
     return table;

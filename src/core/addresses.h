@@ -49,7 +49,6 @@ public:
     QString AdClickHost() const { return value(QStringLiteral("AdClickHost")); }
     QString FacebookSiteBase() const { return value(QStringLiteral("FacebookSiteBase")); }
     QString ForumUrl() const { return value(QStringLiteral("ForumUrl")); }
-    QString ContactMailAddress() const { return value(QStringLiteral("ContactMailAddress")); }
 
 private:
     QMap<QString, QString> values_;

@@ -55,10 +55,6 @@ QString dataDir() {
     return overrideDataDir().isEmpty() ? programDir() : overrideDataDir();
 }
 
-void setDataDir(const QString &dir) {
-    overrideDataDir() = absoluteClean(dir);
-}
-
 QString dataFile(const QString &name) {
     return dataDir() + QLatin1Char('/') + name;
 }

@@ -21,7 +21,6 @@ QString programFile(const QString &name);
 
 // The read-only data folder; the home unless set apart.
 QString dataDir();
-void setDataDir(const QString &dir);
 // A file or folder inside the data folder.
 QString dataFile(const QString &name);
 

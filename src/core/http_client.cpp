@@ -62,20 +62,6 @@ bool VexoHttpClient::setRequestHeader(const QByteArray &name, const QByteArray &
     return true;
 }
 
-void VexoHttpClient::removeRequestHeader(const QByteArray &name) {
-    headers_.removeIf([&](const QPair<QByteArray, QByteArray> &header) {
-        return header.first.compare(name.trimmed(), Qt::CaseInsensitive) == 0;
-    });
-}
-
-QByteArray VexoHttpClient::requestHeader(const QByteArray &name) const {
-    for (const auto &header : headers_) {
-        if (header.first.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-            return header.second;
-    }
-    return {};
-}
-
 void VexoHttpClient::setNoCacheHeaders() {
     setRequestHeader("Cache-Control", "no-cache");
     setRequestHeader("Pragma", "no-cache");

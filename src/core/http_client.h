@@ -57,8 +57,6 @@ public:
     // Refuses names or values that would break the header block (CR, LF,
     // NUL, a colon in the name) and returns false for them.
     bool setRequestHeader(const QByteArray &name, const QByteArray &value);
-    void removeRequestHeader(const QByteArray &name);
-    QByteArray requestHeader(const QByteArray &name) const;
     const QList<QPair<QByteArray, QByteArray>> &requestHeaders() const { return headers_; }
     // Cache-Control and Pragma "no-cache", as every catalogue fetch asks.
     void setNoCacheHeaders();

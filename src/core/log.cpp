@@ -91,9 +91,6 @@ void SetLogEnabled(bool enabled) {
         FlushLog();
     g_logEnabled = enabled;
 }
-bool LogEnabled() {
-    return g_logEnabled;
-}
 void ResetLogForNewRun() {
     FlushLog();
     g_firstWrite = true;

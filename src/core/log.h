@@ -30,7 +30,6 @@ constexpr qint64 LogRepeatSummaryMs = 10000;
 // The log is off until start-up switches it on from "Settings\LogFile".
 // Switching it off writes the count of repeats still untold.
 void SetLogEnabled(bool enabled);
-bool LogEnabled();
 // Makes the next written line start a fresh file again (tests use it to
 // simulate a new run within one process).
 void ResetLogForNewRun();

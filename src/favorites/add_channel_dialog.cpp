@@ -52,43 +52,43 @@ TVexo_AddChannel::TVexo_AddChannel(TKorvel_IniCtrl &favorites, const MainState &
     // least the classic 494 by 169), the example address whole.
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 8, 8, 8);
-    Bevel1 = make<QFrame>(QStringLiteral("Bevel1"));
-    Bevel1->setFrameShape(QFrame::Box);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    outer->addWidget(Bevel1);
-    auto *grid = new QGridLayout(Bevel1);
+    fieldsFrame = make<QFrame>(QStringLiteral("Bevel1"));
+    fieldsFrame->setFrameShape(QFrame::Box);
+    fieldsFrame->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(fieldsFrame);
+    auto *grid = new QGridLayout(fieldsFrame);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setHorizontalSpacing(8);
     grid->setColumnStretch(1, 1);
 
-    Label2 = make<QLabel>(QStringLiteral("Label2"), Bevel1);
-    Label2->setText(QStringLiteral("Channel ID :"));
-    Edit1 = make<QLineEdit>(QStringLiteral("Edit1"), Bevel1);
-    Edit1->setMaxLength(110);
+    idLabel = make<QLabel>(QStringLiteral("Label2"), fieldsFrame);
+    idLabel->setText(QStringLiteral("Channel ID :"));
+    idField = make<QLineEdit>(QStringLiteral("Edit1"), fieldsFrame);
+    idField->setMaxLength(110);
 
-    Label6 = make<QLabel>(QStringLiteral("Label6"), Bevel1);
-    Label6->setText(QStringLiteral("Description :"));
-    Edit2 = make<QLineEdit>(QStringLiteral("Edit2"), Bevel1);
-    Edit2->setMaxLength(250);
+    descriptionLabel = make<QLabel>(QStringLiteral("Label6"), fieldsFrame);
+    descriptionLabel->setText(QStringLiteral("Description :"));
+    descriptionField = make<QLineEdit>(QStringLiteral("Edit2"), fieldsFrame);
+    descriptionField->setMaxLength(250);
 
-    Label5 = make<QLabel>(QStringLiteral("Label5"), Bevel1);
-    Label5->setText(QStringLiteral("Category :"));
-    ComboBox2 = make<QComboBox>(QStringLiteral("ComboBox2"), Bevel1);
-    ComboBox2->setEditable(true);
-    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox2->lineEdit()->setMaxLength(60);
-    ComboBox2->addItems(FavoriteCategoryItems());
-    ComboBox2->setCurrentIndex(0);
+    categoryLabel = make<QLabel>(QStringLiteral("Label5"), fieldsFrame);
+    categoryLabel->setText(QStringLiteral("Category :"));
+    categoryChoice = make<QComboBox>(QStringLiteral("ComboBox2"), fieldsFrame);
+    categoryChoice->setEditable(true);
+    categoryChoice->setInsertPolicy(QComboBox::NoInsert);
+    categoryChoice->lineEdit()->setMaxLength(60);
+    categoryChoice->addItems(FavoriteCategoryItems());
+    categoryChoice->setCurrentIndex(0);
 
-    Label3 = make<QLabel>(QStringLiteral("Label3"), Bevel1);
-    Label3->setText(QStringLiteral("Justin.tv Channel URL :"));
-    Edit3 = make<QLineEdit>(QStringLiteral("Edit3"), Bevel1);
-    Edit3->setMaxLength(250);
+    addressLabel = make<QLabel>(QStringLiteral("Label3"), fieldsFrame);
+    addressLabel->setText(QStringLiteral("Justin.tv Channel URL :"));
+    addressField = make<QLineEdit>(QStringLiteral("Edit3"), fieldsFrame);
+    addressField->setMaxLength(250);
     int row = 0;
-    for (const auto &[label, field] : {std::pair<QLabel *, QWidget *>{Label2, Edit1},
-                                       {Label6, Edit2},
-                                       {Label5, ComboBox2},
-                                       {Label3, Edit3}}) {
+    for (const auto &[label, field] : {std::pair<QLabel *, QWidget *>{idLabel, idField},
+                                       {descriptionLabel, descriptionField},
+                                       {categoryLabel, categoryChoice},
+                                       {addressLabel, addressField}}) {
         label->setBuddy(field);
         field->setMinimumWidth(305);
         grid->addWidget(label, row, 0);
@@ -97,25 +97,25 @@ TVexo_AddChannel::TVexo_AddChannel(TKorvel_IniCtrl &favorites, const MainState &
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    OKBut = make<QPushButton>(QStringLiteral("OKBut"));
-    OKBut->setText(QStringLiteral("Add channel"));
-    SpeedButton2 = make<QPushButton>(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setText(QStringLiteral("Save changes"));
-    SpeedButton2->hide();
-    SpeedButton1 = make<QPushButton>(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("Cancel"));
-    for (QPushButton *b : {OKBut, SpeedButton2, SpeedButton1}) {
+    addButton = make<QPushButton>(QStringLiteral("OKBut"));
+    addButton->setText(QStringLiteral("Add channel"));
+    saveButton = make<QPushButton>(QStringLiteral("SpeedButton2"));
+    saveButton->setText(QStringLiteral("Save changes"));
+    saveButton->hide();
+    cancelButton = make<QPushButton>(QStringLiteral("SpeedButton1"));
+    cancelButton->setText(QStringLiteral("Cancel"));
+    for (QPushButton *b : {addButton, saveButton, cancelButton}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(86);
         buttons->addWidget(b);
     }
     outer->addLayout(buttons);
     // Enter in a field adds the channel (or saves the changes, see FormShow).
-    OKBut->setDefault(true);
+    addButton->setDefault(true);
 
-    connect(OKBut, &QPushButton::clicked, this, &TVexo_AddChannel::OKButClick);
-    connect(SpeedButton2, &QPushButton::clicked, this, &TVexo_AddChannel::SpeedButton2Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TVexo_AddChannel::SpeedButton1Click);
+    connect(addButton, &QPushButton::clicked, this, &TVexo_AddChannel::add);
+    connect(saveButton, &QPushButton::clicked, this, &TVexo_AddChannel::saveChanges);
+    connect(cancelButton, &QPushButton::clicked, this, &TVexo_AddChannel::cancel);
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -129,56 +129,56 @@ void TVexo_AddChannel::showEvent(QShowEvent *event) {
 
 void TVexo_AddChannel::FormShow() {
     setWindowTitle(QLatin1String(kTitle) + Translate(QStringLiteral("Add new channel")));
-    Label2->setEnabled(false);
-    Edit1->setEnabled(false);
+    idLabel->setEnabled(false);
+    idField->setEnabled(false);
     if (EditMode) {
-        OKBut->hide();
-        OKBut->setDefault(false);
-        SpeedButton2->show();
-        SpeedButton2->setDefault(true);
+        addButton->hide();
+        addButton->setDefault(false);
+        saveButton->show();
+        saveButton->setDefault(true);
         setWindowTitle(QLatin1String(kTitle) + Translate(QStringLiteral("Editing channel")));
         // Without a record behind the line there is no section to edit; an
         // older name left here would make the save erase another favorite.
         EditedChannel.clear();
         if (selectedRow_ >= 0 && selectedRow_ < state_.JustinChannels.size())
             EditedChannel = state_.JustinChannels.at(selectedRow_).Name();
-        Label2->setEnabled(true);
-        Edit1->setEnabled(true);
+        idLabel->setEnabled(true);
+        idField->setEnabled(true);
         // A name longer than the field would be cut, and saving would then
         // rename the favorite to a channel that does not exist.
-        Edit1->setMaxLength(std::max(110, int(EditedChannel.size())));
-        Edit1->setText(EditedChannel);
+        idField->setMaxLength(std::max(110, int(EditedChannel.size())));
+        idField->setText(EditedChannel);
         if (!EditedChannel.isEmpty()) {
-            Edit2->setText(
+            descriptionField->setText(
                 favorites_.ReadString(EditedChannel, QStringLiteral("Description"), QString()));
-            ComboBox2->setEditText(
+            categoryChoice->setEditText(
                 favorites_.ReadString(EditedChannel, QStringLiteral("Category"), QString()));
         }
-        Label3->setEnabled(false);
-        Edit3->setEnabled(false);
+        addressLabel->setEnabled(false);
+        addressField->setEnabled(false);
     }
     LoadLanguage(this, QStringLiteral("AddChannelWindow"), state_.CurrentLanguage);
     // The language files carry the label's first line only; the example
     // goes under it, in the language shown.
-    Label3->setText(Label3->text().section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') +
-                    Translate(QStringLiteral("e.g.")) + QLatin1Char(' ') + justinSiteBase_ +
-                    QStringLiteral("/vexo_channel"));
-    Edit3->setToolTip(Translate(QStringLiteral("The URL should have the folowing format:")) +
-                      QLatin1Char(' ') + justinSiteBase_ + QStringLiteral("/channel_name"));
+    addressLabel->setText(addressLabel->text().section(QLatin1Char('\n'), 0, 0) +
+                          QLatin1Char('\n') + Translate(QStringLiteral("e.g.")) + QLatin1Char(' ') +
+                          justinSiteBase_ + QStringLiteral("/vexo_channel"));
+    addressField->setToolTip(Translate(QStringLiteral("The URL should have the folowing format:")) +
+                             QLatin1Char(' ') + justinSiteBase_ + QStringLiteral("/channel_name"));
     // The category's text field is announced by its label too.
-    QString category = Label5->text();
-    ComboBox2->lineEdit()->setAccessibleName(category.remove(QLatin1Char(':')).trimmed());
+    QString category = categoryLabel->text();
+    categoryChoice->lineEdit()->setAccessibleName(category.remove(QLatin1Char(':')).trimmed());
     setFixedSize(sizeHint().expandedTo(QSize(494, 169)));
 }
 
-void TVexo_AddChannel::OKButClick() {
-    const ChannelAddress address = ChannelNameFromAddress(Edit3->text(), justinDomain_);
+void TVexo_AddChannel::add() {
+    const ChannelAddress address = ChannelNameFromAddress(addressField->text(), justinDomain_);
     if (address.verdict == ChannelAddress::Verdict::NotAnAddress) {
         message_(Translate(
             QStringLiteral("Please verify that the Justin.tv channel URL is correctly entered.")));
         return;
     }
-    if (Edit2->text().trimmed().isEmpty()) {
+    if (descriptionField->text().trimmed().isEmpty()) {
         message_(
             Translate(QStringLiteral("Please enter a description for this Justin.tv channel.")));
         return;
@@ -190,34 +190,35 @@ void TVexo_AddChannel::OKButClick() {
     }
     // One save for the whole entry; a refused save raises "Unable to write
     // to ...: <reason>" to the application, and nothing of it is kept.
-    favorites_.Change(
-        {TKorvelIniChange::Write(address.name, QStringLiteral("Description"), Edit2->text()),
-         TKorvelIniChange::Write(address.name, QStringLiteral("Category"),
-                                 ComboBox2->currentText())});
+    favorites_.Change({TKorvelIniChange::Write(address.name, QStringLiteral("Description"),
+                                               descriptionField->text()),
+                       TKorvelIniChange::Write(address.name, QStringLiteral("Category"),
+                                               categoryChoice->currentText())});
     emit channelAdded(address.name);
     close();
 }
 
-void TVexo_AddChannel::SpeedButton2Click() {
-    if (Edit1->text().trimmed().isEmpty()) {
+void TVexo_AddChannel::saveChanges() {
+    if (idField->text().trimmed().isEmpty()) {
         message_(Translate(QStringLiteral("Please enter a Channel ID.")));
         return;
     }
-    const QString section = Edit1->text();
+    const QString section = idField->text();
     // The old entry goes and the new one comes in one save: a refused save
     // leaves the favorite as it was, never erased without its new form.
     QList<TKorvelIniChange> changes;
     // An empty name would erase the section used last.
     if (!EditedChannel.isEmpty())
         changes << TKorvelIniChange::Erase(EditedChannel);
-    changes << TKorvelIniChange::Write(section, QStringLiteral("Description"), Edit2->text())
+    changes << TKorvelIniChange::Write(section, QStringLiteral("Description"),
+                                       descriptionField->text())
             << TKorvelIniChange::Write(section, QStringLiteral("Category"),
-                                       ComboBox2->currentText());
+                                       categoryChoice->currentText());
     favorites_.Change(changes);
     emit channelEdited();
     close();
 }
 
-void TVexo_AddChannel::SpeedButton1Click() {
+void TVexo_AddChannel::cancel() {
     close();
 }

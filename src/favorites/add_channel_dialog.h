@@ -35,25 +35,25 @@ public:
     static QString EditedChannel;
 
     void FormShow();
-    void OKButClick();
-    void SpeedButton2Click();
-    void SpeedButton1Click();
+    void add();
+    void saveChanges();
+    void cancel();
 
     // How messages are shown; a message box unless replaced.
     void setMessage(std::function<void(const QString &)> message) { message_ = std::move(message); }
 
-    QLabel *Label2 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLabel *Label6 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QLabel *Label5 = nullptr;
-    QComboBox *ComboBox2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLineEdit *Edit3 = nullptr;
-    QPushButton *OKBut = nullptr;
-    QPushButton *SpeedButton2 = nullptr;
-    QPushButton *SpeedButton1 = nullptr;
-    QFrame *Bevel1 = nullptr;
+    QLabel *idLabel = nullptr;
+    QLineEdit *idField = nullptr;
+    QLabel *descriptionLabel = nullptr;
+    QLineEdit *descriptionField = nullptr;
+    QLabel *categoryLabel = nullptr;
+    QComboBox *categoryChoice = nullptr;
+    QLabel *addressLabel = nullptr;
+    QLineEdit *addressField = nullptr;
+    QPushButton *addButton = nullptr;
+    QPushButton *saveButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QFrame *fieldsFrame = nullptr;
 
 signals:
     // A channel was written in add mode: the favorites view is to be shown

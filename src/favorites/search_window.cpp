@@ -64,78 +64,78 @@ Tsearch_form::Tsearch_form(TKorvel_IniCtrl &favorites, const MainState &state,
         c->setObjectName(name);
         components_.append(c);
     };
-    Label1 = new QLabel(QStringLiteral("Search Justin.tv :"), this);
-    keep(Label1, QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(this);
-    keep(Edit1, QStringLiteral("Edit1"));
-    Label1->setBuddy(Edit1);
-    searchbutton = new QPushButton(QStringLiteral("Search"), this);
-    keep(searchbutton, QStringLiteral("searchbutton"));
-    searchbutton->setAutoDefault(false);
+    searchLabel = new QLabel(QStringLiteral("Search Justin.tv :"), this);
+    keep(searchLabel, QStringLiteral("Label1"));
+    searchText = new QLineEdit(this);
+    keep(searchText, QStringLiteral("Edit1"));
+    searchLabel->setBuddy(searchText);
+    searchButton = new QPushButton(QStringLiteral("Search"), this);
+    keep(searchButton, QStringLiteral("searchbutton"));
+    searchButton->setAutoDefault(false);
 
-    searchgrid = new QTableWidget(this);
-    keep(searchgrid, QStringLiteral("searchgrid"));
-    searchgrid->setColumnCount(kColumns);
-    searchgrid->setHorizontalHeaderLabels({QString(), QString(), QString(), QString(), QString()});
-    searchgrid->verticalHeader()->hide();
-    searchgrid->verticalHeader()->setDefaultSectionSize(20);
-    searchgrid->verticalHeader()->setMinimumSectionSize(20);
-    searchgrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    searchgrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    searchgrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    searchgrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    searchgrid->horizontalHeader()->setSectionsClickable(true);
-    searchgrid->horizontalHeader()->setHighlightSections(false);
+    resultGrid = new QTableWidget(this);
+    keep(resultGrid, QStringLiteral("searchgrid"));
+    resultGrid->setColumnCount(kColumns);
+    resultGrid->setHorizontalHeaderLabels({QString(), QString(), QString(), QString(), QString()});
+    resultGrid->verticalHeader()->hide();
+    resultGrid->verticalHeader()->setDefaultSectionSize(20);
+    resultGrid->verticalHeader()->setMinimumSectionSize(20);
+    resultGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    resultGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    resultGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    resultGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    resultGrid->horizontalHeader()->setSectionsClickable(true);
+    resultGrid->horizontalHeader()->setHighlightSections(false);
     // The header's arrow says the order: a click on a new column sorts it
     // ascending, a second click on the same one reverses it.
-    searchgrid->horizontalHeader()->setSortIndicatorShown(true);
-    searchgrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    connect(searchgrid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
-            [this](int column) { searchgridFixedColClick(column); });
+    resultGrid->horizontalHeader()->setSortIndicatorShown(true);
+    resultGrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(resultGrid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int column) { sortByColumnClick(column); });
     for (int c = 0; c < kColumns; ++c)
-        searchgrid->setColumnWidth(c, kColumnWidths[c]);
-    searchgrid->setColumnHidden(4, true);
-    searchgrid->setWordWrap(false);
+        resultGrid->setColumnWidth(c, kColumnWidths[c]);
+    resultGrid->setColumnHidden(4, true);
+    resultGrid->setWordWrap(false);
 
-    Panel1 = new QLabel(this);
-    keep(Panel1, QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->setFrameShadow(QFrame::Sunken);
-    Panel1->setTextFormat(Qt::PlainText);
+    statusLine = new QLabel(this);
+    keep(statusLine, QStringLiteral("Panel1"));
+    statusLine->setFrameShape(QFrame::Panel);
+    statusLine->setFrameShadow(QFrame::Sunken);
+    statusLine->setTextFormat(Qt::PlainText);
 
-    PopupMenu3 = new QMenu(this);
-    keep(PopupMenu3, QStringLiteral("PopupMenu3"));
-    MenuItem1 = PopupMenu3->addAction(QStringLiteral("Play"));
-    keep(MenuItem1, QStringLiteral("MenuItem1"));
-    MenuItem2 = PopupMenu3->addAction(QStringLiteral("Stop"));
-    keep(MenuItem2, QStringLiteral("MenuItem2"));
-    QAction *separator = PopupMenu3->addSeparator();
+    resultMenu = new QMenu(this);
+    keep(resultMenu, QStringLiteral("PopupMenu3"));
+    playEntry = resultMenu->addAction(QStringLiteral("Play"));
+    keep(playEntry, QStringLiteral("MenuItem1"));
+    stopEntry = resultMenu->addAction(QStringLiteral("Stop"));
+    keep(stopEntry, QStringLiteral("MenuItem2"));
+    QAction *separator = resultMenu->addSeparator();
     keep(separator, QStringLiteral("N1"));
-    AddtoFavorites1 = PopupMenu3->addAction(QStringLiteral("Add to Favorites"));
-    keep(AddtoFavorites1, QStringLiteral("AddtoFavorites1"));
+    addToFavoritesEntry = resultMenu->addAction(QStringLiteral("Add to Favorites"));
+    keep(addToFavoritesEntry, QStringLiteral("AddtoFavorites1"));
 
     auto *top = new QHBoxLayout;
-    top->addWidget(Label1);
-    top->addWidget(Edit1, 1);
-    top->addWidget(searchbutton);
+    top->addWidget(searchLabel);
+    top->addWidget(searchText, 1);
+    top->addWidget(searchButton);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
     outer->setSpacing(4);
     outer->addLayout(top);
-    outer->addWidget(searchgrid, 1);
-    outer->addWidget(Panel1);
+    outer->addWidget(resultGrid, 1);
+    outer->addWidget(statusLine);
 
     resetGrid(1);
 
-    connect(searchbutton, &QPushButton::clicked, this, &Tsearch_form::searchbuttonClick);
-    connect(searchgrid, &QTableWidget::cellDoubleClicked, this, &Tsearch_form::MenuItem1Click);
-    searchgrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(searchgrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        PopupMenu3->popup(searchgrid->viewport()->mapToGlobal(pos));
+    connect(searchButton, &QPushButton::clicked, this, &Tsearch_form::search);
+    connect(resultGrid, &QTableWidget::cellDoubleClicked, this, &Tsearch_form::playSelected);
+    resultGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(resultGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        resultMenu->popup(resultGrid->viewport()->mapToGlobal(pos));
     });
-    connect(MenuItem1, &QAction::triggered, this, &Tsearch_form::MenuItem1Click);
-    connect(MenuItem2, &QAction::triggered, this, &Tsearch_form::stopRequested);
-    connect(AddtoFavorites1, &QAction::triggered, this, &Tsearch_form::AddtoFavorites1Click);
+    connect(playEntry, &QAction::triggered, this, &Tsearch_form::playSelected);
+    connect(stopEntry, &QAction::triggered, this, &Tsearch_form::stopRequested);
+    connect(addToFavoritesEntry, &QAction::triggered, this, &Tsearch_form::addSelectedToFavorites);
 
     // The window sees every key before its controls do.
     // (Not the grid's menu: Escape there closes the menu only.)
@@ -143,7 +143,7 @@ Tsearch_form::Tsearch_form(TKorvel_IniCtrl &favorites, const MainState &state,
         if (!qobject_cast<QMenu *>(w))
             w->installEventFilter(this);
 
-    Edit1->setFocus();
+    searchText->setFocus();
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -152,18 +152,18 @@ void Tsearch_form::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         FormShow();
-        Edit1->setFocus();
+        searchText->setFocus();
     }
 }
 
 bool Tsearch_form::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (FormKeyPress(key))
+        if (windowKey(key))
             return true;
-        if (watched == Edit1 && Edit1KeyPress(key))
+        if (watched == searchText && searchTextKey(key))
             return true;
-        if ((watched == searchgrid || watched == searchgrid->viewport()) && searchgridKeyDown(key))
+        if ((watched == resultGrid || watched == resultGrid->viewport()) && gridKey(key))
             return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -173,44 +173,44 @@ void Tsearch_form::FormShow() {
     LoadLanguage(this, QStringLiteral("SearchWindow"), state_.CurrentLanguage);
     setWindowTitle(QStringLiteral("Tamsel Vexo Player - ") +
                    Translate(QStringLiteral("Search channels...")));
-    searchgrid->setHorizontalHeaderLabels(
+    resultGrid->setHorizontalHeaderLabels(
         {Translate(QStringLiteral("Channel Name")), Translate(QStringLiteral("Broadcaster")),
          Translate(QStringLiteral("Category")), Translate(QStringLiteral("Language")), QString()});
     for (int c = 0; c < kColumns; ++c)
-        searchgrid->horizontalHeaderItem(c)->setData(Qt::InitialSortOrderRole, Qt::AscendingOrder);
+        resultGrid->horizontalHeaderItem(c)->setData(Qt::InitialSortOrderRole, Qt::AscendingOrder);
     fitColumns();
-    IdHTTP1.setNoCacheHeaders();
-    IdHTTP1.setUserAgent(QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"));
-    IdHTTP1.setReadTimeout(10000);
-    IdHTTP1.setTransferDeadline(30000);
+    http.setNoCacheHeaders();
+    http.setUserAgent(QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"));
+    http.setReadTimeout(10000);
+    http.setTransferDeadline(30000);
 }
 
-bool Tsearch_form::Edit1KeyPress(int key) {
+bool Tsearch_form::searchTextKey(int key) {
     if (!isEnter(key))
         return false;
-    searchbuttonClick();
+    search();
     return true;
 }
 
-bool Tsearch_form::FormKeyPress(int key) {
+bool Tsearch_form::windowKey(int key) {
     if (key != Qt::Key_Escape)
         return false;
     close();
     return true;
 }
 
-bool Tsearch_form::searchgridKeyDown(int key) {
+bool Tsearch_form::gridKey(int key) {
     // Before any row is chosen, Down chooses the first (the grid's own Down
     // would go from the cell it put its cursor on to the second).
-    if (key == Qt::Key_Down && searchgrid->rowCount() > 0 &&
-        !searchgrid->selectionModel()->hasSelection()) {
-        searchgrid->setCurrentCell(0, 0);
-        searchgrid->selectRow(0);
+    if (key == Qt::Key_Down && resultGrid->rowCount() > 0 &&
+        !resultGrid->selectionModel()->hasSelection()) {
+        resultGrid->setCurrentCell(0, 0);
+        resultGrid->selectRow(0);
         return true;
     }
     if (!isEnter(key))
         return false;
-    MenuItem1Click();
+    playSelected();
     return true;
 }
 
@@ -218,77 +218,77 @@ void Tsearch_form::fitColumns() {
     // Each column at least as wide as designed, and as its header and its
     // cells need; only the title gives way (elided, with a tooltip).
     for (int c = 1; c < kColumns - 1; ++c) {
-        searchgrid->resizeColumnToContents(c);
-        searchgrid->setColumnWidth(c, std::max(kColumnWidths[c], searchgrid->columnWidth(c)));
+        resultGrid->resizeColumnToContents(c);
+        resultGrid->setColumnWidth(c, std::max(kColumnWidths[c], resultGrid->columnWidth(c)));
     }
-    const int header = searchgrid->horizontalHeader()->sectionSizeHint(0);
-    searchgrid->setColumnWidth(0, std::max(kColumnWidths[0], header));
+    const int header = resultGrid->horizontalHeader()->sectionSizeHint(0);
+    resultGrid->setColumnWidth(0, std::max(kColumnWidths[0], header));
 }
 
 void Tsearch_form::resetGrid(int dataRows) {
     // New rows come in the reply's order: no column's arrow holds for them.
     {
-        const QSignalBlocker quiet(searchgrid->horizontalHeader());
-        searchgrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        const QSignalBlocker quiet(resultGrid->horizontalHeader());
+        resultGrid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     }
-    searchgrid->clearContents();
-    searchgrid->setRowCount(dataRows);
+    resultGrid->clearContents();
+    resultGrid->setRowCount(dataRows);
     for (int r = 0; r < dataRows; ++r)
         for (int c = 0; c < kColumns; ++c) {
             auto *item = new QTableWidgetItem;
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            searchgrid->setItem(r, c, item);
+            resultGrid->setItem(r, c, item);
         }
 }
 
 QString Tsearch_form::cell(int row, int column) const {
-    const QTableWidgetItem *item = searchgrid->item(row, column);
+    const QTableWidgetItem *item = resultGrid->item(row, column);
     return item ? item->text() : QString();
 }
 
-void Tsearch_form::searchbuttonClick() {
-    if (Edit1->text().trimmed().isEmpty())
+void Tsearch_form::search() {
+    if (searchText->text().trimmed().isEmpty())
         return;
     // A second search while one is on its way would pull the results out
     // from under the first.
-    if (!searchbutton->isEnabled())
+    if (!searchButton->isEnabled())
         return;
-    searchbutton->setEnabled(false);
+    searchButton->setEnabled(false);
     resetGrid(1);
-    const bool ok = RunSearch(Edit1->text());
-    searchbutton->setEnabled(true);
+    const bool ok = RunSearch(searchText->text());
+    searchButton->setEnabled(true);
 
-    if (!SearchResults.isEmpty()) {
+    if (!results.isEmpty()) {
         // The grid counts rows in int; one reply never holds anywhere near that many.
-        resetGrid(static_cast<int>(SearchResults.size()));
-        for (int r = 0; r < SearchResults.size(); ++r) {
-            const JustinChannel &c = SearchResults.at(r);
+        resetGrid(static_cast<int>(results.size()));
+        for (int r = 0; r < results.size(); ++r) {
+            const JustinChannel &c = results.at(r);
             const QString cells[kColumns] = {c.Title(), c.Name(), c.Category(), c.Language(),
                                              QString::number(r + 1)};
             for (int col = 0; col < kColumns; ++col)
-                searchgrid->item(r, col)->setText(cells[col]);
+                resultGrid->item(r, col)->setText(cells[col]);
             // A title longer than its column shows elided; the whole of it
             // is a hover away.
-            searchgrid->item(r, 0)->setToolTip(c.Title());
+            resultGrid->item(r, 0)->setToolTip(c.Title());
         }
     }
     fitColumns();
-    if (SearchResults.size() > 1)
-        searchgrid->setFocus();
+    if (results.size() > 1)
+        resultGrid->setFocus();
 
     QString status =
-        SearchResults.isEmpty()
+        results.isEmpty()
             ? Translate(QStringLiteral("No channel was found with the specified name."))
-            : QString::number(SearchResults.size()) + QLatin1Char(' ') +
+            : QString::number(results.size()) + QLatin1Char(' ') +
                   Translate(QStringLiteral("channels have been found."));
     // A failed search shows the earlier results again; the status line must
     // not pass them off as the answer to this one.
     if (!ok)
-        status = SearchResults.isEmpty()
+        status = results.isEmpty()
                      ? Translate(QStringLiteral("The search failed."))
                      : Translate(QStringLiteral(
                            "The search failed; the results of the previous search are shown."));
-    Panel1->setText(status);
+    statusLine->setText(status);
 }
 
 bool Tsearch_form::RunSearch(const QString &text) {
@@ -304,7 +304,7 @@ bool Tsearch_form::RunSearch(const QString &text) {
     if (created) {
         const QString url = SearchAddress(addresses_.JustinApiBase(), text);
         ApplySearchProxy();
-        fetched = FetchUrl(IdHTTP1, url, FetchToFile{path});
+        fetched = FetchUrl(http, url, FetchToFile{path});
     }
     if (!fetched) {
         WriteLog(QStringLiteral("Err - Download file error."));
@@ -325,27 +325,27 @@ bool Tsearch_form::RunSearch(const QString &text) {
     if (!reply.parsed)
         return false;
     FreeSearchResults();
-    SearchResults = reply.results;
+    results = reply.results;
     return true;
 }
 
 void Tsearch_form::FreeSearchResults() {
-    SearchResults.clear();
+    results.clear();
 }
 
 void Tsearch_form::ApplySearchProxy() {
-    ApplySystemProxy(IdHTTP1);
+    ApplySystemProxy(http);
 }
 
-void Tsearch_form::searchgridFixedColClick(int column) {
-    SortGridByColumn(column, searchgrid->horizontalHeader()->sortIndicatorOrder());
+void Tsearch_form::sortByColumnClick(int column) {
+    SortGridByColumn(column, resultGrid->horizontalHeader()->sortIndicatorOrder());
 }
 
 void Tsearch_form::SortGridByColumn(int column, Qt::SortOrder order) {
     if (column < 0 || column >= kColumns)
         return;
     QList<SearchRow> rows;
-    for (int r = 0; r < searchgrid->rowCount(); ++r) {
+    for (int r = 0; r < resultGrid->rowCount(); ++r) {
         SearchRow row;
         for (int c = 0; c < kColumns; ++c)
             row << cell(r, c);
@@ -363,28 +363,28 @@ void Tsearch_form::SortGridByColumn(int column, Qt::SortOrder order) {
         std::reverse(rows.begin(), rows.end());
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < kColumns; ++c)
-            searchgrid->item(r, c)->setText(rows.at(r).at(c));
+            resultGrid->item(r, c)->setText(rows.at(r).at(c));
 }
 
 int Tsearch_form::selectedResult() const {
-    const int row = searchgrid->currentRow();
+    const int row = resultGrid->currentRow();
     if (row < 0)
         return -1;
     bool ok = false;
     const int number = cell(row, 4).toInt(&ok);
-    if (!ok || number < 1 || number > SearchResults.size())
+    if (!ok || number < 1 || number > results.size())
         return -1;
     return row;
 }
 
-void Tsearch_form::MenuItem1Click() {
+void Tsearch_form::playSelected() {
     const int row = selectedResult();
     if (row < 0)
         return;
     emit playRequested(cell(row, 1), cell(row, 0));
 }
 
-void Tsearch_form::AddtoFavorites1Click() {
+void Tsearch_form::addSelectedToFavorites() {
     const int row = selectedResult();
     if (row < 0)
         return;

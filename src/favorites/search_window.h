@@ -29,16 +29,16 @@ public:
     const QList<QObject *> &components() const override { return components_; }
 
     void FormShow();
-    void searchbuttonClick();
+    void search();
     // Each returns true when it consumed the key.
-    bool Edit1KeyPress(int key);
-    bool FormKeyPress(int key);
-    bool searchgridKeyDown(int key);
-    void searchgridFixedColClick(int column);
-    void MenuItem1Click();
-    void AddtoFavorites1Click();
+    bool searchTextKey(int key);
+    bool windowKey(int key);
+    bool gridKey(int key);
+    void sortByColumnClick(int column);
+    void playSelected();
+    void addSelectedToFavorites();
 
-    // Downloads and parses into SearchResults; false when the search failed
+    // Downloads and parses into `results`; false when the search failed
     // and the previous results stayed.
     bool RunSearch(const QString &text);
     void FreeSearchResults();
@@ -46,19 +46,19 @@ public:
     void SortGridByColumn(int column, Qt::SortOrder order = Qt::AscendingOrder);
 
     // The results of the last successful search, in the reply's order.
-    JustinChannels SearchResults;
+    JustinChannels results;
     // The window's HTTP client.
-    VexoHttpClient IdHTTP1 = VexoHttpClient::searchIdHTTP1();
+    VexoHttpClient http = VexoHttpClient::searchIdHTTP1();
 
-    QLabel *Label1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *searchbutton = nullptr;
-    QTableWidget *searchgrid = nullptr;
-    QLabel *Panel1 = nullptr;
-    QMenu *PopupMenu3 = nullptr;
-    QAction *MenuItem1 = nullptr;
-    QAction *MenuItem2 = nullptr;
-    QAction *AddtoFavorites1 = nullptr;
+    QLabel *searchLabel = nullptr;
+    QLineEdit *searchText = nullptr;
+    QPushButton *searchButton = nullptr;
+    QTableWidget *resultGrid = nullptr;
+    QLabel *statusLine = nullptr;
+    QMenu *resultMenu = nullptr;
+    QAction *playEntry = nullptr;
+    QAction *stopEntry = nullptr;
+    QAction *addToFavoritesEntry = nullptr;
 
     // How messages are shown; a message box unless replaced.
     void setMessage(std::function<void(const QString &)> message) { message_ = std::move(message); }

@@ -84,7 +84,6 @@ TVexo_Main::~TVexo_Main() {
     // The icon lets go of its menu before the menu goes.
     tray_->CoolTrayIcon1->setContextMenu(nullptr);
     tray_->CoolTrayIcon1->hide();
-    FormDestroy();
     RemoveTranslationSource(&Lang_ini);
 }
 
@@ -223,13 +222,6 @@ void TVexo_Main::tellUnsaved(const QString &settingsFailure) {
         parts << Translate(QStringLiteral("The window's size and place could not be saved.")) +
                      QLatin1Char('\n') + placementFailure;
     VexoApplication::presentError(parts.join(QStringLiteral("\n\n")));
-}
-
-void TVexo_Main::FormDestroy() {
-    if (destroyed_)
-        return;
-    destroyed_ = true;
-    // Nothing to restore: no floating-point control word was changed.
 }
 
 // ---------------------------------------------------------------- settings

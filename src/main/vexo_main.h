@@ -59,7 +59,6 @@ public:
     // Closes as a signal, the session or a remote command asks: what can't
     // be saved is logged, and no message waits for someone to read it.
     void closeQuietly();
-    void FormDestroy();
     void Timer_playTimer();
 
     // ---- Justin.tv list
@@ -193,5 +192,4 @@ private:
     // The stored favorites view could not be entered (nothing has switched
     // the view since): the stored value is kept as it was read.
     bool favoritesViewNotRestored_ = false;
-    bool destroyed_ = false;
 };

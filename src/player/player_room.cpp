@@ -370,7 +370,6 @@ bool PlayerRoom::moveWindowByDrag() {
         grabber->releaseMouse();
     if (QWindow *handle = w->windowHandle())
         handle->startSystemMove();
-    emit windowMoveRequested();
     return true;
 }
 

@@ -73,7 +73,6 @@ signals:
     // clean-up of the view page starts, or has nothing left to clean.
     void veetleViewPageLoaded();
     void pageFailed();
-    void windowMoveRequested();
     void nowPlaying(const QString &title, const QString &broadcaster);
     void playbackStopped(); // Stop, or the channel's page failed
 

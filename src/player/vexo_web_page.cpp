@@ -262,13 +262,6 @@ void RegisterApplicationSchemes() {
     }
 }
 
-bool IsApplicationScheme(const QString &scheme) {
-    for (const char *name : kSchemes)
-        if (scheme == QLatin1String(name))
-            return true;
-    return false;
-}
-
 void PrepareWebEngine() {
     RegisterApplicationSchemes();
 }

@@ -140,7 +140,6 @@ private:
 // known before the application object exists; PrepareWebEngine registers
 // them through RegisterApplicationSchemes.
 void RegisterApplicationSchemes();
-bool IsApplicationScheme(const QString &scheme);
 
 // Everything the web engine must know before the application object exists,
 // called first thing in main (and in the tests' main): the schemes above.

@@ -47,15 +47,15 @@ TAboutBox::TAboutBox(const AddressTable &addresses, QWidget *parent) : QDialog(p
     setFixedSize(324, 324);
     setWindowIcon(VexoAppIcon());
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("PageControl1"));
 
-    About1 = new QTextBrowser;
-    About1->setObjectName(QStringLiteral("About1"));
-    About1->setOpenExternalLinks(true);
+    aboutText = new QTextBrowser;
+    aboutText->setObjectName(QStringLiteral("About1"));
+    aboutText->setOpenExternalLinks(true);
     const QString home = addresses.ProductHomeUrl().toHtmlEscaped();
     const QString forum = addresses.ForumUrl().toHtmlEscaped();
-    About1->setHtml(
+    aboutText->setHtml(
         QStringLiteral("<h3>Tamsel Vexo Player</h3><p>Version " VEXO_VERSION "</p>"
                        "<p>%4</p>"
                        "<p><a href=\"%1\">%5</a> &middot; <a href=\"%2\">%6</a></p>"
@@ -69,23 +69,23 @@ TAboutBox::TAboutBox(const AddressTable &addresses, QWidget *parent) : QDialog(p
                  Translate(QStringLiteral("Product home")).toHtmlEscaped(),
                  Translate(QStringLiteral("Forum")).toHtmlEscaped(),
                  Translate(QStringLiteral("Licences")).toHtmlEscaped()));
-    PageControl1->addTab(About1, Translate(QStringLiteral("About")));
+    pages->addTab(aboutText, Translate(QStringLiteral("About")));
 
-    Memo2 = new QPlainTextEdit;
-    Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->setReadOnly(true);
-    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Memo2->setPlainText(ReleaseNotes());
-    PageControl1->addTab(Memo2, Translate(QStringLiteral("Version History")));
+    history = new QPlainTextEdit;
+    history->setObjectName(QStringLiteral("Memo2"));
+    history->setReadOnly(true);
+    history->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    history->setPlainText(ReleaseNotes());
+    pages->addTab(history, Translate(QStringLiteral("Version History")));
 
-    SpeedButton2 = new QPushButton(Translate(QStringLiteral("&OK")), this);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    connect(SpeedButton2, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(Translate(QStringLiteral("&OK")), this);
+    okButton->setObjectName(QStringLiteral("SpeedButton2"));
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1, 1);
-    layout->addWidget(SpeedButton2, 0, Qt::AlignRight);
-    PageControl1->setCurrentIndex(0);
+    layout->addWidget(pages, 1);
+    layout->addWidget(okButton, 0, Qt::AlignRight);
+    pages->setCurrentIndex(0);
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -14,10 +14,10 @@ class TAboutBox : public QDialog {
 public:
     explicit TAboutBox(const AddressTable &addresses, QWidget *parent = nullptr);
 
-    QTabWidget *PageControl1 = nullptr;
-    QTextBrowser *About1 = nullptr;
-    QPlainTextEdit *Memo2 = nullptr;
-    QPushButton *SpeedButton2 = nullptr;
+    QTabWidget *pages = nullptr;
+    QTextBrowser *aboutText = nullptr;
+    QPlainTextEdit *history = nullptr;
+    QPushButton *okButton = nullptr;
 
     static QString ReleaseNotes();
 };

@@ -31,8 +31,5 @@ void EdgeSplitter::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void EdgeSplitter::mouseReleaseEvent(QMouseEvent *) {
-    if (dragging_) {
-        dragging_ = false;
-        emit positionChanged();
-    }
+    dragging_ = false;
 }

@@ -11,9 +11,6 @@ public:
 
     void setPanel(QWidget *panel, bool panelOnLeft, int minimumWidth);
 
-signals:
-    void positionChanged();
-
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -66,50 +66,52 @@ Tsettings_form::Tsettings_form(ConfigStore &config, MainState &state, QWidget *p
         grid->addWidget(c, row++, 1);
         return c;
     };
-    Label1 = label("Label1", "Interface Language :");
-    lang_combo = combo("lang_combo", Label1);
-    Label2 = label("Label2", "Interface Skin :");
-    ComboBox1 = combo("ComboBox1", Label2);
-    ComboBox1->addItem(QStringLiteral("No Skin"));
-    ComboBox1->addItems(SkinEngine::SkinNames());
-    Label3 = label("Label3", "Channels list load mode:");
-    ComboBox3 = combo("ComboBox3", Label3);
-    ComboBox3->addItems({QStringLiteral("Fastest, load first 50 channels"),
-                         QStringLiteral("Fast, load first 100 channels"),
-                         QStringLiteral("Normal, load first 200 channels"),
-                         QStringLiteral("Slow, load first 300 channels"),
-                         QStringLiteral("Slowest, load all channels")});
-    ComboBox3->setToolTip(QStringLiteral(
+    languageLabel = label("Label1", "Interface Language :");
+    languageChoice = combo("lang_combo", languageLabel);
+    skinLabel = label("Label2", "Interface Skin :");
+    skinChoice = combo("ComboBox1", skinLabel);
+    skinChoice->addItem(QStringLiteral("No Skin"));
+    skinChoice->addItems(SkinEngine::SkinNames());
+    loadModeLabel = label("Label3", "Channels list load mode:");
+    loadModeChoice = combo("ComboBox3", loadModeLabel);
+    loadModeChoice->addItems({QStringLiteral("Fastest, load first 50 channels"),
+                              QStringLiteral("Fast, load first 100 channels"),
+                              QStringLiteral("Normal, load first 200 channels"),
+                              QStringLiteral("Slow, load first 300 channels"),
+                              QStringLiteral("Slowest, load all channels")});
+    loadModeChoice->setToolTip(QStringLiteral(
         "The channel list load speed is affected by the number of channels that are loaded."));
-    Label4 = label("Label4", "Display Channels List : ");
-    ComboBox2 = combo("ComboBox2", Label4);
-    ComboBox2->addItems({QStringLiteral("On the right side"), QStringLiteral("On the left side")});
-    CheckBox1 = new QCheckBox(QStringLiteral("Tamsel Vexo Player window always on top"), this);
-    keep(CheckBox1, "CheckBox1");
-    CheckBox1->setLayoutDirection(Qt::RightToLeft); // the text left of the box
-    grid->addWidget(CheckBox1, row++, 0, 1, 2, Qt::AlignLeft);
-    CheckBox2 = new QCheckBox(QStringLiteral("Show the cover for the full six seconds"), this);
-    keep(CheckBox2, "CheckBox2");
-    CheckBox2->setLayoutDirection(Qt::RightToLeft);
-    grid->addWidget(CheckBox2, row++, 0, 1, 2, Qt::AlignLeft);
+    listSideLabel = label("Label4", "Display Channels List : ");
+    listSideChoice = combo("ComboBox2", listSideLabel);
+    listSideChoice->addItems(
+        {QStringLiteral("On the right side"), QStringLiteral("On the left side")});
+    alwaysOnTopBox = new QCheckBox(QStringLiteral("Tamsel Vexo Player window always on top"), this);
+    keep(alwaysOnTopBox, "CheckBox1");
+    alwaysOnTopBox->setLayoutDirection(Qt::RightToLeft); // the text left of the box
+    grid->addWidget(alwaysOnTopBox, row++, 0, 1, 2, Qt::AlignLeft);
+    fullCoverTimeBox =
+        new QCheckBox(QStringLiteral("Show the cover for the full six seconds"), this);
+    keep(fullCoverTimeBox, "CheckBox2");
+    fullCoverTimeBox->setLayoutDirection(Qt::RightToLeft);
+    grid->addWidget(fullCoverTimeBox, row++, 0, 1, 2, Qt::AlignLeft);
     grid->setRowStretch(row++, 1);
-    OKBut = new QPushButton(QStringLiteral("Close"), this);
-    keep(OKBut, "OKBut");
-    OKBut->setMinimumWidth(88);
-    grid->addWidget(OKBut, row, 1, Qt::AlignRight);
+    closeButton = new QPushButton(QStringLiteral("Close"), this);
+    keep(closeButton, "OKBut");
+    closeButton->setMinimumWidth(88);
+    grid->addWidget(closeButton, row, 1, Qt::AlignRight);
 
     // Only the user's choices count, not the dialog filling itself in.
-    connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this,
-            &Tsettings_form::ComboBox1Change);
-    connect(ComboBox2, QOverload<int>::of(&QComboBox::activated), this,
-            &Tsettings_form::ComboBox2Change);
-    connect(ComboBox3, QOverload<int>::of(&QComboBox::activated), this,
-            &Tsettings_form::ComboBox3Change);
-    connect(lang_combo, QOverload<int>::of(&QComboBox::activated), this,
-            &Tsettings_form::lang_comboChange);
-    connect(CheckBox1, &QCheckBox::clicked, this, &Tsettings_form::CheckBox1Click);
-    connect(CheckBox2, &QCheckBox::clicked, this, &Tsettings_form::CheckBox2Click);
-    connect(OKBut, &QPushButton::clicked, this, &Tsettings_form::OKButClick);
+    connect(skinChoice, QOverload<int>::of(&QComboBox::activated), this,
+            &Tsettings_form::chooseSkin);
+    connect(listSideChoice, QOverload<int>::of(&QComboBox::activated), this,
+            &Tsettings_form::chooseListSide);
+    connect(loadModeChoice, QOverload<int>::of(&QComboBox::activated), this,
+            &Tsettings_form::chooseLoadMode);
+    connect(languageChoice, QOverload<int>::of(&QComboBox::activated), this,
+            &Tsettings_form::chooseLanguage);
+    connect(alwaysOnTopBox, &QCheckBox::clicked, this, &Tsettings_form::alwaysOnTopClicked);
+    connect(fullCoverTimeBox, &QCheckBox::clicked, this, &Tsettings_form::fullCoverTimeClicked);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -124,40 +126,41 @@ void Tsettings_form::showEvent(QShowEvent *event) {
 void Tsettings_form::translateTexts() {
     // The product's name stays as it is; what the dialog is, is said.
     setWindowTitle(QStringLiteral("Tamsel Vexo Player - ") + Translate(QStringLiteral("Settings")));
-    TranslateItems(ComboBox3);
-    TranslateItems(ComboBox2);
+    TranslateItems(loadModeChoice);
+    TranslateItems(listSideChoice);
     // "No Skin" is said; the skins' own names are names.
-    ComboBox1->setItemText(0, Translate(QStringLiteral("No Skin")));
-    ComboBox3->setToolTip(Translate(QStringLiteral(
+    skinChoice->setItemText(0, Translate(QStringLiteral("No Skin")));
+    loadModeChoice->setToolTip(Translate(QStringLiteral(
         "The channel list load speed is affected by the number of channels that are loaded.")));
     // Each language by its name in the language shown; the entry still
     // names its file.
-    for (int i = 0; i < lang_combo->count(); ++i)
-        lang_combo->setItemText(i, Translate(lang_combo->itemData(i).toString()));
+    for (int i = 0; i < languageChoice->count(); ++i)
+        languageChoice->setItemText(i, Translate(languageChoice->itemData(i).toString()));
 }
 
 QString Tsettings_form::chosenLanguage() const {
-    return lang_combo->currentIndex() < 0 ? QString() : lang_combo->currentData().toString();
+    return languageChoice->currentIndex() < 0 ? QString()
+                                              : languageChoice->currentData().toString();
 }
 
 void Tsettings_form::FormShow() {
     // With no skin stored the window wears Vista XP; the list says so.
-    ComboBox1->setCurrentIndex(config_.ReadInteger(ConfigKeys::UsedSkin, 4) + 1);
-    ComboBox2->setCurrentIndex(config_.ReadInteger(ConfigKeys::AlignChannelList, 0));
-    CheckBox1->setChecked(config_.ReadBoolean(ConfigKeys::AlwaysOnTop, false));
-    CheckBox2->setChecked(config_.ReadBoolean(ConfigKeys::ClassicCover, false));
-    ComboBox3->setCurrentIndex(config_.ReadInteger(ConfigKeys::ChannelLoadMode2, 1));
+    skinChoice->setCurrentIndex(config_.ReadInteger(ConfigKeys::UsedSkin, 4) + 1);
+    listSideChoice->setCurrentIndex(config_.ReadInteger(ConfigKeys::AlignChannelList, 0));
+    alwaysOnTopBox->setChecked(config_.ReadBoolean(ConfigKeys::AlwaysOnTop, false));
+    fullCoverTimeBox->setChecked(config_.ReadBoolean(ConfigKeys::ClassicCover, false));
+    loadModeChoice->setCurrentIndex(config_.ReadInteger(ConfigKeys::ChannelLoadMode2, 1));
 
-    lang_combo->clear();
+    languageChoice->clear();
     for (const QString &name :
          LanguageNamesInFolder(AppPaths::dataFile(QStringLiteral("Languages"))))
-        lang_combo->addItem(name, name);
+        languageChoice->addItem(name, name);
     const QString wanted =
         state_.CurrentLanguage.size() < 3 ? QStringLiteral("English") : state_.CurrentLanguage;
-    lang_combo->setCurrentIndex(-1);
-    for (int i = 0; i < lang_combo->count(); ++i)
-        if (lang_combo->itemData(i).toString().compare(wanted, Qt::CaseInsensitive) == 0) {
-            lang_combo->setCurrentIndex(i);
+    languageChoice->setCurrentIndex(-1);
+    for (int i = 0; i < languageChoice->count(); ++i)
+        if (languageChoice->itemData(i).toString().compare(wanted, Qt::CaseInsensitive) == 0) {
+            languageChoice->setCurrentIndex(i);
             break;
         }
     translateTexts();
@@ -169,8 +172,8 @@ void Tsettings_form::fitToContents() {
     setFixedSize(sizeHint().expandedTo(QSize(358, 238)));
 }
 
-void Tsettings_form::ComboBox1Change() {
-    const int index = ComboBox1->currentIndex();
+void Tsettings_form::chooseSkin() {
+    const int index = skinChoice->currentIndex();
     config_.WriteInteger(ConfigKeys::UsedSkin, index - 1);
     state_.SkinsEnabled = true;
     if (index == 0) {
@@ -182,17 +185,17 @@ void Tsettings_form::ComboBox1Change() {
     SkinEngine::instance().SetActive(true);
 }
 
-void Tsettings_form::ComboBox2Change() {
-    const int side = ComboBox2->currentIndex();
+void Tsettings_form::chooseListSide() {
+    const int side = listSideChoice->currentIndex();
     config_.WriteInteger(ConfigKeys::AlignChannelList, side);
     emit listSideChosen(side);
 }
 
-void Tsettings_form::ComboBox3Change() {
-    config_.WriteInteger(ConfigKeys::ChannelLoadMode2, ComboBox3->currentIndex());
+void Tsettings_form::chooseLoadMode() {
+    config_.WriteInteger(ConfigKeys::ChannelLoadMode2, loadModeChoice->currentIndex());
 }
 
-void Tsettings_form::lang_comboChange() {
+void Tsettings_form::chooseLanguage() {
     state_.CurrentLanguage = chosenLanguage();
     LoadLanguage(this, QStringLiteral("SettingsWindow"), state_.CurrentLanguage);
     translateTexts();
@@ -201,15 +204,11 @@ void Tsettings_form::lang_comboChange() {
     config_.WriteString(ConfigKeys::Language, state_.CurrentLanguage);
 }
 
-void Tsettings_form::CheckBox1Click() {
-    emit alwaysOnTopChecked(CheckBox1->isChecked());
-    config_.WriteBoolean(ConfigKeys::AlwaysOnTop, CheckBox1->isChecked());
+void Tsettings_form::alwaysOnTopClicked() {
+    emit alwaysOnTopChecked(alwaysOnTopBox->isChecked());
+    config_.WriteBoolean(ConfigKeys::AlwaysOnTop, alwaysOnTopBox->isChecked());
 }
 
-void Tsettings_form::CheckBox2Click() {
-    config_.WriteBoolean(ConfigKeys::ClassicCover, CheckBox2->isChecked());
-}
-
-void Tsettings_form::OKButClick() {
-    close();
+void Tsettings_form::fullCoverTimeClicked() {
+    config_.WriteBoolean(ConfigKeys::ClassicCover, fullCoverTimeBox->isChecked());
 }

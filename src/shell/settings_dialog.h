@@ -25,26 +25,25 @@ public:
     const QList<QObject *> &components() const override { return components_; }
 
     void FormShow();
-    void ComboBox1Change();
-    void ComboBox2Change();
-    void ComboBox3Change();
-    void lang_comboChange();
-    void CheckBox1Click();
-    void CheckBox2Click();
-    void OKButClick();
+    void chooseSkin();
+    void chooseListSide();
+    void chooseLoadMode();
+    void chooseLanguage();
+    void alwaysOnTopClicked();
+    void fullCoverTimeClicked();
 
-    QLabel *Label1 = nullptr;
-    QComboBox *lang_combo = nullptr;
-    QLabel *Label2 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QLabel *Label3 = nullptr;
-    QComboBox *ComboBox3 = nullptr;
-    QLabel *Label4 = nullptr;
-    QComboBox *ComboBox2 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
+    QLabel *languageLabel = nullptr;
+    QComboBox *languageChoice = nullptr;
+    QLabel *skinLabel = nullptr;
+    QComboBox *skinChoice = nullptr;
+    QLabel *loadModeLabel = nullptr;
+    QComboBox *loadModeChoice = nullptr;
+    QLabel *listSideLabel = nullptr;
+    QComboBox *listSideChoice = nullptr;
+    QCheckBox *alwaysOnTopBox = nullptr;
     // The cover stays its classic full time (read at every page load).
-    QCheckBox *CheckBox2 = nullptr;
-    QPushButton *OKBut = nullptr;
+    QCheckBox *fullCoverTimeBox = nullptr;
+    QPushButton *closeButton = nullptr;
 
 signals:
     void listSideChosen(int side);                // 0 right, 1 left

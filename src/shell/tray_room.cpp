@@ -101,7 +101,7 @@ void TrayRoom::windowMinimized() {
 
 void TrayRoom::showAbout() {
     TAboutBox box(addresses_, ui_.window);
-    box.PageControl1->setCurrentIndex(0);
+    box.pages->setCurrentIndex(0);
     if (dialogObserver_)
         dialogObserver_(&box);
     box.exec();

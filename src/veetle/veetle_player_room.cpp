@@ -153,6 +153,7 @@ void VeetlePlayerRoom::play(const QString &linkedId) {
         http_.setUserAgent(QStringLiteral("Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1)"));
         http_.setReadTimeout(5000);
         http_.setTransferDeadline(10000);
+        // No Referer of its own: the one the list download left on this shared client goes along.
         QString reply;
         const bool fetched = bool(FetchUrl(
             http_,

@@ -57,20 +57,21 @@ TEST(AddChannelDialog, TheDesignAsItOpensForAdding) {
     // At least the classic size; more where the captions need it.
     EXPECT_GE(d->width(), 494);
     EXPECT_GE(d->height(), 169);
-    EXPECT_FALSE(d->Edit1->isEnabled());
-    EXPECT_FALSE(d->Label2->isEnabled());
-    EXPECT_TRUE(d->Edit3->isEnabled());
-    EXPECT_TRUE(d->OKBut->isVisible());
-    EXPECT_FALSE(d->SpeedButton2->isVisible());
-    EXPECT_EQ(d->ComboBox2->count(), 17);
-    EXPECT_EQ(d->ComboBox2->currentText(), "Entertainment");
-    EXPECT_EQ(d->ComboBox2->itemText(16), "Other");
-    EXPECT_TRUE(d->ComboBox2->isEditable());
-    EXPECT_EQ(d->Edit1->maxLength(), 110);
-    EXPECT_EQ(d->Edit2->maxLength(), 250);
-    EXPECT_EQ(d->Edit3->maxLength(), 250);
-    EXPECT_EQ(d->Label3->text(), "Justin.tv Channel URL :\ne.g. http://www.justin.tv/vexo_channel");
-    EXPECT_EQ(d->Edit3->toolTip(),
+    EXPECT_FALSE(d->idField->isEnabled());
+    EXPECT_FALSE(d->idLabel->isEnabled());
+    EXPECT_TRUE(d->addressField->isEnabled());
+    EXPECT_TRUE(d->addButton->isVisible());
+    EXPECT_FALSE(d->saveButton->isVisible());
+    EXPECT_EQ(d->categoryChoice->count(), 17);
+    EXPECT_EQ(d->categoryChoice->currentText(), "Entertainment");
+    EXPECT_EQ(d->categoryChoice->itemText(16), "Other");
+    EXPECT_TRUE(d->categoryChoice->isEditable());
+    EXPECT_EQ(d->idField->maxLength(), 110);
+    EXPECT_EQ(d->descriptionField->maxLength(), 250);
+    EXPECT_EQ(d->addressField->maxLength(), 250);
+    EXPECT_EQ(d->addressLabel->text(),
+              "Justin.tv Channel URL :\ne.g. http://www.justin.tv/vexo_channel");
+    EXPECT_EQ(d->addressField->toolTip(),
               "The URL should have the folowing format: http://www.justin.tv/channel_name");
 }
 
@@ -97,10 +98,10 @@ TEST(AddChannelDialog, AddingChecksTheAddressAndTheDescription) {
         const QByteArray before = p.f.home.read("Favorites.vexo");
         DialogRun run;
         auto d = openDialog(p.w(), false, run);
-        d->Edit3->setText(QString::fromUtf8(c.address));
-        d->Edit2->setText(QString::fromUtf8(c.description));
-        d->ComboBox2->setEditText("My own category");
-        d->OKBut->click();
+        d->addressField->setText(QString::fromUtf8(c.address));
+        d->descriptionField->setText(QString::fromUtf8(c.description));
+        d->categoryChoice->setEditText("My own category");
+        d->addButton->click();
         if (c.message.isEmpty()) {
             EXPECT_TRUE(run.messages.isEmpty());
             EXPECT_EQ(run.added, 1);
@@ -130,11 +131,11 @@ TEST(AddChannelDialog, AnAddedChannelShowsInTheFavoritesViewAndReplacesItsNamesa
         // A message would mean the add was refused: fail, never block.
         d->setMessage([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
         QTimer::singleShot(0, d, [d, &w] {
-            d->Edit3->setText(w.addresses().JustinSiteBase() + "/somechannel");
-            d->Edit2->setText("New title");
-            d->ComboBox2->setCurrentIndex(3);
+            d->addressField->setText(w.addresses().JustinSiteBase() + "/somechannel");
+            d->descriptionField->setText("New title");
+            d->categoryChoice->setCurrentIndex(3);
             // Enter in a field is "Add channel".
-            QTest::keyClick(d->Edit2, Qt::Key_Return);
+            QTest::keyClick(d->descriptionField, Qt::Key_Return);
             // Its line is chosen and says it was added (a hover elsewhere
             // may say something else later).
             EXPECT_EQ(QToolTip::text(), "Added to your favorites.");
@@ -159,8 +160,8 @@ TEST(AddChannelDialog, AnAddedChannelShowsInTheFavoritesViewAndReplacesItsNamesa
         auto *d = qobject_cast<TVexo_AddChannel *>(dialog);
         d->setMessage([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
         QTimer::singleShot(0, d, [d] {
-            d->Edit3->setText("http://elsewhere/x");
-            d->SpeedButton1->click();
+            d->addressField->setText("http://elsewhere/x");
+            d->cancelButton->click();
         });
     });
     w.Addnewchannel2->trigger();
@@ -178,9 +179,9 @@ TEST(AddChannelDialog, EnterInAFieldPressesTheDialogsOwnButton) {
         SCOPED_TRACE(editing);
         DialogRun run;
         auto d = openDialog(w, editing, run);
-        d->Edit3->setText("http://www.justin.tv/two");
-        d->Edit2->setText("Changed");
-        QTest::keyClick(d->Edit2, Qt::Key_Return);
+        d->addressField->setText("http://www.justin.tv/two");
+        d->descriptionField->setText("Changed");
+        QTest::keyClick(d->descriptionField, Qt::Key_Return);
         EXPECT_EQ(run.added, editing ? 0 : 1);
         EXPECT_EQ(run.edited, editing ? 1 : 0);
         EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join(' ').toStdString();
@@ -201,27 +202,27 @@ TEST(AddChannelDialog, EditingRenamesMergesAndMovesTheSectionToTheEnd) {
     DialogRun run;
     auto d = openDialog(w, true, run);
     EXPECT_EQ(d->windowTitle(), "Tamsel Vexo Player - Editing channel");
-    EXPECT_TRUE(d->SpeedButton2->isVisible());
-    EXPECT_FALSE(d->OKBut->isVisible());
-    EXPECT_TRUE(d->Edit1->isEnabled());
-    EXPECT_FALSE(d->Edit3->isEnabled());
-    EXPECT_EQ(d->Edit1->text(), "one");
-    EXPECT_EQ(d->Edit2->text(), "One");
-    EXPECT_EQ(d->ComboBox2->currentText(), "Gaming");
+    EXPECT_TRUE(d->saveButton->isVisible());
+    EXPECT_FALSE(d->addButton->isVisible());
+    EXPECT_TRUE(d->idField->isEnabled());
+    EXPECT_FALSE(d->addressField->isEnabled());
+    EXPECT_EQ(d->idField->text(), "one");
+    EXPECT_EQ(d->descriptionField->text(), "One");
+    EXPECT_EQ(d->categoryChoice->currentText(), "Gaming");
     EXPECT_EQ(TVexo_AddChannel::EditedChannel, "one");
-    d->SpeedButton2->click();
+    d->saveButton->click();
     EXPECT_EQ(run.edited, 1);
     EXPECT_EQ(sections(w), (QStringList{"two", "three", "one"}));
 
     // A blank description is taken when editing; a blank name is not.
     w.chlist->setCurrentRow(1); // three
     d = openDialog(w, true, run);
-    d->Edit1->setText("  ");
-    d->SpeedButton2->click();
+    d->idField->setText("  ");
+    d->saveButton->click();
     EXPECT_EQ(run.messages, QStringList{"Please enter a Channel ID."});
-    d->Edit1->setText("renamed");
-    d->Edit2->setText("   ");
-    d->SpeedButton2->click();
+    d->idField->setText("renamed");
+    d->descriptionField->setText("   ");
+    d->saveButton->click();
     EXPECT_EQ(sections(w), (QStringList{"two", "one", "renamed"}));
 
     // Renaming onto another favorite merges the two.
@@ -229,8 +230,8 @@ TEST(AddChannelDialog, EditingRenamesMergesAndMovesTheSectionToTheEnd) {
     const int row = static_cast<int>(p.names().indexOf("two"));
     w.chlist->setCurrentRow(row);
     d = openDialog(w, true, run);
-    d->Edit1->setText("ONE");
-    d->SpeedButton2->click();
+    d->idField->setText("ONE");
+    d->saveButton->click();
     EXPECT_EQ(sections(w), (QStringList{"one", "renamed"}));
     EXPECT_EQ(w.fav_inifile.ReadString("one", "Description", ""), "Two");
     EXPECT_EQ(w.fav_inifile.ReadString("one", "Category", ""), "Music");
@@ -245,7 +246,7 @@ TEST(AddChannelDialog, EditIsOfferedOnlyForASelectedFavorite) {
         ++opened;
         auto *d = qobject_cast<TVexo_AddChannel *>(dialog);
         QTimer::singleShot(0, d, [d] {
-            EXPECT_EQ(d->Edit1->text(), "one");
+            EXPECT_EQ(d->idField->text(), "one");
             d->close();
         });
     });

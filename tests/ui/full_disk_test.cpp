@@ -112,11 +112,11 @@ TEST(FavoritesOnAFullDisk, AnEditThatCannotBeSavedKeepsTheFavoriteAsItWas) {
     TVexo_AddChannel dialog(w.fav_inifile, w.state(), 0, "justin.tv", "http://www.justin.tv", &w);
     dialog.EditMode = true;
     dialog.show();
-    ASSERT_EQ(dialog.Edit2->text(), "Chan");
-    ASSERT_EQ(dialog.ComboBox2->currentText(), "Gaming");
-    dialog.Edit2->setText("Chan, sixteen more");
+    ASSERT_EQ(dialog.descriptionField->text(), "Chan");
+    ASSERT_EQ(dialog.categoryChoice->currentText(), "Gaming");
+    dialog.descriptionField->setText("Chan, sixteen more");
     try {
-        dialog.SpeedButton2Click();
+        dialog.saveChanges();
         FAIL() << "the edit was saved on a full disk";
     } catch (const VexoError &e) {
         EXPECT_EQ(e.message(), "Unable to write to " + t.disk.file("Favorites.vexo") + kNoSpace);

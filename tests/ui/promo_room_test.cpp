@@ -284,10 +284,10 @@ TEST(TopChannels, ThePagesFixedTextsFollowTheChosenLanguage) {
     w.setSettingsDialogObserver([](QDialog *d) {
         auto *s = qobject_cast<Tsettings_form *>(d);
         QTimer::singleShot(0, d, [s] {
-            const int english = s->lang_combo->findData("English");
-            s->lang_combo->setCurrentIndex(english);
-            emit s->lang_combo->activated(english);
-            s->OKBut->click();
+            const int english = s->languageChoice->findData("English");
+            s->languageChoice->setCurrentIndex(english);
+            emit s->languageChoice->activated(english);
+            s->closeButton->click();
         });
     });
     w.MenuItem19->trigger();

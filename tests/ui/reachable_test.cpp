@@ -114,10 +114,10 @@ TEST(Reachable, WhatTheJustinPageHoldsComesForwardWhenAskedFor) {
         w.favorites().setDialogObserver([](QDialog *d) {
             QTimer::singleShot(0, d, [d] {
                 auto *s = qobject_cast<Tsearch_form *>(d);
-                s->Edit1->setText("found");
-                s->searchbuttonClick();
-                s->searchgrid->selectRow(0);
-                s->AddtoFavorites1Click();
+                s->searchText->setText("found");
+                s->search();
+                s->resultGrid->selectRow(0);
+                s->addSelectedToFavorites();
                 d->close();
             });
         });
@@ -221,15 +221,15 @@ TEST(Reachable, TheFirstDownInTheSearchGridChoosesTheFirstResult) {
     TVexo_Main &w = f.createAndShow();
     Tsearch_form s(w.fav_inifile, w.state(), w.addresses(), &w);
     s.show();
-    s.Edit1->setText("x");
-    s.searchbuttonClick();
-    ASSERT_EQ(s.searchgrid->rowCount(), 3);
-    EXPECT_FALSE(s.searchgrid->selectionModel()->hasSelection());
-    key(s.searchgrid, Qt::Key_Down);
-    EXPECT_EQ(s.searchgrid->currentRow(), 0);
-    EXPECT_TRUE(s.searchgrid->item(0, 0)->isSelected());
-    key(s.searchgrid, Qt::Key_Down);
-    EXPECT_EQ(s.searchgrid->currentRow(), 1);
+    s.searchText->setText("x");
+    s.search();
+    ASSERT_EQ(s.resultGrid->rowCount(), 3);
+    EXPECT_FALSE(s.resultGrid->selectionModel()->hasSelection());
+    key(s.resultGrid, Qt::Key_Down);
+    EXPECT_EQ(s.resultGrid->currentRow(), 0);
+    EXPECT_TRUE(s.resultGrid->item(0, 0)->isSelected());
+    key(s.resultGrid, Qt::Key_Down);
+    EXPECT_EQ(s.resultGrid->currentRow(), 1);
 }
 
 TEST(Reachable, ModalDialogsHaveNeitherMinimiseNorMaximise) {

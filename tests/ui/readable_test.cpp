@@ -233,8 +233,8 @@ TEST(Readable, EveryCaptionFitsAndEveryControlHasANameInEachLanguage) {
         w.favorites().setDialogObserver([&](QDialog *d) {
             QTimer::singleShot(0, d, [&, d] {
                 if (auto *s = qobject_cast<Tsearch_form *>(d)) {
-                    s->Edit1->setText("x");
-                    s->searchbuttonClick();
+                    s->searchText->setText("x");
+                    s->search();
                     walk.window(d, "search");
                 } else {
                     walk.window(d, qobject_cast<TVexo_AddChannel *>(d)->EditMode ? "edit channel"

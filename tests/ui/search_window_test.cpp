@@ -75,18 +75,18 @@ struct SearchFixture {
     ~SearchFixture() { s.reset(); }
     void answer(const QByteArray &xml) { api.reply(loopback::simple(200, "OK", xml)); }
     void search(const QString &text) {
-        s->Edit1->setText(text);
+        s->searchText->setText(text);
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(s->Edit1, &enter);
+        QCoreApplication::sendEvent(s->searchText, &enter);
     }
     QStringList column(int c) const {
         QStringList out;
-        for (int r = 0; r < s->searchgrid->rowCount(); ++r)
-            out << (s->searchgrid->item(r, c) ? s->searchgrid->item(r, c)->text() : QString());
+        for (int r = 0; r < s->resultGrid->rowCount(); ++r)
+            out << (s->resultGrid->item(r, c) ? s->resultGrid->item(r, c)->text() : QString());
         return out;
     }
     void clickHeader(int c) {
-        QHeaderView *h = s->searchgrid->horizontalHeader();
+        QHeaderView *h = s->resultGrid->horizontalHeader();
         const QPoint at(h->sectionViewportPosition(c) + 5, h->height() / 2);
         QMouseEvent press(QEvent::MouseButtonPress, at, h->viewport()->mapToGlobal(at),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -114,27 +114,27 @@ TEST(SearchWindow, TheWindowAsItOpens) {
     EXPECT_EQ(s.size(), QSize(687, 419));
     EXPECT_EQ(s.minimumSize(), QSize(300, 190));
     EXPECT_TRUE(s.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(s.focusWidget(), s.Edit1);
-    EXPECT_EQ(s.searchgrid->columnCount(), 5);
+    EXPECT_EQ(s.focusWidget(), s.searchText);
+    EXPECT_EQ(s.resultGrid->columnCount(), 5);
     const int widths[] = {297, 126, 109, 88};
     const char *headers[] = {"Channel Name", "Broadcaster", "Category", "Language"};
     // As designed, or as wide as the caption and its sort arrow need.
     for (int c = 0; c < 4; ++c) {
-        EXPECT_EQ(s.searchgrid->columnWidth(c),
-                  std::max(widths[c], s.searchgrid->horizontalHeader()->sectionSizeHint(c)));
-        EXPECT_EQ(s.searchgrid->horizontalHeaderItem(c)->text(), headers[c]);
+        EXPECT_EQ(s.resultGrid->columnWidth(c),
+                  std::max(widths[c], s.resultGrid->horizontalHeader()->sectionSizeHint(c)));
+        EXPECT_EQ(s.resultGrid->horizontalHeaderItem(c)->text(), headers[c]);
     }
-    EXPECT_TRUE(s.searchgrid->isColumnHidden(4));
-    EXPECT_EQ(s.searchgrid->rowCount(), 1);
-    EXPECT_EQ(s.searchgrid->verticalHeader()->defaultSectionSize(), 20);
-    EXPECT_EQ(s.searchgrid->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_EQ(s.searchgrid->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_EQ(s.IdHTTP1.userAgent(), "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)");
-    EXPECT_EQ(s.IdHTTP1.readTimeout(), 10000);
+    EXPECT_TRUE(s.resultGrid->isColumnHidden(4));
+    EXPECT_EQ(s.resultGrid->rowCount(), 1);
+    EXPECT_EQ(s.resultGrid->verticalHeader()->defaultSectionSize(), 20);
+    EXPECT_EQ(s.resultGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(s.resultGrid->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(s.http.userAgent(), "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)");
+    EXPECT_EQ(s.http.readTimeout(), 10000);
     // Escape anywhere closes it.
-    s.searchgrid->setFocus();
+    s.resultGrid->setFocus();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(s.searchgrid->viewport(), &escape);
+    QCoreApplication::sendEvent(s.resultGrid->viewport(), &escape);
     EXPECT_FALSE(s.isVisible());
 }
 
@@ -157,8 +157,8 @@ TEST(SearchWindow, ASearchAsksForTheTypedTextAndFillsTheGrid) {
     EXPECT_EQ(t.column(2), (QStringList{"Gaming", "Music", "Social"}));
     EXPECT_EQ(t.column(3), (QStringList{"German", "Portuguese", "English"}));
     EXPECT_EQ(t.column(4), (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(t.s->Panel1->text(), "3 channels have been found.");
-    EXPECT_EQ(t.s->focusWidget(), t.s->searchgrid);
+    EXPECT_EQ(t.s->statusLine->text(), "3 channels have been found.");
+    EXPECT_EQ(t.s->focusWidget(), t.s->resultGrid);
     EXPECT_FALSE(t.replyFileLeft());
     const QStringList log = t.p.logLines();
     const qsizetype start = log.indexOf("Inf - Download start");
@@ -180,8 +180,8 @@ TEST(SearchWindow, OneResultNoResultAndAFailedSearch) {
     SearchFixture t;
     t.answer(searchReply({kThree.first()}));
     t.search("alpha");
-    EXPECT_EQ(t.s->Panel1->text(), "1 channels have been found.");
-    EXPECT_EQ(t.s->focusWidget(), t.s->Edit1);
+    EXPECT_EQ(t.s->statusLine->text(), "1 channels have been found.");
+    EXPECT_EQ(t.s->focusWidget(), t.s->searchText);
 
     // Failures keep what was found and say so; the reply file goes. A reply
     // that is all there but one byte is no more XML than a page that never
@@ -199,8 +199,8 @@ TEST(SearchWindow, OneResultNoResultAndAFailedSearch) {
         ResetLogForNewRun();
         t.search("again");
         EXPECT_EQ(t.column(1), QStringList{"alpha"});
-        EXPECT_EQ(t.s->SearchResults.size(), 1);
-        EXPECT_EQ(t.s->Panel1->text(),
+        EXPECT_EQ(t.s->results.size(), 1);
+        EXPECT_EQ(t.s->statusLine->text(),
                   "The search failed; the results of the previous search are shown.");
         EXPECT_FALSE(t.replyFileLeft());
     }
@@ -212,13 +212,13 @@ TEST(SearchWindow, OneResultNoResultAndAFailedSearch) {
 
     t.answer(searchReply({}));
     t.search("nothing");
-    EXPECT_EQ(t.s->Panel1->text(), "No channel was found with the specified name.");
-    EXPECT_EQ(t.s->searchgrid->rowCount(), 1);
+    EXPECT_EQ(t.s->statusLine->text(), "No channel was found with the specified name.");
+    EXPECT_EQ(t.s->resultGrid->rowCount(), 1);
     EXPECT_EQ(t.column(1), QStringList{""});
     // Play and Add on the empty row do nothing.
-    t.s->searchgrid->setCurrentCell(0, 0);
-    t.s->MenuItem1Click();
-    t.s->AddtoFavorites1Click();
+    t.s->resultGrid->setCurrentCell(0, 0);
+    t.s->playSelected();
+    t.s->addSelectedToFavorites();
     EXPECT_TRUE(t.played.isEmpty());
     EXPECT_TRUE(t.p.f.home.read("Favorites.vexo").isEmpty());
 }
@@ -228,9 +228,9 @@ TEST(SearchWindow, AnUnreachableServiceIsADownloadError) {
     Tsearch_form s(p.w().fav_inifile, p.w().state(), p.w().addresses(), p.f.window.get());
     s.show();
     ResetLogForNewRun();
-    s.Edit1->setText("x");
-    s.searchbuttonClick();
-    EXPECT_EQ(s.Panel1->text(), "The search failed.");
+    s.searchText->setText("x");
+    s.search();
+    EXPECT_EQ(s.statusLine->text(), "The search failed.");
     const QStringList log = p.logLines();
     EXPECT_EQ(log.mid(log.indexOf("Inf - Download start")),
               (QStringList{"Inf - Download start", "Err - Download file error."}));
@@ -251,17 +251,17 @@ TEST(SearchWindow, HeaderClicksSortWholeRows) {
     t.search("x");
     auto rows = [&] {
         QStringList out;
-        for (int r = 0; r < t.s->searchgrid->rowCount(); ++r) {
+        for (int r = 0; r < t.s->resultGrid->rowCount(); ++r) {
             QStringList cells;
             for (int c = 0; c < 5; ++c)
-                cells << t.s->searchgrid->item(r, c)->text();
+                cells << t.s->resultGrid->item(r, c)->text();
             out << cells.join('|');
         }
         return out;
     };
     QStringList before = rows();
     before.sort();
-    QHeaderView *header = t.s->searchgrid->horizontalHeader();
+    QHeaderView *header = t.s->resultGrid->horizontalHeader();
     const auto arrow = [&] {
         return header->isSortIndicatorShown()
                    ? std::make_pair(header->sortIndicatorSection(), header->sortIndicatorOrder())
@@ -291,8 +291,8 @@ TEST(SearchWindow, HeaderClicksSortWholeRows) {
     after.sort();
     EXPECT_EQ(after, before);
     // Play follows the row, not the place it had.
-    t.s->searchgrid->setCurrentCell(0, 0);
-    t.s->MenuItem1Click();
+    t.s->resultGrid->setCurrentCell(0, 0);
+    t.s->playSelected();
     ASSERT_EQ(t.played.size(), 1);
     EXPECT_EQ(t.played.first().first, t.column(1).first());
 }
@@ -303,20 +303,20 @@ TEST(SearchWindow, PlayAndAddFromTheGrid) {
     t.search("x");
 
     // Enter on the grid plays the selected row.
-    t.s->searchgrid->setCurrentCell(1, 0);
+    t.s->resultGrid->setCurrentCell(1, 0);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(t.s->searchgrid, &enter);
+    QCoreApplication::sendEvent(t.s->resultGrid, &enter);
     EXPECT_EQ(t.played, (QList<QPair<QString, QString>>{{"bravo", "bravo show"}}));
 
     // "bravo" is a favorite under that very name; "alpha" only in other
     // letters, so it replaces that entry.
-    t.s->AddtoFavorites1Click();
+    t.s->addSelectedToFavorites();
     EXPECT_EQ(t.messages,
               QStringList{"The selected channel is already in Tamsel Vexo Player Favorites list."});
-    t.s->searchgrid->setCurrentCell(0, 0);
-    t.s->AddtoFavorites1->trigger();
-    t.s->searchgrid->setCurrentCell(2, 0);
-    t.s->AddtoFavorites1Click();
+    t.s->resultGrid->setCurrentCell(0, 0);
+    t.s->addToFavoritesEntry->trigger();
+    t.s->resultGrid->setCurrentCell(2, 0);
+    t.s->addSelectedToFavorites();
     EXPECT_EQ(t.messages.size(), 1);
     TKorvel_IniCtrl &fav = t.p.w().fav_inifile;
     QStringList sections;
@@ -332,14 +332,14 @@ TEST(SearchWindow, PlayAndAddFromTheGrid) {
     QDir(t.p.f.home.path()).mkdir("Favorites.vexo");
     ResetLogForNewRun();
     SetLogEnabled(true);
-    t.s->searchgrid->setCurrentCell(1, 0);
-    t.s->AddtoFavorites1Click();
+    t.s->resultGrid->setCurrentCell(1, 0);
+    t.s->addSelectedToFavorites();
     SetLogEnabled(false);
     ASSERT_EQ(t.messages.size(), 2);
     EXPECT_TRUE(t.messages.last().startsWith("Unable to write to "))
         << t.messages.last().toStdString();
     const QByteArray lost = "Err - AddToFavorites failed for " +
-                            t.s->searchgrid->item(1, 1)->text().toUtf8() + ": Unable to write to ";
+                            t.s->resultGrid->item(1, 1)->text().toUtf8() + ": Unable to write to ";
     EXPECT_TRUE(t.p.f.home.read("VexoPlayer.log").contains(lost))
         << t.p.f.home.read("VexoPlayer.log").constData();
 }
@@ -355,11 +355,11 @@ TEST(SearchWindow, APlayedResultFillsThePlayerViewAndTheCaption) {
         ASSERT_NE(s, nullptr);
         s->setMessage([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
         QTimer::singleShot(0, s, [s] {
-            EXPECT_EQ(s->focusWidget(), s->Edit1);
-            s->Edit1->setText("x");
-            s->searchbuttonClick();
-            s->searchgrid->setCurrentCell(2, 0);
-            emit s->searchgrid->cellDoubleClicked(2, 0);
+            EXPECT_EQ(s->focusWidget(), s->searchText);
+            s->searchText->setText("x");
+            s->search();
+            s->resultGrid->setCurrentCell(2, 0);
+            emit s->resultGrid->cellDoubleClicked(2, 0);
             s->close();
         });
     });
@@ -387,7 +387,7 @@ TEST(SearchWindow, APlayedResultFillsThePlayerViewAndTheCaption) {
     w.favorites().setDialogObserver([&](QDialog *dialog) {
         auto *s = qobject_cast<Tsearch_form *>(dialog);
         QTimer::singleShot(0, s, [&, s] {
-            s->MenuItem2->trigger();
+            s->stopEntry->trigger();
             stoppedAt = w.WebBrowser1->url().path();
             s->close();
         });
@@ -405,13 +405,13 @@ TEST(SearchWindow, InGerman) {
                                          t.p.f.window.get());
     t.s->show();
     EXPECT_EQ(t.s->windowTitle(), QString::fromUtf8("Tamsel Vexo Player - Kanäle suchen..."));
-    EXPECT_EQ(t.s->Label1->text(), "Justin.tv durchsuchen:");
-    EXPECT_EQ(t.s->searchbutton->text(), "Suchen");
-    EXPECT_EQ(t.s->searchgrid->horizontalHeaderItem(0)->text(), "Kanalname");
-    EXPECT_EQ(t.s->searchgrid->horizontalHeaderItem(1)->text(), "Sender");
+    EXPECT_EQ(t.s->searchLabel->text(), "Justin.tv durchsuchen:");
+    EXPECT_EQ(t.s->searchButton->text(), "Suchen");
+    EXPECT_EQ(t.s->resultGrid->horizontalHeaderItem(0)->text(), "Kanalname");
+    EXPECT_EQ(t.s->resultGrid->horizontalHeaderItem(1)->text(), "Sender");
     t.search("x");
     EXPECT_EQ(t.column(3), (QStringList{"Deutsch", "Portugiesisch", "Englisch"}));
-    EXPECT_EQ(t.s->Panel1->text(), QString::fromUtf8("3 Kanäle wurden gefunden."));
+    EXPECT_EQ(t.s->statusLine->text(), QString::fromUtf8("3 Kanäle wurden gefunden."));
 }
 
 TEST(SearchWindow, TheSystemProxyIsTakenBeforeEachSearch) {
@@ -425,13 +425,13 @@ TEST(SearchWindow, TheSystemProxyIsTakenBeforeEachSearch) {
     // still reached directly.
     t.answer(searchReply(kThree));
     t.search("x");
-    EXPECT_EQ(t.s->IdHTTP1.proxyHost(), "proxy.example");
-    EXPECT_EQ(t.s->IdHTTP1.proxyPort(), 3128);
+    EXPECT_EQ(t.s->http.proxyHost(), "proxy.example");
+    EXPECT_EQ(t.s->http.proxyPort(), 3128);
     EXPECT_EQ(t.api.requests().size(), 1);
     EXPECT_EQ(t.column(1), (QStringList{"alpha", "bravo", "charlie"}));
     qunsetenv("http_proxy");
     t.search("y");
-    EXPECT_FALSE(t.s->IdHTTP1.hasProxy());
+    EXPECT_FALSE(t.s->http.hasProxy());
     EXPECT_EQ(t.api.requests().size(), 2);
     const char *names[] = {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"};
     for (int i = 0; i < 4; ++i)
@@ -453,7 +453,7 @@ TEST(SearchWindow, ASecondSearchWhileOneIsOnItsWayIsIgnored) {
     EXPECT_TRUE(secondRan);
     EXPECT_EQ(t.api.requests().size(), 1);
     EXPECT_EQ(t.column(1), (QStringList{"alpha", "bravo", "charlie"}));
-    EXPECT_TRUE(t.s->searchbutton->isEnabled());
+    EXPECT_TRUE(t.s->searchButton->isEnabled());
 }
 
 TEST(SearchWindow, AResultPlaysAtOnceWhileTheWindowStaysOpen) {
@@ -484,11 +484,11 @@ TEST(SearchWindow, AResultPlaysAtOnceWhileTheWindowStaysOpen) {
         auto *s = qobject_cast<Tsearch_form *>(dialog);
         ASSERT_NE(s, nullptr);
         QTimer::singleShot(0, s, [&, s] {
-            s->Edit1->setText("x");
-            s->searchbuttonClick();
-            s->searchgrid->setCurrentCell(2, 0);
+            s->searchText->setText("x");
+            s->search();
+            s->resultGrid->setCurrentCell(2, 0);
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QCoreApplication::sendEvent(s->searchgrid, &enter);
+            QCoreApplication::sendEvent(s->resultGrid, &enter);
             playedWhileOpen = testenv::waitUntil(embedRequested, 20000) && s->isVisible();
             chatWhileOpen = w.Button4->isEnabled() && w.ShowChat1->isEnabled();
             s->close();

@@ -31,7 +31,7 @@ void withDialog(TVexo_Main &w, const std::function<void(Tsettings_form &)> &step
         QTimer::singleShot(0, d, [&, s] {
             steps(*s);
             ran = true;
-            s->OKBut->click();
+            s->closeButton->click();
         });
     });
     w.MenuItem19->trigger();
@@ -74,43 +74,43 @@ TEST(SettingsDialog, EachSettingTakesEffectAndIsStoredAtOnce) {
         EXPECT_GE(s.width(), 358);
         EXPECT_GE(s.height(), 238);
         // No skin stored: the dialog names the skin the window wears.
-        EXPECT_EQ(s.ComboBox1->currentText(), "Vista XP");
+        EXPECT_EQ(s.skinChoice->currentText(), "Vista XP");
         EXPECT_EQ(SkinEngine::instance().Loaded(), 4);
-        EXPECT_EQ(s.ComboBox3->currentIndex(), 1);
-        EXPECT_EQ(s.ComboBox2->currentIndex(), 0);
-        EXPECT_FALSE(s.CheckBox1->isChecked());
-        EXPECT_FALSE(s.CheckBox2->isChecked());
+        EXPECT_EQ(s.loadModeChoice->currentIndex(), 1);
+        EXPECT_EQ(s.listSideChoice->currentIndex(), 0);
+        EXPECT_FALSE(s.alwaysOnTopBox->isChecked());
+        EXPECT_FALSE(s.fullCoverTimeBox->isChecked());
         // A two-letter language selects English and keeps its two letters.
-        EXPECT_EQ(s.lang_combo->currentText(), "English");
+        EXPECT_EQ(s.languageChoice->currentText(), "English");
         EXPECT_EQ(w.state().CurrentLanguage, "en");
 
-        pick(s.ComboBox1, 0);
+        pick(s.skinChoice, 0);
         EXPECT_EQ(w.config().ReadInteger(ConfigKeys::UsedSkin, -9), -1);
         EXPECT_FALSE(SkinEngine::instance().Active());
         EXPECT_FALSE(w.state().SkinsEnabled);
-        pick(s.ComboBox1, 2);
+        pick(s.skinChoice, 2);
         EXPECT_EQ(w.config().ReadInteger(ConfigKeys::UsedSkin, -9), 1);
         EXPECT_TRUE(SkinEngine::instance().Active());
         EXPECT_EQ(SkinEngine::instance().Loaded(), 1);
         EXPECT_TRUE(w.state().SkinsEnabled);
 
-        pick(s.ComboBox2, 1);
+        pick(s.listSideChoice, 1);
         EXPECT_EQ(w.config().ReadInteger(ConfigKeys::AlignChannelList, -9), 1);
         EXPECT_TRUE(testenv::waitUntil([&] { return w.Panel3->x() < w.display_panel->x(); }));
-        pick(s.ComboBox3, 4);
+        pick(s.loadModeChoice, 4);
         EXPECT_EQ(w.config().ReadInteger(ConfigKeys::ChannelLoadMode2, -9), 4);
 
-        pick(s.lang_combo, s.lang_combo->findData("German"));
+        pick(s.languageChoice, s.languageChoice->findData("German"));
         EXPECT_EQ(w.state().CurrentLanguage, "German");
         EXPECT_EQ(w.config().ReadString(ConfigKeys::Language, ""), "German");
-        EXPECT_EQ(s.OKBut->text(), QString::fromUtf8("Schließen"));
+        EXPECT_EQ(s.closeButton->text(), QString::fromUtf8("Schließen"));
         // Every text shown follows at once: the dialog's own, the window's
         // entries that say a state, the lists' entries, the caption.
         EXPECT_EQ(s.windowTitle(), "Tamsel Vexo Player - Einstellungen");
-        EXPECT_EQ(s.ComboBox2->itemText(0), "Rechts");
-        EXPECT_EQ(s.ComboBox3->currentText(), "Am langsamsten, alle Kanäle laden");
-        EXPECT_EQ(s.ComboBox1->itemText(0), "Kein Skin");
-        EXPECT_EQ(s.lang_combo->currentText(), "Deutsch");
+        EXPECT_EQ(s.listSideChoice->itemText(0), "Rechts");
+        EXPECT_EQ(s.loadModeChoice->currentText(), "Am langsamsten, alle Kanäle laden");
+        EXPECT_EQ(s.skinChoice->itemText(0), "Kein Skin");
+        EXPECT_EQ(s.languageChoice->currentText(), "Deutsch");
         EXPECT_EQ(w.ShowHide1->text(), "Kanalliste ausblenden");
         EXPECT_EQ(w.ComboBox1->itemText(0), "Unterhaltung");
         EXPECT_EQ(w.veetle_sort_combo->itemText(0), "Beliebtheit");
@@ -119,23 +119,23 @@ TEST(SettingsDialog, EachSettingTakesEffectAndIsStoredAtOnce) {
                   QString::fromUtf8("Die Kanäle konnten nicht abgerufen werden. Wählen Sie eine "
                                     "Kategorie, um es erneut zu versuchen."));
         // And back: the entries find their English again.
-        pick(s.lang_combo, s.lang_combo->findData("English"));
+        pick(s.languageChoice, s.languageChoice->findData("English"));
         EXPECT_EQ(s.windowTitle(), "Tamsel Vexo Player - Settings");
-        EXPECT_EQ(s.lang_combo->currentText(), "English");
+        EXPECT_EQ(s.languageChoice->currentText(), "English");
         EXPECT_EQ(w.ComboBox1->itemText(0), "Entertainment");
         EXPECT_EQ(w.veetle_sort_combo->itemText(0), "Popularity");
         EXPECT_EQ(w.veetle_categ_combo->itemText(0), "Movies");
-        EXPECT_EQ(s.ComboBox3->currentText(), "Slowest, load all channels");
-        pick(s.lang_combo, s.lang_combo->findData("German"));
-        EXPECT_EQ(s.CheckBox2->text(), "Die Abdeckung die vollen sechs Sekunden zeigen");
+        EXPECT_EQ(s.loadModeChoice->currentText(), "Slowest, load all channels");
+        pick(s.languageChoice, s.languageChoice->findData("German"));
+        EXPECT_EQ(s.fullCoverTimeBox->text(), "Die Abdeckung die vollen sechs Sekunden zeigen");
 
         // The classic cover: stored at once, read by the next page load.
-        s.CheckBox2->click();
+        s.fullCoverTimeBox->click();
         EXPECT_TRUE(w.config().ReadBoolean(ConfigKeys::ClassicCover, false));
-        s.CheckBox2->click();
+        s.fullCoverTimeBox->click();
         EXPECT_FALSE(w.config().ReadBoolean(ConfigKeys::ClassicCover, true));
 
-        s.CheckBox1->click();
+        s.alwaysOnTopBox->click();
         EXPECT_TRUE(w.AlwaysonTop1->isChecked());
         EXPECT_TRUE(w.config().ReadBoolean(ConfigKeys::AlwaysOnTop, false));
         // On top only once the dialog is closed.
@@ -155,7 +155,7 @@ TEST(SettingsDialog, WhatTheUserChoseIsSavedWhenItClosesOrTheyAreTold) {
     QStringList shown;
     const auto previous = VexoApplication::setErrorPresenter([&](const QString &m) { shown << m; });
     // Saved as the dialog closes, not only when the window does.
-    withDialog(w, [](Tsettings_form &s) { pick(s.ComboBox3, 3); });
+    withDialog(w, [](Tsettings_form &s) { pick(s.loadModeChoice, 3); });
     EXPECT_EQ(
         ConfigStore(f.home.file("VexoPlayer.xml")).ReadInteger(ConfigKeys::ChannelLoadMode2, 1), 3);
     EXPECT_TRUE(shown.isEmpty());
@@ -173,7 +173,7 @@ TEST(SettingsDialog, WhatTheUserChoseIsSavedWhenItClosesOrTheyAreTold) {
     again.Timer_play->stop();
     again.timer_veetle_load->stop();
     disk.fill();
-    withDialog(again, [](Tsettings_form &s) { pick(s.ComboBox3, 4); });
+    withDialog(again, [](Tsettings_form &s) { pick(s.loadModeChoice, 4); });
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().startsWith("The settings could not be saved.\nUnable to write to " +
                                          disk.file("VexoPlayer.xml")))
@@ -207,7 +207,7 @@ TEST(SettingsDialog, OpeningAndClosingItLeavesTheLayoutAsItWas) {
             if (justinInFront)
                 w.ListadePrograme1->trigger(); // "Favorites": the Justin.tv page comes forward
             withDialog(w, [&](Tsettings_form &s) {
-                pick(s.lang_combo, s.lang_combo->findText(language));
+                pick(s.languageChoice, s.languageChoice->findText(language));
             });
             QCoreApplication::processEvents();
             // The smallest window size: the bar's captions elide, as the user chose.
@@ -227,7 +227,7 @@ TEST(SettingsDialog, OpeningAndClosingItLeavesTheLayoutAsItWas) {
             // width for the same language each time.
             const auto chooseLanguage = [&](const char *name) {
                 withDialog(w, [&](Tsettings_form &s) {
-                    pick(s.lang_combo, s.lang_combo->findText(name));
+                    pick(s.languageChoice, s.languageChoice->findText(name));
                 });
                 QCoreApplication::processEvents();
             };

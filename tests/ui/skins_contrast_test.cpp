@@ -378,9 +378,9 @@ void checkPlainLabels(SamplePage &page) {
 void checkSearchStatus(TVexo_Main &w) {
     Tsearch_form search(w.fav_inifile, w.state(), w.addresses(), &w);
     search.show();
-    search.Panel1->setText(sampleText());
+    search.statusLine->setText(sampleText());
     QCoreApplication::processEvents();
-    expectReadable(QStringLiteral("search window's status line"), search.Panel1);
+    expectReadable(QStringLiteral("search window's status line"), search.statusLine);
 }
 
 // The main window: the labels in its named panels, each on its panel's own

@@ -131,12 +131,12 @@ TEST(Tray, TheAboutBox) {
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowTitle(), "About ...");
         EXPECT_EQ(box->size(), QSize(324, 324));
-        EXPECT_EQ(box->PageControl1->count(), 2);
-        EXPECT_EQ(box->PageControl1->currentIndex(), 0);
-        EXPECT_EQ(box->PageControl1->tabText(1), "Version History");
-        EXPECT_TRUE(box->Memo2->isReadOnly());
-        EXPECT_TRUE(box->Memo2->toPlainText().startsWith("Version 4.30"));
-        const QString about = box->About1->toHtml();
+        EXPECT_EQ(box->pages->count(), 2);
+        EXPECT_EQ(box->pages->currentIndex(), 0);
+        EXPECT_EQ(box->pages->tabText(1), "Version History");
+        EXPECT_TRUE(box->history->isReadOnly());
+        EXPECT_TRUE(box->history->toPlainText().startsWith("Version 4.30"));
+        const QString about = box->aboutText->toHtml();
         EXPECT_TRUE(about.contains("4.30"));
         EXPECT_TRUE(about.contains(w.addresses().ForumUrl()));
         EXPECT_TRUE(about.contains(w.addresses().ProductHomeUrl()));

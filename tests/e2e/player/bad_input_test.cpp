@@ -439,13 +439,13 @@ public:
         return "<?xml version=\"1.0\"?>\n<streams><stream><status>Open</login>";
     }
     void run() override {
-        form_->Edit1->setText("channel");
-        form_->searchbuttonClick();
+        form_->searchText->setText("channel");
+        form_->search();
     }
     QStringList shown() override {
         QStringList out;
-        for (int r = 0; r < form_->searchgrid->rowCount(); ++r)
-            out << (form_->searchgrid->item(r, 0) ? form_->searchgrid->item(r, 0)->text()
+        for (int r = 0; r < form_->resultGrid->rowCount(); ++r)
+            out << (form_->resultGrid->item(r, 0) ? form_->resultGrid->item(r, 0)->text()
                                                   : QString());
         std::sort(out.begin(), out.end());
         return out;
@@ -462,10 +462,10 @@ public:
     // the search failed.
     QByteArray contentRefusedLine() const override { return "XML 1"; }
     QString failureNotice() const override {
-        return form_->Panel1->text() ==
+        return form_->statusLine->text() ==
                        "The search failed; the results of the previous search are shown."
                    ? QString()
-                   : "status line: " + form_->Panel1->text();
+                   : "status line: " + form_->statusLine->text();
     }
     bool inflates() const override { return false; }
 

@@ -441,19 +441,19 @@ TEST(PlayerWithService, SearchPlayAddThenFindAndRemoveItInTheFavorites) {
         ASSERT_NE(s, nullptr);
         s->setMessage([](const QString &m) { ADD_FAILURE() << m.toStdString(); });
         QTimer::singleShot(0, s, [&, s] {
-            s->Edit1->setText(login);
-            s->searchbutton->click();
-            found = s->Panel1->text();
-            for (int r = 0; r < s->searchgrid->rowCount(); ++r)
-                if (s->searchgrid->item(r, 1)->text() == login)
+            s->searchText->setText(login);
+            s->searchButton->click();
+            found = s->statusLine->text();
+            for (int r = 0; r < s->resultGrid->rowCount(); ++r)
+                if (s->resultGrid->item(r, 1)->text() == login)
                     row = r;
             if (row >= 0) {
-                s->searchgrid->setCurrentCell(row, 0);
-                s->MenuItem1->trigger();
-                s->AddtoFavorites1->trigger();
+                s->resultGrid->setCurrentCell(row, 0);
+                s->playEntry->trigger();
+                s->addToFavoritesEntry->trigger();
             }
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QCoreApplication::sendEvent(s->searchgrid, &escape);
+            QCoreApplication::sendEvent(s->resultGrid, &escape);
         });
     });
     window.Search1->trigger();
