@@ -516,7 +516,15 @@ bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter, 
         return length;
     };
     // "[" + one element + "]" read on demand; false (none taken) if not JSON.
+    // The reader finds the fault only when it gets there: what it took of
+    // the element before goes again, or a second reading (the repaired one)
+    // would take it twice.
     auto readOnDemand = [&](const char *wrapped, size_t length, size_t capacity) {
+        const qsizetype before = accepted.size();
+        const auto fail = [&] {
+            accepted.resize(before);
+            return false;
+        };
         od::document doc;
         od::array items;
         if (exact.iterate(wrapped, length, capacity).get(doc) || doc.get_array().get(items))
@@ -526,7 +534,7 @@ bool ParseVeetleListing(const QByteArray &document, const VeetleFilter &filter, 
             Members members;
             bool isObject = false;
             if (std::move(result).get(item) || readEntry(item, members, isObject))
-                return false;
+                return fail();
             if (isObject)
                 keep(members);
         }

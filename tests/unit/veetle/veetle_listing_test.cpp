@@ -215,6 +215,19 @@ TEST(VeetleListing, AnUnreadableTextKeepsItsEntryWithTheReplacementCharacter) {
     EXPECT_EQ(out[0].title, clef + r);
 }
 
+// An element that holds an object and then something that is not JSON, with
+// unreadable parts after it: read once as it is and once repaired, it must
+// not give its object twice (the fuzzer found it).
+TEST(VeetleListing, AnElementReadAgainRepairedIsTakenOnceOrNotAtAll) {
+    const QByteArray doc = "[{\"channelId\":\"a\"}\":\"\\u:83anneld\\udg00 reationTime\":120"
+                           "\\u:83anneld\\ude00 xId\":\"a\"} ]\"}] trailing";
+    for (const qsizetype slice : {qsizetype(1) << 20, qsizetype(1)}) {
+        VeetleChannels out;
+        ASSERT_TRUE(ParseVeetleListing(doc, {{}, true}, out, slice));
+        EXPECT_LE(out.size(), 1);
+    }
+}
+
 TEST(VeetleListing, ATextStartingWithAByteOrderMarkKeepsIt) {
     // The category filter compares what the entry wrote: the record must show
     // the same, or picking the category it shows would pass over it.
