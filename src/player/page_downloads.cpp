@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineView>
@@ -108,6 +109,20 @@ void watchToTheEnd(QWebEngineDownloadRequest *download, const QString &path) {
     });
 }
 
+// Once per address, and not past a few dozen addresses: a page that makes up
+// a new address for every try cannot fill the log.
+void logRefusal(const QString &url) {
+    static QSet<QString> told;
+    constexpr int MostTold = 32;
+    if (told.contains(url) || told.size() > MostTold)
+        return;
+    told.insert(url);
+    WriteLog(told.size() > MostTold
+                 ? QStringLiteral("Inf - Further downloads without the user's action are refused "
+                                  "without a word.")
+                 : QStringLiteral("Inf - Download without the user's action refused: ") + url);
+}
+
 } // namespace
 
 void SetDownloadSaveChooser(VexoWebPage::SaveChooser chooser) {
@@ -126,15 +141,13 @@ void OfferDownload(QWebEngineDownloadRequest *download) {
         download->accept();
         return;
     }
-    auto *page = qobject_cast<VexoWebPage *>(download->page());
-    // A page gets a save dialog for what the user did in it, not on its own
-    // (a timer clicking a download link opened one every second).
-    if (!page || !page->takeUserAct()) {
-        if (page)
-            page->logOncePerPage(QStringLiteral("download"),
-                                 QStringLiteral("Inf - Download without the user's action "
-                                                "refused: ") +
-                                     url);
+    // A page gets a save dialog for what the user did, not on its own (a
+    // timer clicking a download link opened one every second). The request
+    // is not asked for its page: one whose page navigated away meanwhile
+    // has none, and asking crashes. The act is looked for among our pages.
+    VexoWebPage *page = VexoWebPage::takeAnyUserAct();
+    if (!page) {
+        logRefusal(url);
         download->cancel();
         return;
     }

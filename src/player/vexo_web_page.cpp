@@ -266,8 +266,27 @@ void PrepareWebEngine() {
     RegisterApplicationSchemes();
 }
 
+namespace {
+QList<VexoWebPage *> &livePages() {
+    static QList<VexoWebPage *> pages;
+    return pages;
+}
+} // namespace
+
+VexoWebPage *VexoWebPage::takeAnyUserAct() {
+    for (VexoWebPage *page : std::as_const(livePages()))
+        if (page->takeUserAct())
+            return page;
+    return nullptr;
+}
+
+VexoWebPage::~VexoWebPage() {
+    livePages().removeAll(this);
+}
+
 VexoWebPage::VexoWebPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent) {
+    livePages().append(this);
     UserActWatch::install();
     installGuards();
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {

@@ -39,6 +39,13 @@ public:
     using NavigationFilter = std::function<bool(const QString &url, bool isMainFrame)>;
 
     explicit VexoWebPage(QWebEngineProfile *profile, QObject *parent = nullptr);
+    ~VexoWebPage() override;
+
+    // The page of ours with an act of the user's waiting, which this uses
+    // up; null when none has one. For a download: the engine can report one
+    // whose page has navigated away meanwhile, and such a request crashes
+    // when asked for its page, so nobody asks it.
+    static VexoWebPage *takeAnyUserAct();
 
     void setNavigationFilter(NavigationFilter filter) { filter_ = std::move(filter); }
 
