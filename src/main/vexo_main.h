@@ -115,6 +115,9 @@ public:
     bool CoolTrayIcon1Startup(bool silent);
     void ShowKorvelOnline1Click();
     void MenuItem50Click();
+    JustinListRoom &justinList() { return *justin_; }
+    ChatPanel &chat() { return *chat_; }
+    AppearanceRoom &appearance() { return *appearance_; }
     TrayRoom &tray() { return *tray_; }
     // Sees the settings dialog before it is shown (tests drive it from here).
     void setSettingsDialogObserver(std::function<void(QDialog *)> observer);
