@@ -36,6 +36,7 @@
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
 #include "veetle/channel_list_view.h"
+#include "window_controls.h"
 
 #include "process_tree.h"
 
@@ -176,9 +177,10 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     qint64 firstVeetleLine = 0, firstLine = 0;
     if (!waitFor(
             [&] {
-                if (!firstVeetleLine && window.chlist_veetle->count() > 0)
+                if (!firstVeetleLine &&
+                    control<ChannelListView>(window, "chlist_veetle")->count() > 0)
                     firstVeetleLine = nowMs();
-                if (!firstLine && window.chlist->count() > 0)
+                if (!firstLine && control<QListWidget>(window, "chlist")->count() > 0)
                     firstLine = nowMs();
                 return firstVeetleLine && firstLine;
             },
@@ -190,7 +192,8 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     const qint64 idle = settledPssKb(&idleProcesses);
 
     window.ShowChat1Click();
-    if (!waitFor([&] { return window.chlist_veetle->count() > 0; }, 30000))
+    if (!waitFor([&] { return control<ChannelListView>(window, "chlist_veetle")->count() > 0; },
+                 30000))
         return failed("no line in the Veetle list");
 
     // What each kind of playback has loaded once it shows: the player's page
@@ -202,8 +205,8 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     // way under the first one's address: the Veetle playback's own blank
     // page is such a one, so its view page is whatever load ends after the
     // playback has sent the view there.
-    QObject::connect(window.WebBrowser1->page(), &QWebEnginePage::loadingChanged,
-                     [&](const QWebEngineLoadingInfo &info) {
+    QObject::connect(control<QWebEngineView>(window, "WebBrowser1")->page(),
+                     &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo &info) {
                          if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus)
                              return;
                          const QString url = info.url().toString();
@@ -212,9 +215,9 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
                          loads.any = true;
                          loads.blank = loads.blank || url == PlayerAddresses::blankPage(addresses);
                      });
-    QObject::connect(window.WebBrowser2, &QWebEngineView::loadFinished,
+    QObject::connect(control<QWebEngineView>(window, "WebBrowser2"), &QWebEngineView::loadFinished,
                      [&](bool) { loads.chat = true; });
-    QObject::connect(window.AdBrowser, &QWebEngineView::loadFinished,
+    QObject::connect(control<QWebEngineView>(window, "AdBrowser"), &QWebEngineView::loadFinished,
                      [&](bool) { loads.ad = true; });
     std::vector<double> playJustin, playVeetle;
     // Cycle k plays the next line of one list and then of the other, as a
@@ -224,10 +227,12 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
         const bool justin = cycle % 2 == 0;
         const qint64 at = nowMs();
         if (justin) {
-            window.chlist->setCurrentRow((cycle / 2) % window.chlist->count());
+            QListWidget *list = control<QListWidget>(window, "chlist");
+            list->setCurrentRow((cycle / 2) % list->count());
             window.chlistDblClick();
         } else {
-            window.chlist_veetle->setCurrentRow((cycle / 2) % window.chlist_veetle->count());
+            ChannelListView *list = control<ChannelListView>(window, "chlist_veetle");
+            list->setCurrentRow((cycle / 2) % list->count());
             window.chlist_veetleDblClick();
             loads.any = false;
         }
@@ -236,11 +241,12 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
             return loads.player && (justin ? loads.chat : loads.ad);
         };
         if (!waitFor(done, 30000)) {
-            std::fprintf(stderr, "cycle %d: no %s (player at %s)\n", cycle,
-                         !loads.player ? "player page"
-                         : justin      ? "chat"
-                                       : "ad strip",
-                         qPrintable(window.WebBrowser1->url().toString()));
+            std::fprintf(
+                stderr, "cycle %d: no %s (player at %s)\n", cycle,
+                !loads.player ? "player page"
+                : justin      ? "chat"
+                              : "ad strip",
+                qPrintable(control<QWebEngineView>(window, "WebBrowser1")->url().toString()));
             return false;
         }
         (justin ? playJustin : playVeetle).push_back(double(nowMs() - at));
@@ -258,12 +264,14 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
         if (waitFor(
                 [&] {
                     return loads.blank ||
-                           (loads.any && window.WebBrowser1->url().toString() == blank);
+                           (loads.any &&
+                            control<QWebEngineView>(window, "WebBrowser1")->url().toString() ==
+                                blank);
                 },
                 30000))
             return true;
         std::fprintf(stderr, "stop: no blank page (player at %s)\n",
-                     qPrintable(window.WebBrowser1->url().toString()));
+                     qPrintable(control<QWebEngineView>(window, "WebBrowser1")->url().toString()));
         return false;
     };
     if (!play(0))
@@ -272,8 +280,9 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     int processes = 0;
     const qint64 pss = settledPssKb(&processes);
     // The two pages a user watches, for the browser the peer row opens.
-    std::printf("PAGES %s %s\n", window.WebBrowser1->url().toEncoded().constData(),
-                window.WebBrowser2->url().toEncoded().constData());
+    std::printf("PAGES %s %s\n",
+                control<QWebEngineView>(window, "WebBrowser1")->url().toEncoded().constData(),
+                control<QWebEngineView>(window, "WebBrowser2")->url().toEncoded().constData());
     std::fflush(stdout);
 
     // VEXO_BENCH_TRACE=1 shows every process of the tree as the cycles go,

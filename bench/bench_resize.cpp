@@ -17,6 +17,7 @@
 #include "main/vexo_main.h"
 #include "player/vexo_web_page.h"
 #include "veetle/channel_list_view.h"
+#include "window_controls.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -108,10 +109,11 @@ int runOurs(int argc, char **argv, const QString &addressesFile) {
     ConfigStore config(home.filePath(QStringLiteral("VexoPlayer.xml")));
     TVexo_Main window(config, addresses);
     window.show();
-    if (!waitFor([&] { return window.chlist_veetle->count() > 0; }, 30000))
+    if (!waitFor([&] { return control<ChannelListView>(window, "chlist_veetle")->count() > 0; },
+                 30000))
         return 1;
     window.chlist_veetleDblClick();
-    if (!waitFor([&] { return window.timer_veetle->isActive(); }, 30000))
+    if (!waitFor([&] { return control<QTimer>(window, "timer_veetle")->isActive(); }, 30000))
         return 1;
     window.timer_veetleTimer();
     window.load_panelTimer();

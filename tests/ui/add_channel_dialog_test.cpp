@@ -1,5 +1,6 @@
 // The add / edit channel dialog: its checks, what it writes, and how the
 // main window opens it.
+#include "favorites/favorites_room.h"
 #include "favorites_fixture.h"
 
 #include "components/korvel_inictrl.h"
@@ -31,7 +32,8 @@ struct DialogRun {
 // A dialog as the main window makes it, shown without blocking.
 std::unique_ptr<TVexo_AddChannel> openDialog(TVexo_Main &w, bool editMode, DialogRun &run) {
     auto dialog = std::make_unique<TVexo_AddChannel>(
-        w.fav_inifile, w.state(), w.chlist->currentRow(), "justin.tv", "http://www.justin.tv", &w);
+        w.fav_inifile, w.state(), control<QListWidget>(w, "chlist")->currentRow(), "justin.tv",
+        "http://www.justin.tv", &w);
     dialog->EditMode = editMode;
     dialog->setMessage([&run](const QString &m) { run.messages << m; });
     QObject::connect(dialog.get(), &TVexo_AddChannel::channelAdded,
@@ -142,12 +144,12 @@ TEST(AddChannelDialog, AnAddedChannelShowsInTheFavoritesViewAndReplacesItsNamesa
                 d->close();
         });
     });
-    w.Addnewchannel1->trigger();
+    control<QAction>(w, "Addnewchannel1")->trigger();
     EXPECT_EQ(opened, 1);
     // Entered anew although it was shown: the list holds the change.
     EXPECT_TRUE(w.state().FavoritesMode);
     EXPECT_EQ(p.lines(), (QStringList{"New title", "Zed"}));
-    EXPECT_EQ(w.chlist->currentRow(), 0);
+    EXPECT_EQ(control<QListWidget>(w, "chlist")->currentRow(), 0);
     EXPECT_EQ(sections(w), (QStringList{"SomeChannel", "zzz"}));
     EXPECT_EQ(w.fav_inifile.ReadString("somechannel", "Category", ""), "Gaming");
 
@@ -163,8 +165,8 @@ TEST(AddChannelDialog, AnAddedChannelShowsInTheFavoritesViewAndReplacesItsNamesa
             d->SpeedButton1->click();
         });
     });
-    w.Addnewchannel2->trigger();
-    w.Addnewschannel1->trigger();
+    control<QAction>(w, "Addnewchannel2")->trigger();
+    control<QAction>(w, "Addnewschannel1")->trigger();
     EXPECT_EQ(opened, 3);
     EXPECT_EQ(p.f.home.read("Favorites.vexo"), before);
 }
@@ -173,7 +175,7 @@ TEST(AddChannelDialog, EnterInAFieldPressesTheDialogsOwnButton) {
     FavoritesFixture p("[one]\nDescription=One\n");
     TVexo_Main &w = p.w();
     w.MenuItem8Click();
-    w.chlist->setCurrentRow(0);
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
     for (const bool editing : {false, true}) {
         SCOPED_TRACE(editing);
         DialogRun run;
@@ -197,7 +199,7 @@ TEST(AddChannelDialog, EditingRenamesMergesAndMovesTheSectionToTheEnd) {
     ASSERT_EQ(p.names(), (QStringList{"one", "three", "two"}));
 
     // Unchanged: the section is written anew at the end.
-    w.chlist->setCurrentRow(0);
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
     DialogRun run;
     auto d = openDialog(w, true, run);
     EXPECT_EQ(d->windowTitle(), "Tamsel Vexo Player - Editing channel");
@@ -214,7 +216,7 @@ TEST(AddChannelDialog, EditingRenamesMergesAndMovesTheSectionToTheEnd) {
     EXPECT_EQ(sections(w), (QStringList{"two", "three", "one"}));
 
     // A blank description is taken when editing; a blank name is not.
-    w.chlist->setCurrentRow(1); // three
+    control<QListWidget>(w, "chlist")->setCurrentRow(1); // three
     d = openDialog(w, true, run);
     d->Edit1->setText("  ");
     d->SpeedButton2->click();
@@ -227,7 +229,7 @@ TEST(AddChannelDialog, EditingRenamesMergesAndMovesTheSectionToTheEnd) {
     // Renaming onto another favorite merges the two.
     w.LoadFavorites();
     const int row = static_cast<int>(p.names().indexOf("two"));
-    w.chlist->setCurrentRow(row);
+    control<QListWidget>(w, "chlist")->setCurrentRow(row);
     d = openDialog(w, true, run);
     d->Edit1->setText("ONE");
     d->SpeedButton2->click();
@@ -249,10 +251,10 @@ TEST(AddChannelDialog, EditIsOfferedOnlyForASelectedFavorite) {
             d->close();
         });
     });
-    w.chlist->setCurrentRow(-1);
-    w.Editchannel1->trigger();
+    control<QListWidget>(w, "chlist")->setCurrentRow(-1);
+    control<QAction>(w, "Editchannel1")->trigger();
     EXPECT_EQ(opened, 0);
-    w.chlist->setCurrentRow(0);
-    w.Editchannel1->trigger();
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
+    control<QAction>(w, "Editchannel1")->trigger();
     EXPECT_EQ(opened, 1);
 }

@@ -270,8 +270,8 @@ TEST(AppSettings, TheMainWindowKeepsItsPlacementAndStaysOnTopThroughTheComponent
     MainWindowFixture f;
     {
         TVexo_Main &w = f.createAndShow();
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
+        control<QTimer>(w, "Timer_play")->stop();
+        control<QTimer>(w, "timer_veetle_load")->stop();
         w.setGeometry(40, 30, 700, 520);
         w.applyTopMost(true);
         EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);

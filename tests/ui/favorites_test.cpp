@@ -30,7 +30,7 @@ TEST(Favorites, LoadingReadsEverySectionInTitleOrder) {
     // "Channel 2": the third section without a description.
     EXPECT_EQ(p.lines(), (QStringList{"Apple TV", "Channel 2", QString(120, 'L'), "zebra night"}));
     EXPECT_EQ(p.names(), (QStringList{"alpha", "nodesc", "long", "zeta"}));
-    EXPECT_EQ(w.chlist->currentRow(), 0);
+    EXPECT_EQ(control<QListWidget>(w, "chlist")->currentRow(), 0);
     EXPECT_EQ(w.state().PreviewCategory, "Favorites");
     EXPECT_EQ(p.previews, 1);
     const QString separator(62, '-');
@@ -62,14 +62,14 @@ TEST(Favorites, AddingRemovingAndTheDuplicateMessage) {
         record.setName(c.first);
         record.setTitle(c.second);
         w.state().JustinChannels.append(record);
-        w.chlist->addItem(c.second);
+        control<QListWidget>(w, "chlist")->addItem(c.second);
     }
     for (int i = 0; i < channels.size(); ++i) {
-        w.chlist->setCurrentRow(i);
+        control<QListWidget>(w, "chlist")->setCurrentRow(i);
         w.MenuItem39Click();
     }
     EXPECT_TRUE(p.messages.isEmpty());
-    w.chlist->setCurrentRow(0);
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
     w.MenuItem39Click();
     EXPECT_EQ(p.messages,
               QStringList{"The selected channel is already in Tamsel Vexo Player Favorites list."});
@@ -78,8 +78,8 @@ TEST(Favorites, AddingRemovingAndTheDuplicateMessage) {
     upper.setName("PLAIN");
     upper.setTitle("Plain again");
     w.state().JustinChannels.append(upper);
-    w.chlist->addItem(upper.Title());
-    w.chlist->setCurrentRow(static_cast<int>(channels.size()));
+    control<QListWidget>(w, "chlist")->addItem(upper.Title());
+    control<QListWidget>(w, "chlist")->setCurrentRow(static_cast<int>(channels.size()));
     w.MenuItem39Click();
     EXPECT_EQ(p.messages.size(), 1);
 
@@ -93,14 +93,14 @@ TEST(Favorites, AddingRemovingAndTheDuplicateMessage) {
 
     // Removing: no gap, and the last one leaves an empty view without a count.
     for (qsizetype left = channels.size() - 1; left >= 0; --left) {
-        w.chlist->setCurrentRow(0);
+        control<QListWidget>(w, "chlist")->setCurrentRow(0);
         w.RemovefromFavorites1Click();
-        EXPECT_EQ(w.chlist->count(), left);
+        EXPECT_EQ(control<QListWidget>(w, "chlist")->count(), left);
     }
     ResetLogForNewRun();
     w.LoadFavorites();
     EXPECT_FALSE(p.f.home.read("VexoPlayer.log").contains("Favorite Channels found"));
-    EXPECT_TRUE(w.Wait_Panel->isHidden());
+    EXPECT_TRUE(control<QFrame>(w, "Wait_Panel")->isHidden());
 }
 
 TEST(Favorites, AFavoritesFileThatCannotBeWrittenSaysSoAndLosesNothing) {
@@ -112,11 +112,11 @@ TEST(Favorites, AFavoritesFileThatCannotBeWrittenSaysSoAndLosesNothing) {
     c.setName("chan");
     c.setTitle("Chan");
     w.state().JustinChannels.append(c);
-    w.chlist->addItem("Chan");
-    w.chlist->setCurrentRow(0);
+    control<QListWidget>(w, "chlist")->addItem("Chan");
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
     QStringList shown;
     const auto previous = VexoApplication::setErrorPresenter([&](const QString &m) { shown << m; });
-    QTimer::singleShot(0, &w, [&] { w.MenuItem39->trigger(); });
+    QTimer::singleShot(0, &w, [&] { control<QAction>(w, "MenuItem39")->trigger(); });
     EXPECT_TRUE(testenv::waitUntil([&] { return !shown.isEmpty(); }));
     VexoApplication::setErrorPresenter(previous);
     ASSERT_EQ(shown.size(), 1);
@@ -128,21 +128,21 @@ TEST(Favorites, SwitchingViewsAndTheListMenus) {
     FavoritesFixture p("[one]\nDescription=One\n");
     TVexo_Main &w = p.w();
     w.PopupMenu3Popup();
-    EXPECT_TRUE(w.MenuItem39->isVisible());
-    EXPECT_FALSE(w.RemovefromFavorites1->isVisible());
-    EXPECT_FALSE(w.Editchannel1->isVisible());
+    EXPECT_TRUE(control<QAction>(w, "MenuItem39")->isVisible());
+    EXPECT_FALSE(control<QAction>(w, "RemovefromFavorites1")->isVisible());
+    EXPECT_FALSE(control<QAction>(w, "Editchannel1")->isVisible());
 
     w.ListadePrograme1Click();
     EXPECT_TRUE(w.state().FavoritesMode);
-    EXPECT_TRUE(w.ListadePrograme1->isChecked());
-    EXPECT_EQ(w.Label3->text(), "Favorite Channels");
-    EXPECT_FALSE(w.ComboBox1->isEnabled());
-    EXPECT_TRUE(w.Panel8->isHidden());
+    EXPECT_TRUE(control<QAction>(w, "ListadePrograme1")->isChecked());
+    EXPECT_EQ(control<QLabel>(w, "Label3")->text(), "Favorite Channels");
+    EXPECT_FALSE(control<QComboBox>(w, "ComboBox1")->isEnabled());
+    EXPECT_TRUE(control<QFrame>(w, "Panel8")->isHidden());
     EXPECT_EQ(p.lines(), QStringList{"One"});
     w.PopupMenu3Popup();
-    EXPECT_FALSE(w.MenuItem39->isVisible());
-    EXPECT_TRUE(w.RemovefromFavorites1->isVisible());
-    EXPECT_TRUE(w.Editchannel1->isVisible());
+    EXPECT_FALSE(control<QAction>(w, "MenuItem39")->isVisible());
+    EXPECT_TRUE(control<QAction>(w, "RemovefromFavorites1")->isVisible());
+    EXPECT_TRUE(control<QAction>(w, "Editchannel1")->isVisible());
     // Asking again changes nothing and reads nothing.
     const QByteArray log = p.f.home.read("VexoPlayer.log");
     w.MenuItem8Click();
@@ -152,14 +152,14 @@ TEST(Favorites, SwitchingViewsAndTheListMenus) {
     // List" leaves them.
     w.ListadePrograme1Click();
     EXPECT_TRUE(w.state().FavoritesMode);
-    EXPECT_TRUE(w.ListadePrograme1->isChecked());
+    EXPECT_TRUE(control<QAction>(w, "ListadePrograme1")->isChecked());
     EXPECT_EQ(p.f.home.read("VexoPlayer.log"), log);
-    w.MenuItem6->trigger();
+    control<QAction>(w, "MenuItem6")->trigger();
     EXPECT_FALSE(w.state().FavoritesMode);
-    EXPECT_FALSE(w.ListadePrograme1->isChecked());
-    EXPECT_EQ(w.Label3->text(), "Channels List");
-    EXPECT_TRUE(w.ComboBox1->isEnabled());
-    EXPECT_FALSE(w.Panel8->isHidden());
+    EXPECT_FALSE(control<QAction>(w, "ListadePrograme1")->isChecked());
+    EXPECT_EQ(control<QLabel>(w, "Label3")->text(), "Channels List");
+    EXPECT_TRUE(control<QComboBox>(w, "ComboBox1")->isEnabled());
+    EXPECT_FALSE(control<QFrame>(w, "Panel8")->isHidden());
     // The full list is downloaded again (from a closed port here: it fails).
     EXPECT_TRUE(p.f.home.read("VexoPlayer.log").contains("Inf - Vexo List Download start"));
 }

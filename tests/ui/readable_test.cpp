@@ -181,8 +181,8 @@ struct LanguageFixture {
         f.addresses.set("JustinApiBase", api.url(""));
         f.writeConfig("    <Language>" + language.toUtf8() + "</Language>\r\n" + settings);
         TVexo_Main &w = f.createAndShow();
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
+        control<QTimer>(w, "Timer_play")->stop();
+        control<QTimer>(w, "timer_veetle_load")->stop();
     }
     TVexo_Main &w() { return *f.window; }
 };
@@ -209,8 +209,8 @@ TEST(Readable, EveryCaptionFitsAndEveryControlHasANameInEachLanguage) {
         // What a user finds at the first start, the Justin.tv page and the
         // chat shown too.
         walk.window(&w, "main");
-        w.PageControl1->setTabVisible(0, true);
-        w.PageControl1->setCurrentIndex(0);
+        control<QTabWidget>(w, "PageControl1")->setTabVisible(0, true);
+        control<QTabWidget>(w, "PageControl1")->setCurrentIndex(0);
         w.ShowChat1Click();
         walk.window(&w, "main, Justin.tv page and chat");
 
@@ -220,15 +220,15 @@ TEST(Readable, EveryCaptionFitsAndEveryControlHasANameInEachLanguage) {
                 d->close();
             });
         });
-        w.MenuItem19->trigger();
+        control<QAction>(w, "MenuItem19")->trigger();
         w.setSettingsDialogObserver(nullptr);
 
         JustinChannel c;
         c.setName("channel");
         c.setTitle("Channel");
         w.state().JustinChannels = {c};
-        w.chlist->addItem(c.Title());
-        w.chlist->setCurrentRow(0);
+        control<QListWidget>(w, "chlist")->addItem(c.Title());
+        control<QListWidget>(w, "chlist")->setCurrentRow(0);
         l.api.reply(loopback::simple(200, "OK", kSearchReply));
         w.favorites().setDialogObserver([&](QDialog *d) {
             QTimer::singleShot(0, d, [&, d] {
@@ -252,7 +252,7 @@ TEST(Readable, EveryCaptionFitsAndEveryControlHasANameInEachLanguage) {
                 d->close();
             });
         });
-        w.MenuItem20->trigger();
+        control<QAction>(w, "MenuItem20")->trigger();
 
         EXPECT_EQ(walk.cut, QStringList()) << "captions that do not fit";
         EXPECT_EQ(walk.unnamed, QStringList()) << "controls a screen reader cannot name";
@@ -266,8 +266,8 @@ TEST(Readable, TheFirstSizeLeavesTheBarsCaptionsWholeWithTheChatShown) {
         SCOPED_TRACE(language.toStdString());
         LanguageFixture l(language, "    <ShowChat>TRUE</ShowChat>\r\n");
         TVexo_Main &w = l.w();
-        w.Panel2->layout()->activate();
-        for (auto *b : w.Panel2->findChildren<ElidingButton *>())
+        control<QFrame>(w, "Panel2")->layout()->activate();
+        for (auto *b : control<QFrame>(w, "Panel2")->findChildren<ElidingButton *>())
             EXPECT_TRUE(b->isHidden() || !b->elided()) << b->text().toStdString();
     }
 }
@@ -282,11 +282,11 @@ TEST(Readable, AtTheSmallestSizeTheBarsButtonsStillReadApart) {
             LanguageFixture l(language, QByteArray("    <ShowChat>") + chat + "</ShowChat>\r\n");
             TVexo_Main &w = l.w();
             w.ShowHide1Click();
-            w.N320x2401->trigger();
+            control<QAction>(w, "N320x2401")->trigger();
             QCoreApplication::processEvents();
-            w.Panel2->layout()->activate();
+            control<QFrame>(w, "Panel2")->layout()->activate();
             QStringList shown;
-            for (auto *b : w.Panel2->findChildren<ElidingButton *>()) {
+            for (auto *b : control<QFrame>(w, "Panel2")->findChildren<ElidingButton *>()) {
                 if (b->isHidden())
                     continue;
                 const QString caption = b->shownCaption();
