@@ -29,13 +29,16 @@
 #include "core/addresses.h"
 #include "core/app_paths.h"
 #include "core/config_store.h"
+#include "justin/justin_list_room.h"
 #include "main/graphics_probe.h"
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
+#include "player/chat_panel.h"
 #include "player/player_addresses.h"
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
 #include "veetle/channel_list_view.h"
+#include "veetle/veetle_player_room.h"
 #include "window_controls.h"
 
 #include "process_tree.h"
@@ -186,12 +189,12 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
             },
             30000))
         return failed("no line in the Veetle or the Justin.tv list");
-    if (!waitFor([&] { return !window.justinLoadRunning(); }, 30000))
+    if (!waitFor([&] { return !window.justinList().loading(); }, 30000))
         return failed("the Justin.tv list never finished loading");
     int idleProcesses = 0;
     const qint64 idle = settledPssKb(&idleProcesses);
 
-    window.ShowChat1Click();
+    window.chat().toggle();
     if (!waitFor([&] { return control<ChannelListView>(window, "chlist_veetle")->count() > 0; },
                  30000))
         return failed("no line in the Veetle list");
@@ -229,11 +232,11 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
         if (justin) {
             QListWidget *list = control<QListWidget>(window, "chlist");
             list->setCurrentRow((cycle / 2) % list->count());
-            window.chlistDblClick();
+            window.player().playSelectedLine();
         } else {
             ChannelListView *list = control<ChannelListView>(window, "chlist_veetle");
             list->setCurrentRow((cycle / 2) % list->count());
-            window.chlist_veetleDblClick();
+            window.veetlePlayer().playSelectedLine();
             loads.any = false;
         }
         const auto done = [&] {
@@ -256,7 +259,7 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     // would be reported under its address.
     const auto stop = [&] {
         loads = {};
-        window.StopClick();
+        window.player().stop();
         // A load that started while another was still under way is reported
         // under the first one's address: a finished load while the view
         // shows the blank page counts as well.

@@ -122,7 +122,7 @@ TEST(AddChannelDialog, AddingChecksTheAddressAndTheDescription) {
 TEST(AddChannelDialog, AnAddedChannelShowsInTheFavoritesViewAndReplacesItsNamesake) {
     FavoritesFixture p("[SomeChannel]\nDescription=Old\nCategory=Old\n[zzz]\nDescription=Zed\n");
     TVexo_Main &w = p.w();
-    w.MenuItem8Click();
+    w.favorites().showFavorites();
     ASSERT_EQ(p.lines(), (QStringList{"Old", "Zed"}));
     int opened = 0;
     w.favorites().setDialogObserver([&](QDialog *dialog) {
@@ -174,7 +174,7 @@ TEST(AddChannelDialog, AnAddedChannelShowsInTheFavoritesViewAndReplacesItsNamesa
 TEST(AddChannelDialog, EnterInAFieldPressesTheDialogsOwnButton) {
     FavoritesFixture p("[one]\nDescription=One\n");
     TVexo_Main &w = p.w();
-    w.MenuItem8Click();
+    w.favorites().showFavorites();
     control<QListWidget>(w, "chlist")->setCurrentRow(0);
     for (const bool editing : {false, true}) {
         SCOPED_TRACE(editing);
@@ -195,7 +195,7 @@ TEST(AddChannelDialog, EditingRenamesMergesAndMovesTheSectionToTheEnd) {
                        "[two]\nDescription=Two\nCategory=Music\n"
                        "[three]\nDescription=Three\n");
     TVexo_Main &w = p.w();
-    w.MenuItem8Click();
+    w.favorites().showFavorites();
     ASSERT_EQ(p.names(), (QStringList{"one", "three", "two"}));
 
     // Unchanged: the section is written anew at the end.
@@ -227,7 +227,7 @@ TEST(AddChannelDialog, EditingRenamesMergesAndMovesTheSectionToTheEnd) {
     EXPECT_EQ(sections(w), (QStringList{"two", "one", "renamed"}));
 
     // Renaming onto another favorite merges the two.
-    w.LoadFavorites();
+    w.favorites().loadFavorites();
     const int row = static_cast<int>(p.names().indexOf("two"));
     control<QListWidget>(w, "chlist")->setCurrentRow(row);
     d = openDialog(w, true, run);
@@ -241,7 +241,7 @@ TEST(AddChannelDialog, EditingRenamesMergesAndMovesTheSectionToTheEnd) {
 TEST(AddChannelDialog, EditIsOfferedOnlyForASelectedFavorite) {
     FavoritesFixture p("[one]\nDescription=One\n");
     TVexo_Main &w = p.w();
-    w.MenuItem8Click();
+    w.favorites().showFavorites();
     int opened = 0;
     w.favorites().setDialogObserver([&](QDialog *dialog) {
         ++opened;

@@ -273,10 +273,10 @@ TEST(AppSettings, TheMainWindowKeepsItsPlacementAndStaysOnTopThroughTheComponent
         control<QTimer>(w, "Timer_play")->stop();
         control<QTimer>(w, "timer_veetle_load")->stop();
         w.setGeometry(40, 30, 700, 520);
-        w.applyTopMost(true);
+        w.Korvel_AppSettings1.SetTopMost(true);
         EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_TRUE(w.isVisible());
-        w.applyTopMost(false);
+        w.Korvel_AppSettings1.SetTopMost(false);
         EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
         f.closeAndRelease();
     }

@@ -1,6 +1,9 @@
 // The chat panel: toggling, the chat of the playing channel, the empty page
 // and the chat view's own filter.
 #include "main_window_fixture.h"
+#include "player/chat_panel.h"
+#include "player/player_room.h"
+#include "shell/layout_room.h"
 
 #include "core/config_keys.h"
 #include "core/log.h"
@@ -30,7 +33,7 @@ TEST(ChatPanel, TogglingLoadsTheChatOfThePlayingChannelOrTheEmptyPage) {
     const int width = w.width();
 
     // Nothing played yet: the panel shows no chat, the window widens.
-    w.ShowChat1Click();
+    w.chat().toggle();
     EXPECT_FALSE(control<QFrame>(w, "Chat_panel")->isHidden());
     EXPECT_FALSE(control<EdgeSplitter>(w, "JvxSplitter2")->isHidden());
     EXPECT_EQ(w.width(), width + control<QFrame>(w, "Chat_panel")->width());
@@ -40,7 +43,7 @@ TEST(ChatPanel, TogglingLoadsTheChatOfThePlayingChannelOrTheEmptyPage) {
     EXPECT_TRUE(f.config->ReadBoolean(ConfigKeys::ShowChat, false));
 
     // Hidden: the empty chat page.
-    w.ShowChat1Click();
+    w.chat().toggle();
     EXPECT_TRUE(control<QFrame>(w, "Chat_panel")->isHidden());
     EXPECT_EQ(w.width(), width);
     EXPECT_EQ(control<QWebEngineView>(w, "WebBrowser2")->url().toString(),
@@ -49,26 +52,26 @@ TEST(ChatPanel, TogglingLoadsTheChatOfThePlayingChannelOrTheEmptyPage) {
     EXPECT_EQ(control<QAction>(w, "ShowChat1")->text(), "Show Chat Window");
 
     // A channel plays while hidden: no chat; showing loads it.
-    w.PlayJustinChannel("somechannel");
+    w.player().playJustinChannel("somechannel");
     EXPECT_EQ(control<QWebEngineView>(w, "WebBrowser2")->url().toString(),
               PlayerAddresses::emptyChatPage(w.addresses()));
-    w.ShowChat1Click();
+    w.chat().toggle();
     EXPECT_EQ(control<QWebEngineView>(w, "WebBrowser2")->url().toString(),
               PlayerAddresses::chatPage(w.addresses(), "somechannel"));
     // Playing another while shown moves the chat along.
-    w.PlayJustinChannel("nextchannel");
+    w.player().playJustinChannel("nextchannel");
     EXPECT_EQ(control<QWebEngineView>(w, "WebBrowser2")->url().toString(),
               PlayerAddresses::chatPage(w.addresses(), "nextchannel"));
 
     // Maximised: the window keeps its size, the player area gives way.
     w.showMaximized();
     ASSERT_TRUE(testenv::waitUntil([&] { return w.isMaximized(); }, 2000));
-    w.ShowChat1Click(); // hidden
+    w.chat().toggle(); // hidden
     ASSERT_TRUE(
         testenv::waitUntil([&] { return control<QFrame>(w, "display_panel")->width() > 0; }));
     const QSize maxed = w.size();
     const int area = control<QFrame>(w, "display_panel")->width();
-    w.ShowChat1Click(); // shown
+    w.chat().toggle(); // shown
     EXPECT_EQ(w.size(), maxed);
     EXPECT_TRUE(testenv::waitUntil([&] {
         return control<QFrame>(w, "display_panel")->width() < area;
@@ -93,7 +96,7 @@ TEST(ChatPanel, WithoutAChannelTheShownPanelIsDarkAndSaysWhatComes) {
     EXPECT_EQ(testenv::evaluate(page, "getComputedStyle(document.body).backgroundColor").toString(),
               "rgb(0, 0, 0)");
     // The first channel's chat takes its place.
-    w.PlayJustinChannel("somechannel");
+    w.player().playJustinChannel("somechannel");
     EXPECT_EQ(control<QWebEngineView>(w, "WebBrowser2")->url().toString(),
               PlayerAddresses::chatPage(w.addresses(), "somechannel"));
 }
@@ -124,9 +127,9 @@ TEST(ChatPanel, LinksInsideTheChatNeverLeaveIt) {
     control<QWebEngineView>(w, "WebBrowser2")->setUrl(QUrl(elsewhere));
     ASSERT_TRUE(testenv::waitUntil([&] { return !seen.isEmpty(); }));
     EXPECT_EQ(seen.first(), qMakePair(elsewhere, false));
-    EXPECT_FALSE(w.WebBrowser2BeforeNavigate2("http://elsewhere.example/"));
-    EXPECT_TRUE(w.WebBrowser2BeforeNavigate2(PlayerAddresses::chatPage(w.addresses(), "x")));
-    EXPECT_TRUE(w.WebBrowser2BeforeNavigate2(PlayerAddresses::emptyChatPage(w.addresses())));
+    EXPECT_FALSE(w.chat().allowNavigation("http://elsewhere.example/"));
+    EXPECT_TRUE(w.chat().allowNavigation(PlayerAddresses::chatPage(w.addresses(), "x")));
+    EXPECT_TRUE(w.chat().allowNavigation(PlayerAddresses::emptyChatPage(w.addresses())));
 }
 
 TEST(ChatPanel, WhatIsShownOrHiddenInTheFullScreenIsSoWhenItEnds) {
@@ -140,8 +143,8 @@ TEST(ChatPanel, WhatIsShownOrHiddenInTheFullScreenIsSoWhenItEnds) {
         QWidget *frame;
         std::function<void()> toggle;
     } rows[] = {
-        {"chat", control<QFrame>(w, "Chat_panel"), [&] { w.ShowChat1Click(); }},
-        {"list", control<QFrame>(w, "Panel3"), [&] { w.ShowHide1Click(); }},
+        {"chat", control<QFrame>(w, "Chat_panel"), [&] { w.chat().toggle(); }},
+        {"list", control<QFrame>(w, "Panel3"), [&] { w.layoutRoom().toggleList(); }},
         {"bar", control<QFrame>(w, "Panel2"),
          [&] {
              (control<QAction>(w, "VFrame1")->isChecked() ? control<QAction>(w, "FullMode1")
@@ -170,7 +173,7 @@ TEST(ChatPanel, WhatIsShownOrHiddenInTheFullScreenIsSoWhenItEnds) {
     EXPECT_EQ(w.config().ReadBoolean(ConfigKeys::ShowChat, !chatShown), chatShown);
     w.fullScreen().enter();
     ASSERT_TRUE(testenv::waitUntil([&] { return w.isFullScreen(); }));
-    w.ShowChat1Click();
+    w.chat().toggle();
     w.fullScreen().leave();
     ASSERT_TRUE(testenv::waitUntil([&] { return !w.isFullScreen(); }));
     EXPECT_EQ(control<QFrame>(w, "Chat_panel")->isHidden(), chatShown);
@@ -203,8 +206,8 @@ TEST(ChatPanel, ADeadChatRendererIsLoggedAndTheChannelsChatComesBack) {
             n += r.requestLine.startsWith("GET /chat/embed?channel=talk");
         return n;
     };
-    w.ShowChat1Click();
-    w.PlayJustinChannel("talk");
+    w.chat().toggle();
+    w.player().playJustinChannel("talk");
     const QString page = PlayerAddresses::chatPage(w.addresses(), "talk");
     ASSERT_TRUE(testenv::waitUntil([&] { return loaded.contains(page); }, 20000));
     ASSERT_EQ(chatRequests(), 1);

@@ -1,6 +1,8 @@
 // The window as a whole: display modes, fixed sizes, always on top, the
 // window's own keys, moving it by its background and the settings button.
 #include "main_window_fixture.h"
+#include "player/chat_panel.h"
+#include "player/player_stage.h"
 
 #include "core/config_keys.h"
 #include "favorites/favorites_room.h"
@@ -78,7 +80,7 @@ TEST(DisplayRoom, ModesFromTheMenusAndTheTildeKey) {
 
     // Compact (reached through the stored value): no caption; the tilde does
     // nothing; "Full Mode" from the tray menu gives the caption back.
-    w.CompactMode1Click();
+    w.display().compactMode();
     w.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
     w.show();
     EXPECT_EQ(t.storedMode(), 1);
@@ -93,8 +95,8 @@ TEST(DisplayRoom, ModesFromTheMenusAndTheTildeKey) {
 TEST(DisplayRoom, FixedSizesAndTheirKeys) {
     DisplayFixture t;
     TVexo_Main &w = t.w();
-    w.setListPanelWidth(200);
-    w.ShowChat1Click(); // a shown chat changes nothing
+    w.layoutRoom().setListPanelWidth(200);
+    w.chat().toggle(); // a shown chat changes nothing
     ASSERT_FALSE(control<QFrame>(w, "Panel3")->isHidden());
     const struct {
         const char *entry;
@@ -119,7 +121,7 @@ TEST(DisplayRoom, FixedSizesAndTheirKeys) {
     // As set, unless its captions need more.
     EXPECT_EQ(control<QFrame>(w, "Panel3")->width(),
               std::max(200, w.layoutRoom().listMinimumWidth()));
-    w.ShowHide1Click();
+    w.layoutRoom().toggleList();
     ASSERT_TRUE(control<QFrame>(w, "Panel3")->isHidden());
     control<QAction>(w, "N640x4801")->trigger();
     EXPECT_EQ(w.frameGeometry().size(), QSize(640, 480));
@@ -177,7 +179,7 @@ struct ChatPageFixture {
             QTimer::singleShot(0, d, [d] { d->close(); });
         });
         w.state().CurrentChannel = "somechannel";
-        w.ShowChat1Click();
+        w.chat().toggle();
     }
     TVexo_Main &w() { return *f.window; }
     bool pageReady() {
@@ -375,7 +377,7 @@ TEST(DisplayRoom, AlwaysOnTopTheDragAndTheSettingsMenu) {
     w.showNormal();
 
     // The settings button's menu hides "&Minimize" and "Close" while open.
-    w.settings_buttonClick();
+    w.display().showSettingsMenu();
     EXPECT_TRUE(control<QMenu>(w, "PopupMenu1")->isVisible());
     EXPECT_FALSE(control<QAction>(w, "MenuItem21")->isVisible());
     EXPECT_FALSE(control<QAction>(w, "MenuItem22")->isVisible());
@@ -391,7 +393,7 @@ TEST(DisplayRoom, ListToggleWhileMaximisedOrStartingUp) {
     w.config().WriteBoolean(ConfigKeys::ShowChannelList, true);
     const int width = w.width();
     w.state().StartingUp = true;
-    w.ShowHide1Click();
+    w.layoutRoom().toggleList();
     w.state().StartingUp = false;
     EXPECT_FALSE(control<QFrame>(w, "Panel3")->isHidden());
     EXPECT_EQ(w.width(), width);
@@ -403,10 +405,10 @@ TEST(DisplayRoom, ListToggleWhileMaximisedOrStartingUp) {
     ASSERT_TRUE(testenv::waitUntil([&] { return w.frameGeometry() == screen; }))
         << w.frameGeometry().width() << "x" << w.frameGeometry().height();
     const QRect before = w.geometry();
-    w.ShowHide1Click();
+    w.layoutRoom().toggleList();
     EXPECT_TRUE(control<QFrame>(w, "Panel3")->isHidden());
     EXPECT_EQ(w.geometry(), before);
-    w.ShowHide1Click();
+    w.layoutRoom().toggleList();
     EXPECT_FALSE(control<QFrame>(w, "Panel3")->isHidden());
     EXPECT_EQ(w.geometry(), before);
 }
@@ -420,7 +422,7 @@ TEST(DisplayRoom, TheCoverPlacesItsWaitingBoxAndTheAdvertisement) {
     } cases[] = {{740, QSize(470, 62)}, {741, QSize(730, 92)}, {500, QSize(470, 62)}};
     for (const auto &c : cases) {
         control<QFrame>(w, "Panel6")->resize(c.width, 400);
-        w.Panel6Resize();
+        w.stage().placeOnCover();
         EXPECT_EQ(control<QFrame>(w, "AdPanel")->size(), c.ad) << c.width;
         EXPECT_EQ(control<QFrame>(w, "Wait_Panel2")->x(),
                   c.width / 2 - control<QFrame>(w, "Wait_Panel2")->width() / 2);

@@ -1,5 +1,6 @@
 // The favorites file, the favorites view and switching between the views.
 #include "favorites_fixture.h"
+#include "justin/justin_list_room.h"
 
 #include "core/log.h"
 #include "favorites/favorites_room.h"
@@ -26,7 +27,7 @@ TEST(Favorites, LoadingReadsEverySectionInTitleOrder) {
                        QByteArray(130, 'L') + "\n");
     TVexo_Main &w = p.w();
     ResetLogForNewRun();
-    w.LoadFavorites();
+    w.favorites().loadFavorites();
     // "Channel 2": the third section without a description.
     EXPECT_EQ(p.lines(), (QStringList{"Apple TV", "Channel 2", QString(120, 'L'), "zebra night"}));
     EXPECT_EQ(p.names(), (QStringList{"alpha", "nodesc", "long", "zeta"}));
@@ -40,7 +41,7 @@ TEST(Favorites, LoadingReadsEverySectionInTitleOrder) {
                            "Inf - Favorite Channels found: 4"}));
     // With a channel playing no preview is asked for.
     w.state().CurrentChannel = "playing";
-    w.LoadFavorites();
+    w.favorites().loadFavorites();
     EXPECT_EQ(p.previews, 1);
 }
 
@@ -66,11 +67,11 @@ TEST(Favorites, AddingRemovingAndTheDuplicateMessage) {
     }
     for (int i = 0; i < channels.size(); ++i) {
         control<QListWidget>(w, "chlist")->setCurrentRow(i);
-        w.MenuItem39Click();
+        w.favorites().addSelectedChannel();
     }
     EXPECT_TRUE(p.messages.isEmpty());
     control<QListWidget>(w, "chlist")->setCurrentRow(0);
-    w.MenuItem39Click();
+    w.favorites().addSelectedChannel();
     EXPECT_EQ(p.messages,
               QStringList{"The selected channel is already in Tamsel Vexo Player Favorites list."});
     // A name differing only in case passes the test and replaces the entry.
@@ -80,10 +81,10 @@ TEST(Favorites, AddingRemovingAndTheDuplicateMessage) {
     w.state().JustinChannels.append(upper);
     control<QListWidget>(w, "chlist")->addItem(upper.Title());
     control<QListWidget>(w, "chlist")->setCurrentRow(static_cast<int>(channels.size()));
-    w.MenuItem39Click();
+    w.favorites().addSelectedChannel();
     EXPECT_EQ(p.messages.size(), 1);
 
-    w.MenuItem8Click();
+    w.favorites().showFavorites();
     EXPECT_EQ(p.names(),
               (QStringList{QString(150, 'n'), "plain", "a]b=c;d", "line  [broken]", "[x"}));
     EXPECT_EQ(p.lines(), (QStringList{"\"quoted\" " + QString(111, 't'), "Plain again",
@@ -94,11 +95,11 @@ TEST(Favorites, AddingRemovingAndTheDuplicateMessage) {
     // Removing: no gap, and the last one leaves an empty view without a count.
     for (qsizetype left = channels.size() - 1; left >= 0; --left) {
         control<QListWidget>(w, "chlist")->setCurrentRow(0);
-        w.RemovefromFavorites1Click();
+        w.favorites().removeSelectedChannel();
         EXPECT_EQ(control<QListWidget>(w, "chlist")->count(), left);
     }
     ResetLogForNewRun();
-    w.LoadFavorites();
+    w.favorites().loadFavorites();
     EXPECT_FALSE(p.f.home.read("VexoPlayer.log").contains("Favorite Channels found"));
     EXPECT_TRUE(control<QFrame>(w, "Wait_Panel")->isHidden());
 }
@@ -127,30 +128,30 @@ TEST(Favorites, AFavoritesFileThatCannotBeWrittenSaysSoAndLosesNothing) {
 TEST(Favorites, SwitchingViewsAndTheListMenus) {
     FavoritesFixture p("[one]\nDescription=One\n");
     TVexo_Main &w = p.w();
-    w.PopupMenu3Popup();
+    w.favorites().fitListMenu();
     EXPECT_TRUE(control<QAction>(w, "MenuItem39")->isVisible());
     EXPECT_FALSE(control<QAction>(w, "RemovefromFavorites1")->isVisible());
     EXPECT_FALSE(control<QAction>(w, "Editchannel1")->isVisible());
 
-    w.ListadePrograme1Click();
+    w.favorites().showFavoritesInSight();
     EXPECT_TRUE(w.state().FavoritesMode);
     EXPECT_TRUE(control<QAction>(w, "ListadePrograme1")->isChecked());
     EXPECT_EQ(control<QLabel>(w, "Label3")->text(), "Favorite Channels");
     EXPECT_FALSE(control<QComboBox>(w, "ComboBox1")->isEnabled());
     EXPECT_TRUE(control<QFrame>(w, "Panel8")->isHidden());
     EXPECT_EQ(p.lines(), QStringList{"One"});
-    w.PopupMenu3Popup();
+    w.favorites().fitListMenu();
     EXPECT_FALSE(control<QAction>(w, "MenuItem39")->isVisible());
     EXPECT_TRUE(control<QAction>(w, "RemovefromFavorites1")->isVisible());
     EXPECT_TRUE(control<QAction>(w, "Editchannel1")->isVisible());
     // Asking again changes nothing and reads nothing.
     const QByteArray log = p.f.home.read("VexoPlayer.log");
-    w.MenuItem8Click();
+    w.favorites().showFavorites();
     EXPECT_EQ(p.f.home.read("VexoPlayer.log"), log);
 
     // "Favorite Channels" shows them whichever view is shown; "All Channels
     // List" leaves them.
-    w.ListadePrograme1Click();
+    w.favorites().showFavoritesInSight();
     EXPECT_TRUE(w.state().FavoritesMode);
     EXPECT_TRUE(control<QAction>(w, "ListadePrograme1")->isChecked());
     EXPECT_EQ(p.f.home.read("VexoPlayer.log"), log);
@@ -172,9 +173,9 @@ TEST(Favorites, ADownloadStillRunningWhenTheFavoritesShowDoesNotReplaceThem) {
     FavoritesFixture p("[fav]\nDescription=My favorite\n", api.url(""));
     TVexo_Main &w = p.w();
     // The favorites view is entered while the page is on its way.
-    QTimer::singleShot(100, &w, [&] { w.MenuItem8Click(); });
-    w.ComboBox1Change();
-    ASSERT_FALSE(w.justinLoadRunning());
+    QTimer::singleShot(100, &w, [&] { w.favorites().showFavorites(); });
+    w.justinList().loadSelectedCategory();
+    ASSERT_FALSE(w.justinList().loading());
     EXPECT_EQ(api.requests().size(), 1);
     EXPECT_TRUE(w.state().FavoritesMode);
     EXPECT_EQ(p.lines(), QStringList{"My favorite"});

@@ -1,6 +1,8 @@
 // The window on a disk that runs out of space: a favorite is added or edited
 // whole or not at all, and a close that cannot save tells the user why.
+#include "favorites/favorites_room.h"
 #include "favorites_fixture.h"
+#include "shell/layout_room.h"
 
 #include "components/korvel_inictrl.h"
 #include "components/registry_store.h"
@@ -104,7 +106,7 @@ TEST(FavoritesOnAFullDisk, AnEditThatCannotBeSavedKeepsTheFavoriteAsItWas) {
     const qint64 page = testenv::FullDisk::pageSize();
     const QByteArray old = favoritesOfSize(page - 8);
     t.disk.write("Favorites.vexo", old);
-    w.MenuItem8Click();
+    w.favorites().showFavorites();
     ASSERT_EQ(t.p.names().value(0), "chan");
     control<QListWidget>(w, "chlist")->setCurrentRow(0);
     t.disk.fillLeaving(1);
@@ -173,7 +175,7 @@ TEST(ClosingOnAFullDisk, TheUserWhoClosesTheWindowHearsWhatWasLostAndWhy) {
         control<QTimer>(w, "Timer_play")->stop();
         control<QTimer>(w, "timer_veetle_load")->stop();
         // Something of this run that only the close would save.
-        w.ShowHide1Click();
+        w.layoutRoom().toggleList();
         disk.fill();
         if (c.how == Close::Hidden)
             w.hide();

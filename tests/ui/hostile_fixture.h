@@ -3,6 +3,7 @@
 // The window with its three web views (player, chat, advertisement) and the
 // servers a hostile page comes from, shared by the hostile-page tests.
 #include "main_window_fixture.h"
+#include "player/chat_panel.h"
 
 #include "player/player_stage.h"
 
@@ -100,7 +101,7 @@ struct HostileFixture {
     // player, the strip on the cover.
     void showEveryView() {
         if (!control<QWebEngineView>(w(), "WebBrowser2")->isVisible())
-            w().ShowChat1Click();
+            w().chat().toggle();
         w().stage().cover();
         w().stage().showAdStrip();
     }

@@ -1,6 +1,7 @@
 // What a hostile page gets from the three web views (player, chat,
 // advertisement): no further than an ordinary browser tab would.
 #include "hostile_fixture.h"
+#include "player/player_stage.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -24,7 +25,7 @@ TEST(HostilePage, AnAddressThatOnlyMentionsAnAllowedSiteGetsNowhere) {
     };
     h.pages["/links.html"] = linkPage(links);
     ASSERT_TRUE(h.open(control<QWebEngineView>(w, "WebBrowser1"), h.service.url("/links.html")));
-    w.load_panelTimer(); // the cover of the links page itself goes
+    w.stage().uncover(); // the cover of the links page itself goes
     for (const auto &[id, href] : links) {
         SCOPED_TRACE(id.toStdString());
         h.click(control<QWebEngineView>(w, "WebBrowser1"), id);

@@ -1,3 +1,4 @@
+#include "justin/justin_list_room.h"
 #include "main_window_fixture.h"
 
 #include "core/config_keys.h"
@@ -73,7 +74,7 @@ TEST(JustinList, LoadFillsTheListOnceAndSelectsTheFirstLine) {
     f.writeConfig("    <ChannelLoadMode2>0</ChannelLoadMode2>\r\n"); // L = 50, max 100
     TVexo_Main &w = f.createAndShow();
     control<QTimer>(w, "Timer_play")->stop();
-    w.ComboBox1Change();
+    w.justinList().loadSelectedCategory();
     EXPECT_EQ(s.categories, QStringList({"entertainment", "entertainment"}));
     EXPECT_EQ(control<QListWidget>(w, "chlist")->count(), 200);
     EXPECT_EQ(lines(control<QListWidget>(w, "chlist")), titles(w.state().JustinChannels));
@@ -89,20 +90,20 @@ TEST(JustinList, FailuresKeepLinesAndRecordsInStep) {
     f.addresses.set("JustinApiBase", s.server.url(""));
     TVexo_Main &w = f.createAndShow();
     control<QTimer>(w, "Timer_play")->stop();
-    w.ComboBox1Change(); // entertainment: 100 + 100 records (maximum 150)
+    w.justinList().loadSelectedCategory(); // entertainment: 100 + 100 records (maximum 150)
     ASSERT_EQ(control<QListWidget>(w, "chlist")->count(), 200);
     const QStringList before = lines(control<QListWidget>(w, "chlist"));
 
     s.failAt["gaming"] = 0; // the first page fails: nothing changes
     control<QComboBox>(w, "ComboBox1")->setCurrentIndex(3);
-    w.ComboBox1Change();
+    w.justinList().loadSelectedCategory();
     EXPECT_EQ(lines(control<QListWidget>(w, "chlist")), before);
     EXPECT_EQ(titles(w.state().JustinChannels), before);
     EXPECT_EQ(f.config->ReadInteger(ConfigKeys::CategoryIndex, -5), 3);
 
     s.failAt["sports"] = 100; // the second page fails: the first page shows
     control<QComboBox>(w, "ComboBox1")->setCurrentIndex(1);
-    w.ComboBox1Change();
+    w.justinList().loadSelectedCategory();
     EXPECT_EQ(control<QListWidget>(w, "chlist")->count(), 100);
     EXPECT_EQ(lines(control<QListWidget>(w, "chlist")), titles(w.state().JustinChannels));
     EXPECT_TRUE(control<QListWidget>(w, "chlist")->item(0)->text().startsWith("Title of sports0_"));
@@ -118,13 +119,13 @@ TEST(JustinList, AChangeDuringALoadEndsOnTheNewestChoice) {
     // The user picks two more categories while the first download waits:
     // the server sees the request before it answers.
     s.onRequest = [&] {
-        changedDuringLoad = w.justinLoadRunning();
+        changedDuringLoad = w.justinList().loading();
         control<QComboBox>(w, "ComboBox1")->setCurrentIndex(7);
-        w.ComboBox1Change();
+        w.justinList().loadSelectedCategory();
         control<QComboBox>(w, "ComboBox1")->setCurrentIndex(3);
-        w.ComboBox1Change();
+        w.justinList().loadSelectedCategory();
     };
-    w.ComboBox1Change();
+    w.justinList().loadSelectedCategory();
     EXPECT_TRUE(changedDuringLoad);
     // One download at a time, and the last one is for the newest choice.
     EXPECT_EQ(s.categories, QStringList({"entertainment", "gaming"}));
@@ -139,12 +140,12 @@ TEST(JustinList, LanguageChangeReloadsWithTheNewCode) {
     TVexo_Main &w = f.createAndShow();
     control<QTimer>(w, "Timer_play")->stop();
     control<QComboBox>(w, "ComboBox2")->setCurrentIndex(1);
-    w.ComboBox2Change();
+    w.justinList().chooseLanguage();
     ASSERT_EQ(s.server.requests().size(), 1);
     EXPECT_TRUE(s.server.requests()[0].requestLine.contains("&language=de&limit=100&offset=0"));
     EXPECT_EQ(f.config->ReadInteger(ConfigKeys::LanguageIndex, -5), 1);
     control<QComboBox>(w, "ComboBox2")->setCurrentIndex(19);
-    w.ComboBox2Change();
+    w.justinList().chooseLanguage();
     EXPECT_FALSE(s.server.requests()[1].requestLine.contains("language="));
 }
 

@@ -1,4 +1,6 @@
 #include "main_window_fixture.h"
+#include "player/chat_panel.h"
+#include "shell/layout_room.h"
 
 #include "components/korvel_inictrl.h"
 #include "favorites/add_channel_dialog.h"
@@ -68,10 +70,10 @@ TEST(LanguageFiles, EnglishReferenceHasEveryKeyTheProgramAsksFor) {
     LanguageFile english("English");
     MainWindowFixture f;
     TVexo_Main &w = f.createAndShow();
-    w.ShowHide1Click();
-    w.ShowHide1Click();
-    w.ShowChat1Click();
-    w.ShowChat1Click();
+    w.layoutRoom().toggleList();
+    w.layoutRoom().toggleList();
+    w.chat().toggle();
+    w.chat().toggle();
 
     // The main window's section: every captioned component, with its design
     // caption as the English text.

@@ -1,6 +1,7 @@
 // The player view: playback, Stop, the cover, the link schemes reaching the
 // filter as written, and errors escaping a handler.
 #include "main_window_fixture.h"
+#include "promo/promo_room.h"
 
 #include "player/player_stage.h"
 
@@ -211,7 +212,7 @@ TEST(PlayerView, PlayingFromTheListRequestsTheEmbedPageAtTheViewsSize) {
     const QSize view = control<QWebEngineView>(w, "WebBrowser1")->size();
     control<QLabel>(w, "JvLabel5")->setText("something else");
     qsizetype mark = p.loads.size();
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     EXPECT_EQ(control<QLabel>(w, "JvLabel5")->text(), "Loading channel");
     ASSERT_TRUE(p.loadedSince(mark, "/tv_vexo.php"));
     const QString expected =
@@ -253,7 +254,7 @@ TEST(PlayerView, PlayingFromTheListRequestsTheEmbedPageAtTheViewsSize) {
         << style.toStdString();
 
     // A link to a channel that is not in the list names that channel.
-    w.WebBrowser1BeforeNavigate2("vexo://elsewhere/");
+    w.player().allowNavigation("vexo://elsewhere/");
     ASSERT_TRUE(testenv::waitUntil([&] { return w.state().CurrentChannel == "elsewhere"; }));
     EXPECT_EQ(w.windowTitle(),
               "Tamsel Vexo Player - Watching \"elsewhere\" broadcasted by elsewhere");
@@ -262,7 +263,7 @@ TEST(PlayerView, PlayingFromTheListRequestsTheEmbedPageAtTheViewsSize) {
     // Stop: the blank page, the plain caption, the cover gone 0.5 s after.
     // (Qt does not always report the blank page's load when it cuts another
     // one short, so the test watches the page itself.)
-    w.StopClick();
+    w.player().stop();
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
     ASSERT_TRUE(testenv::waitUntil([&] {
         return control<QWebEngineView>(w, "WebBrowser1")
@@ -294,7 +295,7 @@ TEST(PlayerView, AFailedPlaybackNamesNoChannelAndShowsAPageOfOurOwn) {
     // whose page cannot be had.
     w.setWindowTitle("Tamsel Vexo Player - Watching \"Zeta 02\" from Veetle");
     const QString share = w.state().ShareText;
-    w.WebBrowser1BeforeNavigate2("vexo://down/");
+    w.player().allowNavigation("vexo://down/");
     // The filter put the cover up for the service page.
     ASSERT_TRUE(
         testenv::waitUntil([&] { return !control<QFrame>(w, "Panel6")->isHidden(); }, 10000));
@@ -339,7 +340,7 @@ TEST(PlayerView, ATitleThatFailsToLoadWritesOneLogLineAndACaptionOfOneLine) {
     w.state().JustinChannels.append(c);
     control<QListWidget>(w, "chlist")->addItem(c.Title());
     control<QListWidget>(w, "chlist")->setCurrentRow(0);
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"News 10:00:00.000: Inf - FORGED "
                                "LOG LINE gnp.exe\" broadcasted by forger");
     ASSERT_TRUE(testenv::waitUntil(
@@ -378,7 +379,7 @@ TEST(PlayerView, CoverTimerAndTheVeetleCleanUp) {
     }
     control<QFrame>(w, "Panel6")->show();
     control<QFrame>(w, "AdPanel")->show();
-    w.load_panelTimer();
+    w.stage().uncover();
     EXPECT_TRUE(control<QFrame>(w, "Panel6")->isHidden());
     EXPECT_TRUE(control<QFrame>(w, "AdPanel")->isHidden());
     EXPECT_FALSE(control<QTimer>(w, "load_panel")->isActive());
@@ -402,9 +403,9 @@ TEST(PlayerView, PagesShowNoContextMenuAndDraggingMovesOnlyANormalWindow) {
     QCoreApplication::sendEvent(target, &event);
     for (QWidget *top : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<QMenu *>(top) && top->isVisible());
-    EXPECT_TRUE(w.WebBrowser1DragOver());
+    EXPECT_TRUE(w.player().moveWindowByDrag());
     w.showMaximized();
-    EXPECT_FALSE(w.WebBrowser1DragOver());
+    EXPECT_FALSE(w.player().moveWindowByDrag());
 }
 
 TEST(PlayerView, APageLeftLetsGoOfWhatItHeldAndNoPageCanCallTheCollection) {
@@ -465,9 +466,9 @@ TEST(PlayerView, TwoPlaybacksInQuickSuccessionBlameNothingOnTheSecond) {
     p.fillList({"first", "second"});
     const qsizetype mark = p.loads.size();
     control<QListWidget>(w, "chlist")->setCurrentRow(0);
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     control<QListWidget>(w, "chlist")->setCurrentRow(1);
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     ASSERT_TRUE(p.loadedSince(mark, "name=second"));
     EXPECT_FALSE(p.log().contains("Err - Failed to load channel"));
     EXPECT_EQ(w.windowTitle(),
@@ -484,13 +485,13 @@ TEST(PlayerView, TheLikePromptShowsOnlyWhileTheLikeImageWasNeverClicked) {
     w.stage().setLikeHint([&](QWidget *control) { hinted << control; });
     w.stage().setCoin([] { return true; });
     w.config().WriteBoolean(ConfigKeys::FacebookClick, false);
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     EXPECT_EQ(hinted, QList<QWidget *>{control<QLabel>(w, "JvImage5")});
     w.config().WriteBoolean(ConfigKeys::FacebookClick, true);
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     w.stage().setCoin([] { return false; });
     w.config().WriteBoolean(ConfigKeys::FacebookClick, false);
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     EXPECT_EQ(hinted.size(), 1);
 }
 
@@ -521,7 +522,7 @@ TEST(PlayerView, TheLikeHintShowsAtTheImageAndLeavesThePointerAlone) {
         return QToolTip::text();
     };
 
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     // The user goes on: a click in the list.
     QTest::mouseClick(control<QListWidget>(w, "chlist")->viewport(), Qt::LeftButton, {},
                       QPoint(5, 5));
@@ -539,7 +540,7 @@ TEST(PlayerView, TheLikeHintShowsAtTheImageAndLeavesThePointerAlone) {
     control<QFrame>(w, "Panel6")->hide(); // the cover goes: the hint with it
     EXPECT_TRUE(testenv::waitUntil([&] { return hint() == nullptr; }));
     w.showMinimized();
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     control<QFrame>(w, "Panel6")->show();
     QTest::qWait(200);
     EXPECT_EQ(hint(), nullptr);
@@ -563,7 +564,7 @@ TEST(PlayerView, ADeadRendererEndsOnTheFailurePageAndPlayTriesTheChannelAgain) {
     p.fillList({"one", "two"});
     control<QListWidget>(w, "chlist")->setCurrentRow(0);
     qsizetype mark = p.loads.size();
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     ASSERT_TRUE(p.loadedSince(mark, "name=one"));
     const qint64 pid = control<QWebEngineView>(w, "WebBrowser1")->page()->renderProcessPid();
     ASSERT_GT(pid, 0);
@@ -604,7 +605,7 @@ TEST(PlayerView, ADeadRendererEndsOnTheFailurePageAndPlayTriesTheChannelAgain) {
     // And any other channel plays.
     control<QListWidget>(w, "chlist")->setCurrentRow(1);
     mark = p.loads.size();
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     ASSERT_TRUE(p.loadedSince(mark, "name=two"));
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"Title of two\" broadcasted by two");
 }
@@ -640,7 +641,7 @@ TEST(PlayerView, APageThatDoesNotLoadInTimeEndsOnTheFailurePage) {
     w.state().JustinChannels.append(c);
     control<QListWidget>(w, "chlist")->addItem(c.Title());
     control<QListWidget>(w, "chlist")->setCurrentRow(0);
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     ASSERT_TRUE(
         testenv::waitUntil([&] { return !control<QFrame>(w, "Panel6")->isHidden(); }, 5000));
     QString text;
@@ -726,7 +727,7 @@ TEST(PlayerView, TheCoverGoesWhenThePictureShowsAndAtTheLatestAtItsTime) {
                                     info.url().path() == "/tv_vexo.php");
             });
         control<QFrame>(w, "AdPanel")->show();
-        w.PlayJustinChannel(QString::fromLatin1(c.name));
+        w.player().playJustinChannel(QString::fromLatin1(c.name));
         ASSERT_TRUE(testenv::waitUntil([&] { return loaded; }, 20000));
         // Up to its time, the cover stays for whatever has nothing to show.
         EXPECT_EQ(control<QTimer>(w, "load_panel")->interval(), 6000);
@@ -750,7 +751,7 @@ TEST(PlayerView, TheCoverGoesWhenThePictureShowsAndAtTheLatestAtItsTime) {
         EXPECT_TRUE(control<QTimer>(w, "load_panel")->isActive());
         EXPECT_EQ(shown, 0);
         // Its time comes: the cover and the strip go (what the timer runs).
-        w.load_panelTimer();
+        w.stage().uncover();
         EXPECT_TRUE(control<QFrame>(w, "Panel6")->isHidden());
         EXPECT_TRUE(control<QFrame>(w, "AdPanel")->isHidden());
     }
@@ -774,9 +775,9 @@ TEST(PlayerView, TheBlankPageAndAPreviewUncoverOnceDrawn) {
         int shown = 0;
         auto link = QObject::connect(&w.stage(), &PlayerStage::pictureShown, &w, [&] { ++shown; });
         if (page == "stop")
-            w.StopClick();
+            w.player().stop();
         else
-            w.ShowVeetleTopChannels();
+            w.promo().showVeetleTopChannels();
         EXPECT_TRUE(testenv::waitUntil([&] { return shown == 1; }, 5000));
         EXPECT_TRUE(control<QFrame>(w, "Panel6")->isHidden());
         EXPECT_FALSE(control<QTimer>(w, "load_panel")->isActive());
@@ -793,7 +794,7 @@ TEST(PlayerView, TheViewsKeepNoHistoryOfThePagesTheyPassed) {
     for (int row = 0; row < 5; ++row) {
         const qsizetype mark = p.loads.size();
         control<QListWidget>(w, "chlist")->setCurrentRow(row);
-        w.chlistDblClick();
+        w.player().playSelectedLine();
         ASSERT_TRUE(p.loadedSince(mark, "name=" + w.state().JustinChannels.at(row).Name()));
     }
     // The page shown and, at most, the one it was reached from.

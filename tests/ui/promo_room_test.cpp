@@ -1,5 +1,6 @@
 // Top Channels previews, the advertisement strip, sharing and web links.
 #include "main_window_fixture.h"
+#include "shell/appearance_room.h"
 
 #include "player/player_stage.h"
 
@@ -107,7 +108,7 @@ TEST(TopChannels, TheButtonOpensThePreviewOfTheListShowing) {
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Justin.tv Top Channels");
     EXPECT_EQ(control<QListWidget>(w, "chlist")->currentRow(), 0);
     // The page links of the preview, through the navigation filter.
-    w.WebBrowser1BeforeNavigate2("page://2");
+    w.player().allowNavigation("page://2");
     ASSERT_TRUE(testenv::waitUntil([&] { return p.url().contains("type=9&p=1&n=0&pg=2&e1=j8"); }));
     EXPECT_EQ(control<QListWidget>(w, "chlist")->currentRow(), 8);
     // Page 3 would not be full: it opens nothing. The window handles the
@@ -127,7 +128,7 @@ TEST(TopChannels, TheButtonOpensThePreviewOfTheListShowing) {
         handled << page;
         urlWhenHandled = p.url();
     });
-    w.WebBrowser1BeforeNavigate2("page://3");
+    w.player().allowNavigation("page://3");
     ASSERT_TRUE(testenv::waitUntil([&] { return !handled.isEmpty(); }));
     EXPECT_EQ(handled, QList<int>{3});
     EXPECT_EQ(urlWhenHandled, page2);
@@ -142,7 +143,7 @@ TEST(TopChannels, SmallListsAndTheVeetlePaging) {
     control<QTabWidget>(w, "PageControl1")->setCurrentWidget(control<QWidget>(w, "TabSheet1"));
     const QString before = p.url();
     control<QFrame>(w, "AdPanel")->show();
-    w.ShowJustinTopChannels();
+    w.promo().showJustinTopChannels();
     // Captions and the hidden strip, but no page for two channels.
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Justin.tv Top Channels");
     EXPECT_TRUE(control<QFrame>(w, "AdPanel")->isHidden());
@@ -150,15 +151,15 @@ TEST(TopChannels, SmallListsAndTheVeetlePaging) {
 
     control<QTabWidget>(w, "PageControl1")->setCurrentWidget(control<QWidget>(w, "TabSheet2"));
     p.veetle(17);
-    w.WebBrowser1BeforeNavigate2("pagev://2");
+    w.player().allowNavigation("pagev://2");
     ASSERT_TRUE(testenv::waitUntil([&] {
         return p.url().contains("vexo_preview3.php?type=9&p=1&n=0&pg=2&e1=V8");
     })) << p.url().toStdString();
     EXPECT_EQ(control<ChannelListView>(w, "chlist_veetle")->currentRow(), 8);
     // After the like image was clicked once, no preview points at it.
     p.hinted.clear();
-    w.JvImage5Click();
-    w.ShowVeetleTopChannels();
+    w.promo().likeClicked();
+    w.promo().showVeetleTopChannels();
     EXPECT_TRUE(p.hinted.isEmpty());
 }
 
@@ -180,7 +181,7 @@ TEST(Advertisement, TheStripFollowsTheKindAndTheCoversWidthAndShowsOnlyForAdPage
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page);
         control<QFrame>(w, "Panel6")->setFixedWidth(c.width);
-        w.ReloadAdPanel(c.veetle);
+        w.promo().reloadAdStrip(c.veetle);
         EXPECT_TRUE(control<QFrame>(w, "AdPanel")->isHidden());
         EXPECT_EQ(control<QWebEngineView>(w, "AdBrowser")->url().toString(),
                   p.service.url(QStringLiteral("/ads.vexo.com") + c.page));
@@ -215,20 +216,20 @@ TEST(Sharing, TheButtonsTheLikeImageAndTheWebLinks) {
     EXPECT_TRUE(p.opened[3].toString().startsWith(w.addresses().value("StumbleUponSiteBase") +
                                                   "/submit?url="));
 
-    w.JvImage5Click();
+    w.promo().likeClicked();
     EXPECT_EQ(p.opened.last(), QUrl(w.addresses().FacebookPageUrl()));
     EXPECT_TRUE(w.config().ReadBoolean(ConfigKeys::FacebookClick, false));
 
     // Visit website: the selected Justin.tv channel's page, nothing without one.
     const qsizetype before = p.opened.size();
-    w.VisitWebsite2Click();
+    w.promo().visitWebsite();
     EXPECT_EQ(p.opened.size(), before);
     JustinChannel c;
     c.setName("some/chan");
     w.state().JustinChannels.append(c);
     control<QListWidget>(w, "chlist")->addItem("Some");
     control<QListWidget>(w, "chlist")->setCurrentRow(0);
-    w.VisitWebsite2Click();
+    w.promo().visitWebsite();
     EXPECT_EQ(p.opened.last().toString(QUrl::FullyEncoded),
               w.addresses().JustinSiteBase() + "/some%2Fchan");
 
@@ -239,7 +240,7 @@ TEST(Sharing, TheButtonsTheLikeImageAndTheWebLinks) {
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Troubleshooting");
 
     control<QFrame>(w, "Panel6")->hide();
-    w.Button5Click();
+    w.promo().openHomePage();
     EXPECT_FALSE(control<QFrame>(w, "Panel6")->isHidden());
 }
 
@@ -284,7 +285,7 @@ TEST(TopChannels, ThePagesFixedTextsFollowTheChosenLanguage) {
         [&] { return testenv::evaluate(page, texts).toString() == german; }, 15000))
         << testenv::evaluate(page, texts).toString().toStdString();
     // The user picks English in the settings.
-    w.setSettingsDialogObserver([](QDialog *d) {
+    w.appearance().setDialogObserver([](QDialog *d) {
         auto *s = qobject_cast<Tsettings_form *>(d);
         QTimer::singleShot(0, d, [s] {
             const int english = s->lang_combo->findData("English");

@@ -3,6 +3,7 @@
 // buttons, Enter on a list line, the search grid's first Down, and dialogs
 // with only the caption buttons a modal dialog has.
 #include "main_window_fixture.h"
+#include "shell/layout_room.h"
 
 #include "player/player_stage.h"
 
@@ -147,7 +148,7 @@ TEST(Reachable, ARightClickAnywhereInThePlayerAreaOpensThePlayersMenu) {
                      [&](bool ok) { loaded = ok; });
     control<QWebEngineView>(w, "WebBrowser1")->setUrl(QUrl(service.url("/picture.html")));
     ASSERT_TRUE(testenv::waitUntil([&] { return loaded; }, 20000));
-    w.load_panelTimer();
+    w.stage().uncover();
     // A real right click on the picture: the page shows no menu of its own,
     // the player's menu opens.
     EXPECT_TRUE(testenv::waitUntil([&] {
@@ -323,7 +324,7 @@ void walkTheWindowWithTab(MainWindowFixture &f) {
                        control<QPushButton>(w, "TopChannels"), control<QPushButton>(w, "Button6")});
     })) << names();
     // The list on the left comes first.
-    w.ListonLeftSide1Click();
+    w.layoutRoom().putListLeft();
     EXPECT_TRUE(testenv::waitUntil([&] {
         return before(chain(),
                       {control<QComboBox>(w, "veetle_categ_combo"),

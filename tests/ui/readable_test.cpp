@@ -1,6 +1,9 @@
 // Every caption readable and every control named, in each language: the
 // main window at its first size and every dialog, walked control by control.
 #include "main_window_fixture.h"
+#include "player/chat_panel.h"
+#include "shell/appearance_room.h"
+#include "shell/layout_room.h"
 
 #include "favorites/add_channel_dialog.h"
 #include "favorites/favorites_room.h"
@@ -211,17 +214,17 @@ TEST(Readable, EveryCaptionFitsAndEveryControlHasANameInEachLanguage) {
         walk.window(&w, "main");
         control<QTabWidget>(w, "PageControl1")->setTabVisible(0, true);
         control<QTabWidget>(w, "PageControl1")->setCurrentIndex(0);
-        w.ShowChat1Click();
+        w.chat().toggle();
         walk.window(&w, "main, Justin.tv page and chat");
 
-        w.setSettingsDialogObserver([&](QDialog *d) {
+        w.appearance().setDialogObserver([&](QDialog *d) {
             QTimer::singleShot(0, d, [&, d] {
                 walk.window(d, "settings");
                 d->close();
             });
         });
         control<QAction>(w, "MenuItem19")->trigger();
-        w.setSettingsDialogObserver(nullptr);
+        w.appearance().setDialogObserver(nullptr);
 
         JustinChannel c;
         c.setName("channel");
@@ -243,9 +246,9 @@ TEST(Readable, EveryCaptionFitsAndEveryControlHasANameInEachLanguage) {
                 d->close();
             });
         });
-        w.Addnewchannel1Click();
-        w.Editchannel1Click();
-        w.Search1Click();
+        w.favorites().addChannel();
+        w.favorites().editSelectedChannel();
+        w.favorites().search();
         w.tray().setDialogObserver([&](QDialog *d) {
             QTimer::singleShot(0, d, [&, d] {
                 walk.window(d, "about");
@@ -281,7 +284,7 @@ TEST(Readable, AtTheSmallestSizeTheBarsButtonsStillReadApart) {
             SCOPED_TRACE(language.toStdString() + ", chat shown " + chat);
             LanguageFixture l(language, QByteArray("    <ShowChat>") + chat + "</ShowChat>\r\n");
             TVexo_Main &w = l.w();
-            w.ShowHide1Click();
+            w.layoutRoom().toggleList();
             control<QAction>(w, "N320x2401")->trigger();
             QCoreApplication::processEvents();
             control<QFrame>(w, "Panel2")->layout()->activate();

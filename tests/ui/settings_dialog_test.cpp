@@ -1,6 +1,7 @@
 // The settings dialog: each setting in force and stored at once, the
 // language list from the program's folder.
 #include "main_window_fixture.h"
+#include "shell/appearance_room.h"
 
 #include "core/config_keys.h"
 #include "main/vexo_application.h"
@@ -26,7 +27,7 @@ const QString kSourceDir = QStringLiteral(VEXO_SOURCE_DIR);
 // Opens the dialog through the menu entry, runs `steps` in it, closes it.
 void withDialog(TVexo_Main &w, const std::function<void(Tsettings_form &)> &steps) {
     bool ran = false;
-    w.setSettingsDialogObserver([&](QDialog *d) {
+    w.appearance().setDialogObserver([&](QDialog *d) {
         auto *s = qobject_cast<Tsettings_form *>(d);
         QTimer::singleShot(0, d, [&, s] {
             steps(*s);
@@ -36,7 +37,7 @@ void withDialog(TVexo_Main &w, const std::function<void(Tsettings_form &)> &step
     });
     control<QAction>(w, "MenuItem19")->trigger();
     EXPECT_TRUE(ran);
-    w.setSettingsDialogObserver(nullptr);
+    w.appearance().setDialogObserver(nullptr);
 }
 
 void pick(QComboBox *box, int index) {

@@ -1,4 +1,6 @@
 #include "main_window_fixture.h"
+#include "player/chat_panel.h"
+#include "shell/layout_room.h"
 
 #include "core/config_keys.h"
 #include "player/player_stage.h"
@@ -219,10 +221,10 @@ TEST(Startup, HidingTheListLeavesTheBarItsCaptions) {
     const int width = bar + control<QFrame>(w, "Panel3")->width() / 2;
     w.resize(width, 600);
     ASSERT_EQ(w.width(), width);
-    w.ShowHide1Click();
+    w.layoutRoom().toggleList();
     ASSERT_TRUE(control<QFrame>(w, "Panel3")->isHidden());
     EXPECT_EQ(w.width(), bar);
-    w.ShowHide1Click();
+    w.layoutRoom().toggleList();
     ASSERT_FALSE(control<QFrame>(w, "Panel3")->isHidden());
     EXPECT_EQ(w.width(), width);
 }
@@ -232,17 +234,17 @@ TEST(Startup, ListAndChatTogglesKeepThePlayerSize) {
     TVexo_Main &w = f.createAndShow();
     w.resize(900, 600);
     const int width = w.width();
-    w.ShowHide1Click();
+    w.layoutRoom().toggleList();
     EXPECT_TRUE(control<QFrame>(w, "Panel3")->isHidden());
     EXPECT_EQ(w.width(), width - control<QFrame>(w, "Panel3")->width());
     EXPECT_FALSE(f.config->ReadBoolean(ConfigKeys::ShowChannelList, true));
-    w.ShowHide1Click();
+    w.layoutRoom().toggleList();
     EXPECT_EQ(w.width(), width);
-    w.ShowChat1Click();
+    w.chat().toggle();
     EXPECT_FALSE(control<QFrame>(w, "Chat_panel")->isHidden());
     EXPECT_EQ(w.width(), width + control<QFrame>(w, "Chat_panel")->width());
     EXPECT_TRUE(f.config->ReadBoolean(ConfigKeys::ShowChat, false));
-    w.ShowChat1Click();
+    w.chat().toggle();
     EXPECT_EQ(control<QWebEngineView>(w, "WebBrowser2")->url().toString(),
               f.addresses.ServiceBase() + "/blank2.html");
 }

@@ -65,20 +65,20 @@ TEST(Tray, TheIconItsMenuAndTheSilentStart) {
         {false, true, true}, {false, false, true}, {true, true, false}, {true, false, true}};
     for (const auto &c : cases) {
         w.tray().setTrayAvailable([&c] { return c.available; });
-        EXPECT_EQ(w.CoolTrayIcon1Startup(c.silent), c.shown) << c.silent << c.available;
+        EXPECT_EQ(w.tray().startInTray(c.silent), c.shown) << c.silent << c.available;
     }
     w.tray().setTrayAvailable([] { return true; });
     EXPECT_TRUE(
         t.f.home.read("VexoPlayer.log").contains("no notification area: the window is shown"));
 
     // Double-click on the icon: a minimised window comes back normal.
-    w.MenuItem50Click();
+    w.tray().minimizeToTray();
     EXPECT_TRUE(w.isMinimized());
     emit w.tray().CoolTrayIcon1->activated(QSystemTrayIcon::DoubleClick);
     EXPECT_FALSE(w.isMinimized());
     EXPECT_TRUE(w.isVisible());
     // Desktops that report a single click.
-    w.MenuItem50Click();
+    w.tray().minimizeToTray();
     emit w.tray().CoolTrayIcon1->activated(QSystemTrayIcon::Trigger);
     EXPECT_FALSE(w.isMinimized());
     // A window never shown (a silent start) shows for the first time.

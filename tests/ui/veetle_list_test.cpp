@@ -1,5 +1,6 @@
 // The Veetle list and playback against a Veetle site of the test's own.
 #include "main_window_fixture.h"
+#include "promo/promo_room.h"
 
 #include "player/player_stage.h"
 
@@ -117,7 +118,7 @@ struct VeetleFixture {
     }
     void load(int category) {
         control<QComboBox>(w(), "veetle_categ_combo")->setCurrentIndex(category);
-        w().veetle_categ_comboChange();
+        w().veetleList().chooseCategory();
     }
 };
 
@@ -150,7 +151,7 @@ TEST(VeetleList, ALoadFiltersOrdersAndShowsTheChannels) {
     v.load(2);
     EXPECT_EQ(v.lines(), (QStringList{"Music seven", "Music one"}));
     control<QComboBox>(w, "veetle_sort_combo")->setCurrentIndex(4);
-    w.veetle_sort_comboChange();
+    w.veetleList().chooseOrder();
     EXPECT_EQ(v.lines(), (QStringList{"Music one", "Music seven"}));
     EXPECT_EQ(w.config().ReadInteger(ConfigKeys::SortIndexVeetle, -5), 4);
     EXPECT_EQ(v.listingRequests(), 1);
@@ -220,7 +221,7 @@ TEST(VeetleList, ThePlayingChannelStaysSelectedAcrossOrders) {
               "Music seven");
     for (int order = 0; order < 5; ++order) {
         control<QComboBox>(w, "veetle_sort_combo")->setCurrentIndex(order);
-        w.veetle_sort_comboChange();
+        w.veetleList().chooseOrder();
         EXPECT_EQ(control<ChannelListView>(w, "chlist_veetle")
                       ->lineText(control<ChannelListView>(w, "chlist_veetle")->currentRow()),
                   "Music seven")
@@ -257,13 +258,13 @@ TEST(VeetleList, TheHdBoxShowsItsNoticeOnceAndRefilters) {
 TEST(VeetleList, TheTabShownEmptyLoadsOnceHalfASecondLater) {
     VeetleFixture v;
     TVexo_Main &w = v.w();
-    w.TabSheet2Show();
+    w.veetleList().pageShown();
     EXPECT_TRUE(control<QTimer>(w, "timer_veetle_load")->isActive());
     EXPECT_EQ(control<QTimer>(w, "timer_veetle_load")->interval(), 500);
     ASSERT_TRUE(testenv::waitUntil(
         [&] { return control<ChannelListView>(w, "chlist_veetle")->count() > 0; }, 10000));
     EXPECT_FALSE(control<QTimer>(w, "timer_veetle_load")->isActive());
-    w.TabSheet2Show();
+    w.veetleList().pageShown();
     EXPECT_FALSE(control<QTimer>(w, "timer_veetle_load")->isActive());
 }
 
@@ -281,7 +282,7 @@ TEST(VeetlePlayback, HdPlaysTheViewPageWithoutAStreamRequest) {
                              (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
                               info.url().toString().contains("/channel/view#CC"));
                      });
-    w.chlist_veetleDblClick();
+    w.veetlePlayer().playSelectedLine();
     EXPECT_EQ(w.state().CurrentChannel, "CC");
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"Music seven\" from Veetle");
     EXPECT_EQ(w.state().ShareText,
@@ -305,7 +306,7 @@ TEST(VeetlePlayback, TheCaptionShowsAChannelTitleAsWrittenOnOneLine) {
     v.load(11);
     ASSERT_EQ(control<ChannelListView>(w, "chlist_veetle")->count(), 1);
     control<ChannelListView>(w, "chlist_veetle")->setCurrentRow(0);
-    w.chlist_veetleDblClick();
+    w.veetlePlayer().playSelectedLine();
     EXPECT_EQ(w.state().CurrentChannel, "EE");
     EXPECT_EQ(w.windowTitle(),
               "Tamsel Vexo Player - Watching \"Cooking show gnp.exe live\" from Veetle");
@@ -332,7 +333,7 @@ TEST(VeetlePlayback, WithoutHdTheStreamLocationDecidesThePage) {
         SCOPED_TRACE(c.label);
         v.locationReply = c.reply;
         control<ChannelListView>(w, "chlist_veetle")->setCurrentRow(0);
-        w.chlist_veetleDblClick();
+        w.veetlePlayer().playSelectedLine();
         EXPECT_TRUE(testenv::waitUntil(
             [&] {
                 return control<QWebEngineView>(w, "WebBrowser1")->url().toString() ==
@@ -351,7 +352,7 @@ TEST(VeetlePlayback, AVeetLinkPlaysTheChannelItNames) {
     VeetleFixture v;
     TVexo_Main &w = v.w();
     v.load(11);
-    w.WebBrowser1BeforeNavigate2("veet://DD/");
+    w.player().allowNavigation("veet://DD/");
     ASSERT_TRUE(testenv::waitUntil([&] { return w.state().CurrentChannel == "DD"; }));
     EXPECT_EQ(control<ChannelListView>(w, "chlist_veetle")
                   ->lineText(control<ChannelListView>(w, "chlist_veetle")->currentRow()),
@@ -364,7 +365,7 @@ TEST(VeetlePlayback, AVeetLinkPlaysTheChannelItNames) {
     control<QCheckBox>(w, "veetle_hd_checkbox")->setChecked(false);
     w.state().StartingUp = false;
     const int row = control<ChannelListView>(w, "chlist_veetle")->currentRow();
-    w.WebBrowser1BeforeNavigate2("veet://NOTLISTED");
+    w.player().allowNavigation("veet://NOTLISTED");
     ASSERT_TRUE(testenv::waitUntil([&] { return w.state().CurrentChannel == "NOTLISTED"; }));
     EXPECT_TRUE(testenv::waitUntil([&] {
         return control<QWebEngineView>(w, "WebBrowser1")->url().toString() ==
@@ -381,7 +382,7 @@ TEST(VeetlePlayback, TheViewPageIsCleanedDownToItsPlayerAndRefitted) {
     TVexo_Main &w = v.w();
     v.load(11);
     control<ChannelListView>(w, "chlist_veetle")->setCurrentRow(0);
-    w.chlist_veetleDblClick();
+    w.veetlePlayer().playSelectedLine();
     // The finished view page has its player: the clean-up comes at once.
     ASSERT_TRUE(testenv::waitUntil([&] { return v.cleanUps == 1; }, 20000));
     EXPECT_FALSE(control<QTimer>(w, "timer_veetle")->isActive());
@@ -436,11 +437,11 @@ TEST(VeetleList, ALoadAskedForDuringADownloadIsIgnoredAndThePanelShowsMeanwhile)
         // The user picks Music while the download waits: no second load...
         control<QComboBox>(w, "veetle_categ_combo")->setCurrentIndex(2);
         const int before = v.listingRequests();
-        w.veetle_categ_comboChange();
+        w.veetleList().chooseCategory();
         secondIgnored = v.listingRequests() == before;
     });
     control<QComboBox>(w, "veetle_categ_combo")->setCurrentIndex(11);
-    w.veetle_categ_comboChange();
+    w.veetleList().chooseCategory();
     EXPECT_TRUE(panelSeen);
     EXPECT_TRUE(secondIgnored);
     EXPECT_EQ(v.listingRequests(), 1);
@@ -459,10 +460,10 @@ TEST(VeetlePlayback, APageWithoutAnyKnownElementOnlyLosesItsScrollBars) {
     TVexo_Main &w = v.w();
     v.load(11);
     control<ChannelListView>(w, "chlist_veetle")->setCurrentRow(0);
-    w.chlist_veetleDblClick();
+    w.veetlePlayer().playSelectedLine();
     ASSERT_TRUE(
         testenv::waitUntil([&] { return control<QTimer>(w, "timer_veetle")->isActive(); }, 20000));
-    w.timer_veetleTimer();
+    w.veetlePlayer().cleanUpViewPage();
     EXPECT_EQ(testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
                                 "document.body.style.overflow + ',' + "
                                 "document.body.getAttribute('scroll') + ',' + "
@@ -488,14 +489,14 @@ TEST(VeetlePlayback, LeavingTheViewPageCallsOffItsCleanUp) {
         const char *what;
         std::function<void()> leave;
     } cases[] = {
-        {"Stop", [&] { w.StopClick(); }},
-        {"a Justin.tv channel", [&] { w.PlayJustinChannel("someone"); }},
-        {"the Veetle Top Channels", [&] { w.ShowVeetleTopChannels(); }},
+        {"Stop", [&] { w.player().stop(); }},
+        {"a Justin.tv channel", [&] { w.player().playJustinChannel("someone"); }},
+        {"the Veetle Top Channels", [&] { w.promo().showVeetleTopChannels(); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         control<ChannelListView>(w, "chlist_veetle")->setCurrentRow(0);
-        w.chlist_veetleDblClick();
+        w.veetlePlayer().playSelectedLine();
         ASSERT_TRUE(testenv::waitUntil(
             [&] { return control<QTimer>(w, "timer_veetle")->isActive(); }, 20000));
         c.leave();
@@ -503,10 +504,10 @@ TEST(VeetlePlayback, LeavingTheViewPageCallsOffItsCleanUp) {
     }
     // Even run on the page that replaced it, the clean-up leaves that page
     // alone.
-    w.StopClick();
+    w.player().stop();
     ASSERT_TRUE(testenv::waitUntil(
         [&] { return control<QWebEngineView>(w, "WebBrowser1")->url().toString() == blank; }));
-    w.timer_veetleTimer();
+    w.veetlePlayer().cleanUpViewPage();
     EXPECT_EQ(control<QWebEngineView>(w, "WebBrowser1")->url().toString(), blank);
     EXPECT_EQ(v.cleanUps, 0);
 }
@@ -557,7 +558,7 @@ TEST(VeetlePlayback, TheCleanUpComesWithThePlayerAndTheCoverAfterIt) {
                                    info.url().toString().contains("/channel/view#"));
             });
         control<ChannelListView>(w, "chlist_veetle")->setCurrentRow(0);
-        w.chlist_veetleDblClick();
+        w.veetlePlayer().playSelectedLine();
         ASSERT_TRUE(testenv::waitUntil([&] { return viewLoaded; }, 20000));
         EXPECT_FALSE(control<QFrame>(w, "Panel6")->isHidden());
         EXPECT_EQ(control<QTimer>(w, "timer_veetle")->interval(), 3500);
@@ -587,7 +588,7 @@ TEST(VeetlePlayback, TheCleanUpComesWithThePlayerAndTheCoverAfterIt) {
             testenv::waitUntil([] { return false; }, 200);
             EXPECT_EQ(v.cleanUps, 0);
             EXPECT_TRUE(control<QTimer>(w, "timer_veetle")->isActive());
-            w.timer_veetleTimer();
+            w.veetlePlayer().cleanUpViewPage();
             EXPECT_EQ(v.cleanUps, 1);
             ASSERT_TRUE(testenv::waitUntil(
                 [&] { return has("document.querySelector('canvas') !== null"); }, 5000));
@@ -606,7 +607,7 @@ TEST(VeetleList, AFailedLoadSaysSoInTheListAndChoosingACategoryTriesAgain) {
     v.listingStatus = 503;
     v.listingBody = "busy";
     control<QComboBox>(w, "veetle_categ_combo")->setCurrentIndex(2);
-    w.veetle_categ_comboChange();
+    w.veetleList().chooseCategory();
     EXPECT_EQ(control<ChannelListView>(w, "chlist_veetle")->count(), 0);
     EXPECT_FALSE(control<QLabel>(w, "veetle_list_notice")->isHidden());
     EXPECT_EQ(control<QLabel>(w, "veetle_list_notice")->text(),
@@ -650,7 +651,7 @@ TEST(VeetlePlayback, PlayOnTheFailurePageTriesTheChannelThatFailed) {
     });
     v.load(11);
     control<ChannelListView>(w, "chlist_veetle")->setCurrentRow(1); // Music seven, "CC"
-    w.chlist_veetleDblClick();
+    w.veetlePlayer().playSelectedLine();
     QString text;
     ASSERT_TRUE(testenv::waitUntil(
         [&] {

@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "favorites/favorites_room.h"
 #include "favorites/search_window.h"
+#include "justin/justin_list_room.h"
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
 #include "player/player_room.h"
@@ -288,7 +289,7 @@ public:
     QByteArray malformed() const override {
         return "<?xml version=\"1.0\"?>\n<streams><stream><status>Open</login></stream>";
     }
-    void run() override { p_.w().ComboBox1Change(); }
+    void run() override { p_.w().justinList().loadSelectedCategory(); }
     QStringList shown() override {
         QStringList out;
         for (int i = 0; i < control<QListWidget>(p_.w(), "chlist")->count(); ++i)
@@ -329,7 +330,7 @@ public:
                veetleEntry(tag + "C", 10, "Veetle " + tag + " three") + "];\nvar more = '[';";
     }
     QByteArray malformed() const override { return "[{\"channelId\":\"X\",\"title\":"; }
-    void run() override { p_.w().veetle_categ_comboChange(); }
+    void run() override { p_.w().veetleList().chooseCategory(); }
     QStringList shown() override {
         QStringList out;
         for (int i = 0; i < control<ChannelListView>(p_.w(), "chlist_veetle")->count(); ++i)
@@ -386,7 +387,7 @@ public:
     QByteArray malformed() const override { return "{\"success\":true,\"payl"; }
     void run() override {
         control<ChannelListView>(p_.w(), "chlist_veetle")->setCurrentRow(0);
-        p_.w().chlist_veetleDblClick();
+        p_.w().veetlePlayer().playSelectedLine();
     }
     QStringList shown() override {
         // The view's address once it has settled on where the player sent it.
@@ -660,12 +661,12 @@ TEST(BadInput, AChannelPageThatNeverLoadsEndsOnTheFailurePage) {
             return hostile::plain(200, "OK", "<html><body>service</body></html>",
                                   {{"Content-Type", "text/html"}});
         });
-        w.StopClick();
+        w.player().stop();
         const qint64 logStart = p.logSize();
         control<QListWidget>(w, "chlist")->setCurrentRow(0);
         QElapsedTimer clock;
         clock.start();
-        w.chlistDblClick();
+        w.player().playSelectedLine();
         ASSERT_TRUE(
             testenv::waitUntil([&] { return !control<QFrame>(w, "Panel6")->isHidden(); }, 5000));
         QString text;

@@ -130,11 +130,11 @@ public:
             w.get(),
             [&] {
                 done = true;
-                w->MenuItem8Click();
+                w->favorites().showFavorites();
                 favoritesShown = control<QListWidget>(*w, "chlist")->count();
                 if (removeAFavorite && control<QListWidget>(*w, "chlist")->count() > 0) {
                     control<QListWidget>(*w, "chlist")->setCurrentRow(0);
-                    w->RemovefromFavorites1Click();
+                    w->favorites().removeSelectedChannel();
                 }
             },
             Qt::QueuedConnection);

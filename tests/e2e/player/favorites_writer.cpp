@@ -6,6 +6,7 @@
 #include "core/addresses.h"
 #include "core/app_paths.h"
 #include "core/config_store.h"
+#include "favorites/favorites_room.h"
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
 #include "player/vexo_web_page.h"
@@ -47,7 +48,7 @@ int main(int argc, char **argv) {
         control<QListWidget>(window, "chlist")->clear();
         control<QListWidget>(window, "chlist")->addItem(c.Title());
         control<QListWidget>(window, "chlist")->setCurrentRow(0);
-        window.MenuItem39Click();
+        window.favorites().addSelectedChannel();
         std::printf("added %d\n", i);
         std::fflush(stdout);
     }

@@ -3,10 +3,13 @@
 // full screen and back.
 #include "core/config_store.h"
 #include "main/vexo_main.h"
+#include "player/chat_panel.h"
 #include "player/player_room.h"
+#include "player/player_stage.h"
 #include "shell/edge_splitter.h"
 #include "shell/focus_ring.h"
 #include "shell/full_screen.h"
+#include "shell/layout_room.h"
 #include "shell/skin_engine.h"
 #include "veetle/channel_list_view.h"
 #include "veetle/veetle_player_room.h"
@@ -119,11 +122,11 @@ struct PictureFixture {
             {"a window size entry", [&] { control<QAction>(*w, "N640x4801")->trigger(); }, true},
             {"frame mode", [&] { control<QAction>(*w, "VFrame1")->trigger(); }, true},
             {"full mode", [&] { control<QAction>(*w, "FullMode1")->trigger(); }, true},
-            {"the list hidden", [&] { w->ShowHide1Click(); }, true},
-            {"the list shown", [&] { w->ShowHide1Click(); }, true},
-            {"the list on the left", [&] { w->ListonLeftSide1Click(); }, false},
-            {"the chat shown", [&] { w->ShowChat1Click(); }, true},
-            {"the chat hidden", [&] { w->ShowChat1Click(); }, true},
+            {"the list hidden", [&] { w->layoutRoom().toggleList(); }, true},
+            {"the list shown", [&] { w->layoutRoom().toggleList(); }, true},
+            {"the list on the left", [&] { w->layoutRoom().putListLeft(); }, false},
+            {"the chat shown", [&] { w->chat().toggle(); }, true},
+            {"the chat hidden", [&] { w->chat().toggle(); }, true},
             {"a smaller window", [&] { w->resize(520, 420); }, true},
         };
         for (const auto &c : changes) {
@@ -177,7 +180,7 @@ TEST(Picture, AJustinChannelFillsThePlayerAreaAtEverySize) {
     control<QListWidget>(w, "chlist")->clear();
     control<QListWidget>(w, "chlist")->addItem(c.Title());
     control<QListWidget>(w, "chlist")->setCurrentRow(0);
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     QString seen;
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
@@ -198,7 +201,7 @@ TEST(Picture, AVeetleChannelFillsThePlayerAreaAtEverySize) {
     int cleanUps = 0;
     QObject::connect(&w.veetlePlayer(), &VeetlePlayerRoom::viewPageCleaned, &w,
                      [&] { ++cleanUps; });
-    w.chlist_veetleDblClick();
+    w.veetlePlayer().playSelectedLine();
     // The clean-up comes with the page's player; its splash command starts
     // the picture.
     ASSERT_TRUE(testenv::waitUntil([&] { return cleanUps == 1; }, 20000));
@@ -218,15 +221,15 @@ TEST(Picture, AVeetleChannelFillsTheScreenInEveryFullScreenWithNoFrame) {
     TVexo_Main &w = *f.w;
     ASSERT_TRUE(testenv::waitUntil(
         [&] { return control<ChannelListView>(w, "chlist_veetle")->count() > 0; }, 30000));
-    w.chlist_veetleDblClick();
+    w.veetlePlayer().playSelectedLine();
     ASSERT_TRUE(
         testenv::waitUntil([&] { return control<QTimer>(w, "timer_veetle")->isActive(); }, 20000));
-    w.timer_veetleTimer();
+    w.veetlePlayer().cleanUpViewPage();
     QString seen;
     ASSERT_TRUE(testenv::waitUntil(
         [&] { return fills(control<QWebEngineView>(w, "WebBrowser1"), 1, &seen); }, 20000))
         << seen.toStdString();
-    w.load_panelTimer(); // the cover goes
+    w.stage().uncover(); // the cover goes
     w.activateWindow();
     control<QWebEngineView>(w, "WebBrowser1")->setFocus();
     FocusRing *ring = w.findChild<FocusRing *>();
@@ -282,7 +285,7 @@ TEST(Picture, TheChatShowsNoScrollBarAcrossAtItsNarrowest) {
     PictureFixture f;
     TVexo_Main &w = *f.w;
     w.state().CurrentChannel = "somechannel";
-    w.ShowChat1Click();
+    w.chat().toggle();
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
             return control<QWebEngineView>(w, "WebBrowser2")->url().path() == "/chat/embed" &&
@@ -312,17 +315,17 @@ TEST(Picture, FullScreenByThePageADoubleClickOrF11AndBackAsItWas) {
     control<QListWidget>(w, "chlist")->clear();
     control<QListWidget>(w, "chlist")->addItem(c.Title());
     control<QListWidget>(w, "chlist")->setCurrentRow(0);
-    w.ShowChat1Click();
-    w.ListonLeftSide1Click();
+    w.chat().toggle();
+    w.layoutRoom().putListLeft();
     w.resize(700, 520);
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
             return control<QWebEngineView>(w, "WebBrowser1")->url().path() == "/tv_vexo.php" &&
                    !control<QWebEngineView>(w, "WebBrowser1")->page()->isLoading();
         },
         30000));
-    w.load_panelTimer(); // the cover goes
+    w.stage().uncover(); // the cover goes
 
     struct Layout {
         QRect geometry;

@@ -5,7 +5,10 @@
 #include "core/log.h"
 #include "favorites/favorites_room.h"
 #include "favorites/search_window.h"
+#include "justin/justin_list_room.h"
 #include "main/vexo_main.h"
+#include "player/player_room.h"
+#include "promo/promo_room.h"
 #include "veetle/channel_list_view.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
@@ -126,7 +129,7 @@ TEST(PlayerWithService, StartupLoadsTheSavedCategoryAndClosingKeepsTheSettings) 
         ASSERT_TRUE(testenv::waitUntil(
             [&] {
                 return !control<QTimer>(window, "Timer_play")->isActive() &&
-                       !window.justinLoadRunning();
+                       !window.justinList().loading();
             },
             30000));
         QStringList shown;
@@ -186,7 +189,7 @@ TEST(PlayerWithService, ATopChannelsTilePlaysItsChannelWithChatAndStopEndsIt) {
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
             return !control<QTimer>(window, "Timer_play")->isActive() &&
-                   !window.justinLoadRunning();
+                   !window.justinList().loading();
         },
         30000));
     ASSERT_GE(window.state().JustinChannels.size(), 3);
@@ -244,7 +247,7 @@ TEST(PlayerWithService, ATopChannelsTilePlaysItsChannelWithChatAndStopEndsIt) {
     EXPECT_TRUE(testenv::waitUntil([&] { return served("/chat/embed?channel=" + name); }, 20000));
     EXPECT_TRUE(home.read("VexoPlayer.log").contains("true vexo://"));
 
-    window.StopClick();
+    window.player().stop();
     EXPECT_TRUE(testenv::waitUntil([&] { return served("/blank.html"); }, 20000));
     EXPECT_EQ(window.windowTitle(), "Tamsel Vexo Player");
     EXPECT_TRUE(
@@ -321,7 +324,7 @@ TEST(PlayerWithService, TheVeetleListAppearsAtStartUpAndItsViewPageIsCleanedUp) 
     int cleanUps = 0;
     QObject::connect(&window.veetlePlayer(), &VeetlePlayerRoom::viewPageCleaned, &window,
                      [&] { ++cleanUps; });
-    window.chlist_veetleDblClick();
+    window.veetlePlayer().playSelectedLine();
     const QString id = window.state().VeetleChannels.at(0).channelId;
     EXPECT_EQ(window.state().CurrentChannel, id);
     // The page has its player as it loads: cleaned up at once, and the cover
@@ -379,7 +382,7 @@ TEST(PlayerWithService, TheStartShowsTheVeetleTopChannelsWhoseTilesAndPagingWork
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
             return !control<QTimer>(window, "Timer_play")->isActive() &&
-                   !window.justinLoadRunning() && !window.veetleList().busy() &&
+                   !window.justinList().loading() && !window.veetleList().busy() &&
                    control<ChannelListView>(window, "chlist_veetle")->count() > 0 &&
                    showing("/vexo_preview3.php?type=9&p=0&n=2");
         },
@@ -402,7 +405,7 @@ TEST(PlayerWithService, TheStartShowsTheVeetleTopChannelsWhoseTilesAndPagingWork
         return !loaded.isEmpty() && loaded.last().contains(part) &&
                control<QWebEngineView>(window, "WebBrowser1")->url().toString().contains(part);
     };
-    window.ShowVeetleTopChannels();
+    window.promo().showVeetleTopChannels();
     ASSERT_TRUE(
         testenv::waitUntil([&] { return loadedPage("/vexo_preview3.php?type=9&p=0"); }, 20000));
     // The preview's "next" link opens page 2.
@@ -458,7 +461,7 @@ TEST(PlayerWithService, SearchPlayAddThenFindAndRemoveItInTheFavorites) {
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
             return !control<QTimer>(window, "Timer_play")->isActive() &&
-                   !window.justinLoadRunning();
+                   !window.justinList().loading();
         },
         30000));
     ASSERT_TRUE(testenv::waitUntil([&] { return !window.veetleList().busy(); }, 30000));
@@ -506,7 +509,7 @@ TEST(PlayerWithService, SearchPlayAddThenFindAndRemoveItInTheFavorites) {
               "Tamsel Vexo Player - Watching \"" + title + "\" broadcasted by " + login);
 
     // The favorites view shows it; removing it empties the view.
-    window.MenuItem8Click();
+    window.favorites().showFavorites();
     ASSERT_EQ(window.state().JustinChannels.size(), 1);
     EXPECT_EQ(window.state().JustinChannels.first().Name(), login);
     EXPECT_EQ(control<QListWidget>(window, "chlist")->item(0)->text(), title);
