@@ -9,7 +9,7 @@
 //   shown       process start -> main window shown
 //   first_line  process start -> first line in the Justin.tv list (includes
 //               the 500 ms start-up timer)
-//   play        chlistDblClick -> the embed page and the chat loaded
+//   play        a list line played -> the embed page and the chat loaded
 //   idle_kb     proportional set size of the whole process tree (player and
 //               every QtWebEngineProcess) with the list loaded, nothing played
 //   pss_kb      the same while a channel plays with chat

@@ -207,7 +207,7 @@ TEST(Startup, TimerPlayFiresOnceAfterShowing) {
     ASSERT_TRUE(control<QTimer>(w, "Timer_play")->isActive());
     ASSERT_TRUE(
         testenv::waitUntil([&] { return !control<QTimer>(w, "Timer_play")->isActive(); }, 3000));
-    // The first load ran ComboBox1Change outside start-up: the category
+    // The first load chose the category outside start-up: the category
     // position is stored.
     EXPECT_EQ(f.config->ReadInteger(ConfigKeys::CategoryIndex, -5), 0);
 }
