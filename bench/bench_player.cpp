@@ -9,7 +9,7 @@
 //   shown       process start -> main window shown
 //   first_line  process start -> first line in the Justin.tv list (includes
 //               the 500 ms start-up timer)
-//   play        chlistDblClick -> the embed page and the chat loaded
+//   play        a list line played -> the embed page and the chat loaded
 //   idle_kb     proportional set size of the whole process tree (player and
 //               every QtWebEngineProcess) with the list loaded, nothing played
 //   pss_kb      the same while a channel plays with chat
@@ -29,13 +29,17 @@
 #include "core/addresses.h"
 #include "core/app_paths.h"
 #include "core/config_store.h"
+#include "justin/justin_list_room.h"
 #include "main/graphics_probe.h"
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
+#include "player/chat_panel.h"
 #include "player/player_addresses.h"
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
 #include "veetle/channel_list_view.h"
+#include "veetle/veetle_player_room.h"
+#include "window_controls.h"
 
 #include "process_tree.h"
 
@@ -176,21 +180,23 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     qint64 firstVeetleLine = 0, firstLine = 0;
     if (!waitFor(
             [&] {
-                if (!firstVeetleLine && window.chlist_veetle->count() > 0)
+                if (!firstVeetleLine &&
+                    control<ChannelListView>(window, "chlist_veetle")->count() > 0)
                     firstVeetleLine = nowMs();
-                if (!firstLine && window.chlist->count() > 0)
+                if (!firstLine && control<QListWidget>(window, "chlist")->count() > 0)
                     firstLine = nowMs();
                 return firstVeetleLine && firstLine;
             },
             30000))
         return failed("no line in the Veetle or the Justin.tv list");
-    if (!waitFor([&] { return !window.justinLoadRunning(); }, 30000))
+    if (!waitFor([&] { return !window.justinList().loading(); }, 30000))
         return failed("the Justin.tv list never finished loading");
     int idleProcesses = 0;
     const qint64 idle = settledPssKb(&idleProcesses);
 
-    window.ShowChat1Click();
-    if (!waitFor([&] { return window.chlist_veetle->count() > 0; }, 30000))
+    window.chat().toggle();
+    if (!waitFor([&] { return control<ChannelListView>(window, "chlist_veetle")->count() > 0; },
+                 30000))
         return failed("no line in the Veetle list");
 
     // What each kind of playback has loaded once it shows: the player's page
@@ -202,8 +208,8 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     // way under the first one's address: the Veetle playback's own blank
     // page is such a one, so its view page is whatever load ends after the
     // playback has sent the view there.
-    QObject::connect(window.WebBrowser1->page(), &QWebEnginePage::loadingChanged,
-                     [&](const QWebEngineLoadingInfo &info) {
+    QObject::connect(control<QWebEngineView>(window, "WebBrowser1")->page(),
+                     &QWebEnginePage::loadingChanged, [&](const QWebEngineLoadingInfo &info) {
                          if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus)
                              return;
                          const QString url = info.url().toString();
@@ -212,9 +218,9 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
                          loads.any = true;
                          loads.blank = loads.blank || url == PlayerAddresses::blankPage(addresses);
                      });
-    QObject::connect(window.WebBrowser2, &QWebEngineView::loadFinished,
+    QObject::connect(control<QWebEngineView>(window, "WebBrowser2"), &QWebEngineView::loadFinished,
                      [&](bool) { loads.chat = true; });
-    QObject::connect(window.AdBrowser, &QWebEngineView::loadFinished,
+    QObject::connect(control<QWebEngineView>(window, "AdBrowser"), &QWebEngineView::loadFinished,
                      [&](bool) { loads.ad = true; });
     std::vector<double> playJustin, playVeetle;
     // Cycle k plays the next line of one list and then of the other, as a
@@ -224,11 +230,13 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
         const bool justin = cycle % 2 == 0;
         const qint64 at = nowMs();
         if (justin) {
-            window.chlist->setCurrentRow((cycle / 2) % window.chlist->count());
-            window.chlistDblClick();
+            QListWidget *list = control<QListWidget>(window, "chlist");
+            list->setCurrentRow((cycle / 2) % list->count());
+            window.player().playSelectedLine();
         } else {
-            window.chlist_veetle->setCurrentRow((cycle / 2) % window.chlist_veetle->count());
-            window.chlist_veetleDblClick();
+            ChannelListView *list = control<ChannelListView>(window, "chlist_veetle");
+            list->setCurrentRow((cycle / 2) % list->count());
+            window.veetlePlayer().playSelectedLine();
             loads.any = false;
         }
         const auto done = [&] {
@@ -236,11 +244,12 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
             return loads.player && (justin ? loads.chat : loads.ad);
         };
         if (!waitFor(done, 30000)) {
-            std::fprintf(stderr, "cycle %d: no %s (player at %s)\n", cycle,
-                         !loads.player ? "player page"
-                         : justin      ? "chat"
-                                       : "ad strip",
-                         qPrintable(window.WebBrowser1->url().toString()));
+            std::fprintf(
+                stderr, "cycle %d: no %s (player at %s)\n", cycle,
+                !loads.player ? "player page"
+                : justin      ? "chat"
+                              : "ad strip",
+                qPrintable(control<QWebEngineView>(window, "WebBrowser1")->url().toString()));
             return false;
         }
         (justin ? playJustin : playVeetle).push_back(double(nowMs() - at));
@@ -250,7 +259,7 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     // would be reported under its address.
     const auto stop = [&] {
         loads = {};
-        window.StopClick();
+        window.player().stop();
         // A load that started while another was still under way is reported
         // under the first one's address: a finished load while the view
         // shows the blank page counts as well.
@@ -258,12 +267,14 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
         if (waitFor(
                 [&] {
                     return loads.blank ||
-                           (loads.any && window.WebBrowser1->url().toString() == blank);
+                           (loads.any &&
+                            control<QWebEngineView>(window, "WebBrowser1")->url().toString() ==
+                                blank);
                 },
                 30000))
             return true;
         std::fprintf(stderr, "stop: no blank page (player at %s)\n",
-                     qPrintable(window.WebBrowser1->url().toString()));
+                     qPrintable(control<QWebEngineView>(window, "WebBrowser1")->url().toString()));
         return false;
     };
     if (!play(0))
@@ -272,8 +283,9 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     int processes = 0;
     const qint64 pss = settledPssKb(&processes);
     // The two pages a user watches, for the browser the peer row opens.
-    std::printf("PAGES %s %s\n", window.WebBrowser1->url().toEncoded().constData(),
-                window.WebBrowser2->url().toEncoded().constData());
+    std::printf("PAGES %s %s\n",
+                control<QWebEngineView>(window, "WebBrowser1")->url().toEncoded().constData(),
+                control<QWebEngineView>(window, "WebBrowser2")->url().toEncoded().constData());
     std::fflush(stdout);
 
     // VEXO_BENCH_TRACE=1 shows every process of the tree as the cycles go,

@@ -15,8 +15,11 @@
 #include "core/config_store.h"
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
+#include "player/player_stage.h"
 #include "player/vexo_web_page.h"
 #include "veetle/channel_list_view.h"
+#include "veetle/veetle_player_room.h"
+#include "window_controls.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -108,13 +111,14 @@ int runOurs(int argc, char **argv, const QString &addressesFile) {
     ConfigStore config(home.filePath(QStringLiteral("VexoPlayer.xml")));
     TVexo_Main window(config, addresses);
     window.show();
-    if (!waitFor([&] { return window.chlist_veetle->count() > 0; }, 30000))
+    if (!waitFor([&] { return control<ChannelListView>(window, "chlist_veetle")->count() > 0; },
+                 30000))
         return 1;
-    window.chlist_veetleDblClick();
-    if (!waitFor([&] { return window.timer_veetle->isActive(); }, 30000))
+    window.veetlePlayer().playSelectedLine();
+    if (!waitFor([&] { return control<QTimer>(window, "timer_veetle")->isActive(); }, 30000))
         return 1;
-    window.timer_veetleTimer();
-    window.load_panelTimer();
+    window.veetlePlayer().cleanUpViewPage();
+    window.stage().uncover();
     waitFor([] { return false; }, 1000);
     std::printf("RESULT stall_ms=%.2f\n", dragEdge(&window));
     std::fflush(stdout);

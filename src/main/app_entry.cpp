@@ -18,6 +18,7 @@
 #include "main/vexo_main.h"
 #include "player/vexo_web_page.h"
 #include "shell/desktop_room.h"
+#include "shell/tray_room.h"
 
 #include <QApplication>
 #include <QDir>
@@ -170,7 +171,7 @@ int RunPlayer(int argc, char **argv) {
         if (terminationPending) {
             window->closeQuietly();
         } else {
-            if (window->CoolTrayIcon1Startup(options.silent))
+            if (window->tray().startInTray(options.silent))
                 window->show();
             // Played once the lists have loaded, in front even of a silent
             // start: it is what the user asked for.

@@ -170,7 +170,7 @@ void TVexo_Main::FormShow() {
 
 void TVexo_Main::Timer_playTimer() {
     Timer_play->stop();
-    ComboBox1Change();
+    justin_->loadSelectedCategory();
 }
 
 void TVexo_Main::closeEvent(QCloseEvent *event) {
@@ -228,7 +228,7 @@ void TVexo_Main::tellUnsaved(const QString &settingsFailure) {
 
 void TVexo_Main::settingsApplied(bool lookChanged) {
     // Always on top follows the menu's check mark once the dialog is gone.
-    applyTopMost(display_->alwaysOnTop());
+    Korvel_AppSettings1.SetTopMost(display_->alwaysOnTop());
     // Another language or skin may want more room for the captions; a dialog
     // only looked at leaves the window as the user arranged it.
     if (lookChanged) {

@@ -10,10 +10,6 @@
 #include "shell/language_window.h"
 
 #include <QList>
-
-#include <functional>
-
-class QDialog;
 #include <QWidget>
 
 class ChatPanel;
@@ -35,9 +31,10 @@ class VeetleListRoom;
 class VeetlePlayerRoom;
 
 // The main window: the facade the product and the tests name. The design
-// comes from VexoMainUi; each feature lives in a room of its own, and the
-// handlers here keep the product's names and forward in one line.
-class TVexo_Main : public QWidget, public VexoMainUi, public ComponentOwner {
+// comes from VexoMainUi, which stays the window's own (its controls are
+// reached by object name from outside); each feature lives in a room of its
+// own, and the rooms are what the window offers.
+class TVexo_Main : public QWidget, protected VexoMainUi, public ComponentOwner {
     Q_OBJECT
 public:
     // Builds the window's design and runs FormCreate. The store and the
@@ -61,62 +58,11 @@ public:
     void closeQuietly();
     void Timer_playTimer();
 
-    // ---- Justin.tv list
-    void ComboBox1Change();
-    void ComboBox2Change();
-    bool justinLoadRunning() const;
-
-    // ---- player view and chat
-    void PlayJustinChannel(const QString &name);
-    void chlistDblClick();
-    void PlayClick();
-    void StopClick();
-    void load_panelTimer();
-    bool WebBrowser1BeforeNavigate2(const QString &url);
-    bool WebBrowser2BeforeNavigate2(const QString &url) const;
-    bool WebBrowser1DragOver();
-    void ShowChat1Click();
-
-    // ---- Veetle list and playback
-    void veetle_categ_comboChange();
-    void veetle_sort_comboChange();
-    void TabSheet2Show();
-    void chlist_veetleDblClick();
-    void timer_veetleTimer();
-
-    // ---- Top Channels, advertisement, sharing and links
-    void ShowJustinTopChannels();
-    void ShowVeetleTopChannels();
-    void ReloadAdPanel(bool veetle);
-    void JvImage5Click();
-    void VisitWebsite2Click();
-    void Button5Click();
-
-    // ---- favorites and list switching
-    void LoadFavorites();
-    void MenuItem39Click();
-    void RemovefromFavorites1Click();
-    void MenuItem8Click();
-    void ListadePrograme1Click();
-    void PopupMenu3Popup();
-    void Addnewchannel1Click();
-    void Editchannel1Click();
-    void Search1Click();
-
-    // ---- layout
-    void ShowHide1Click();
-    void ListonLeftSide1Click();
-    void Panel6Resize();
-    void setListPanelWidth(int width);
-    void applyTopMost(bool on);
-    void CompactMode1Click();
-    void settings_buttonClick();
-    bool CoolTrayIcon1Startup(bool silent);
-    void ShowKorvelOnline1Click();
-    void MenuItem50Click();
+    // ---- the rooms
+    JustinListRoom &justinList() { return *justin_; }
+    ChatPanel &chat() { return *chat_; }
+    AppearanceRoom &appearance() { return *appearance_; }
     TrayRoom &tray() { return *tray_; }
-    // Sees the settings dialog before it is shown (tests drive it from here).
-    void setSettingsDialogObserver(std::function<void(QDialog *)> observer);
     DisplayRoom &display() { return *display_; }
     LayoutRoom &layoutRoom() { return *layout_; }
     PictureFullScreen &fullScreen() { return *fullScreen_; }

@@ -3,10 +3,12 @@
 #include "main/vexo_main.h"
 
 #include "core/log.h"
+#include "justin/justin_list_room.h"
 #include "player/player_room.h"
 #include "promo/promo_room.h"
 #include "shell/desktop_room.h"
 #include "shell/media_controls.h"
+#include "shell/tray_room.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
 
@@ -37,24 +39,24 @@ void TVexo_Main::setupDesktop() {
             });
 
     // The media controls' buttons are the window's own commands.
-    connect(media, &MediaControls::playRequested, this, &TVexo_Main::PlayClick);
-    connect(media, &MediaControls::stopRequested, this, &TVexo_Main::StopClick);
+    connect(media, &MediaControls::playRequested, player_, &PlayerRoom::play);
+    connect(media, &MediaControls::stopRequested, player_, &PlayerRoom::stop);
     connect(media, &MediaControls::nextRequested, desktop_, &DesktopRoom::next);
     connect(media, &MediaControls::previousRequested, desktop_, &DesktopRoom::previous);
-    connect(desktop_, &DesktopRoom::playSelectedRequested, this, &TVexo_Main::PlayClick);
-    connect(media, &MediaControls::raiseRequested, this, &TVexo_Main::ShowKorvelOnline1Click);
+    connect(desktop_, &DesktopRoom::playSelectedRequested, player_, &PlayerRoom::play);
+    connect(media, &MediaControls::raiseRequested, tray_, &TrayRoom::showWindow);
     connect(media, &MediaControls::quitRequested, this, &TVexo_Main::closeQuietly);
     connect(media, &MediaControls::openUriRequested, desktop_, &DesktopRoom::followLink);
 
     // A link runs as if clicked in the player view, once the start's lists
     // have loaded: each load's handler has returned (the connections below
     // come after the window's own) and none is still running.
-    connect(desktop_, &DesktopRoom::frontRequested, this, &TVexo_Main::ShowKorvelOnline1Click);
+    connect(desktop_, &DesktopRoom::frontRequested, tray_, &TrayRoom::showWindow);
     connect(desktop_, &DesktopRoom::linkFollowed, player_,
             [this](const QString &link) { player_->allowNavigation(link); });
     auto justinListed = std::make_shared<bool>(false);
     desktop_->setListsSettled([this, justinListed] {
-        return *justinListed && !Timer_play->isActive() && !justinLoadRunning() &&
+        return *justinListed && !Timer_play->isActive() && !justin_->loading() &&
                !timer_veetle_load->isActive() && !veetleList_->busy();
     });
     connect(Timer_play, &QTimer::timeout, desktop_, [this, justinListed] {

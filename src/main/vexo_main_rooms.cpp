@@ -159,7 +159,7 @@ void TVexo_Main::connectRooms() {
     connect(favorites_, &FavoritesRoom::justinPageWanted, this, &TVexo_Main::showJustinPage);
     connect(favorites_, &FavoritesRoom::searchResultPlayRequested, player_,
             &PlayerRoom::playSearchResult);
-    connect(favorites_, &FavoritesRoom::stopRequested, this, &TVexo_Main::StopClick);
+    connect(favorites_, &FavoritesRoom::stopRequested, player_, &PlayerRoom::stop);
     connect(favorites_, &FavoritesRoom::topChannelsRequested, promo_,
             &PromoRoom::showJustinTopChannels);
     connect(favorites_, &FavoritesRoom::fullListRequested, justin_,
@@ -170,7 +170,8 @@ void TVexo_Main::connectRooms() {
     connect(favorites_, &FavoritesRoom::viewSwitched, justin_, &JustinListRoom::followView);
 
     connect(display_, &DisplayRoom::skinRefreshRequested, appearance_, &AppearanceRoom::restyle);
-    connect(display_, &DisplayRoom::topMostRequested, this, &TVexo_Main::applyTopMost);
+    connect(display_, &DisplayRoom::topMostRequested, &Korvel_AppSettings1,
+            &TKorvel_AppSettings::SetTopMost);
     connect(display_, &DisplayRoom::listToggleRequested, layout_, &LayoutRoom::toggleList);
     connect(display_, &DisplayRoom::chatToggleRequested, chat_, &ChatPanel::toggle);
     connect(display_, &DisplayRoom::searchRequested, favorites_, &FavoritesRoom::search);

@@ -1,5 +1,6 @@
 // The add / edit channel dialog: its checks, what it writes, and how the
 // main window opens it.
+#include "favorites/favorites_room.h"
 #include "favorites_fixture.h"
 
 #include "components/korvel_inictrl.h"
@@ -31,7 +32,8 @@ struct DialogRun {
 // A dialog as the main window makes it, shown without blocking.
 std::unique_ptr<TVexo_AddChannel> openDialog(TVexo_Main &w, bool editMode, DialogRun &run) {
     auto dialog = std::make_unique<TVexo_AddChannel>(
-        w.fav_inifile, w.state(), w.chlist->currentRow(), "justin.tv", "http://www.justin.tv", &w);
+        w.fav_inifile, w.state(), control<QListWidget>(w, "chlist")->currentRow(), "justin.tv",
+        "http://www.justin.tv", &w);
     dialog->EditMode = editMode;
     dialog->setMessage([&run](const QString &m) { run.messages << m; });
     QObject::connect(dialog.get(), &TVexo_AddChannel::channelAdded,
@@ -121,7 +123,7 @@ TEST(AddChannelDialog, AddingChecksTheAddressAndTheDescription) {
 TEST(AddChannelDialog, AnAddedChannelShowsInTheFavoritesViewAndReplacesItsNamesake) {
     FavoritesFixture p("[SomeChannel]\nDescription=Old\nCategory=Old\n[zzz]\nDescription=Zed\n");
     TVexo_Main &w = p.w();
-    w.MenuItem8Click();
+    w.favorites().showFavorites();
     ASSERT_EQ(p.lines(), (QStringList{"Old", "Zed"}));
     int opened = 0;
     w.favorites().setDialogObserver([&](QDialog *dialog) {
@@ -143,12 +145,12 @@ TEST(AddChannelDialog, AnAddedChannelShowsInTheFavoritesViewAndReplacesItsNamesa
                 d->close();
         });
     });
-    w.Addnewchannel1->trigger();
+    control<QAction>(w, "Addnewchannel1")->trigger();
     EXPECT_EQ(opened, 1);
     // Entered anew although it was shown: the list holds the change.
     EXPECT_TRUE(w.state().FavoritesMode);
     EXPECT_EQ(p.lines(), (QStringList{"New title", "Zed"}));
-    EXPECT_EQ(w.chlist->currentRow(), 0);
+    EXPECT_EQ(control<QListWidget>(w, "chlist")->currentRow(), 0);
     EXPECT_EQ(sections(w), (QStringList{"SomeChannel", "zzz"}));
     EXPECT_EQ(w.fav_inifile.ReadString("somechannel", "Category", ""), "Gaming");
 
@@ -164,8 +166,8 @@ TEST(AddChannelDialog, AnAddedChannelShowsInTheFavoritesViewAndReplacesItsNamesa
             d->cancelButton->click();
         });
     });
-    w.Addnewchannel2->trigger();
-    w.Addnewschannel1->trigger();
+    control<QAction>(w, "Addnewchannel2")->trigger();
+    control<QAction>(w, "Addnewschannel1")->trigger();
     EXPECT_EQ(opened, 3);
     EXPECT_EQ(p.f.home.read("Favorites.vexo"), before);
 }
@@ -173,8 +175,8 @@ TEST(AddChannelDialog, AnAddedChannelShowsInTheFavoritesViewAndReplacesItsNamesa
 TEST(AddChannelDialog, EnterInAFieldPressesTheDialogsOwnButton) {
     FavoritesFixture p("[one]\nDescription=One\n");
     TVexo_Main &w = p.w();
-    w.MenuItem8Click();
-    w.chlist->setCurrentRow(0);
+    w.favorites().showFavorites();
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
     for (const bool editing : {false, true}) {
         SCOPED_TRACE(editing);
         DialogRun run;
@@ -194,11 +196,11 @@ TEST(AddChannelDialog, EditingRenamesMergesAndMovesTheSectionToTheEnd) {
                        "[two]\nDescription=Two\nCategory=Music\n"
                        "[three]\nDescription=Three\n");
     TVexo_Main &w = p.w();
-    w.MenuItem8Click();
+    w.favorites().showFavorites();
     ASSERT_EQ(p.names(), (QStringList{"one", "three", "two"}));
 
     // Unchanged: the section is written anew at the end.
-    w.chlist->setCurrentRow(0);
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
     DialogRun run;
     auto d = openDialog(w, true, run);
     EXPECT_EQ(d->windowTitle(), "Tamsel Vexo Player - Editing channel");
@@ -215,7 +217,7 @@ TEST(AddChannelDialog, EditingRenamesMergesAndMovesTheSectionToTheEnd) {
     EXPECT_EQ(sections(w), (QStringList{"two", "three", "one"}));
 
     // A blank description is taken when editing; a blank name is not.
-    w.chlist->setCurrentRow(1); // three
+    control<QListWidget>(w, "chlist")->setCurrentRow(1); // three
     d = openDialog(w, true, run);
     d->idField->setText("  ");
     d->saveButton->click();
@@ -226,9 +228,9 @@ TEST(AddChannelDialog, EditingRenamesMergesAndMovesTheSectionToTheEnd) {
     EXPECT_EQ(sections(w), (QStringList{"two", "one", "renamed"}));
 
     // Renaming onto another favorite merges the two.
-    w.LoadFavorites();
+    w.favorites().loadFavorites();
     const int row = static_cast<int>(p.names().indexOf("two"));
-    w.chlist->setCurrentRow(row);
+    control<QListWidget>(w, "chlist")->setCurrentRow(row);
     d = openDialog(w, true, run);
     d->idField->setText("ONE");
     d->saveButton->click();
@@ -240,7 +242,7 @@ TEST(AddChannelDialog, EditingRenamesMergesAndMovesTheSectionToTheEnd) {
 TEST(AddChannelDialog, EditIsOfferedOnlyForASelectedFavorite) {
     FavoritesFixture p("[one]\nDescription=One\n");
     TVexo_Main &w = p.w();
-    w.MenuItem8Click();
+    w.favorites().showFavorites();
     int opened = 0;
     w.favorites().setDialogObserver([&](QDialog *dialog) {
         ++opened;
@@ -250,10 +252,10 @@ TEST(AddChannelDialog, EditIsOfferedOnlyForASelectedFavorite) {
             d->close();
         });
     });
-    w.chlist->setCurrentRow(-1);
-    w.Editchannel1->trigger();
+    control<QListWidget>(w, "chlist")->setCurrentRow(-1);
+    control<QAction>(w, "Editchannel1")->trigger();
     EXPECT_EQ(opened, 0);
-    w.chlist->setCurrentRow(0);
-    w.Editchannel1->trigger();
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
+    control<QAction>(w, "Editchannel1")->trigger();
     EXPECT_EQ(opened, 1);
 }

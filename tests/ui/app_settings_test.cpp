@@ -270,13 +270,13 @@ TEST(AppSettings, TheMainWindowKeepsItsPlacementAndStaysOnTopThroughTheComponent
     MainWindowFixture f;
     {
         TVexo_Main &w = f.createAndShow();
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
+        control<QTimer>(w, "Timer_play")->stop();
+        control<QTimer>(w, "timer_veetle_load")->stop();
         w.setGeometry(40, 30, 700, 520);
-        w.applyTopMost(true);
+        w.Korvel_AppSettings1.SetTopMost(true);
         EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_TRUE(w.isVisible());
-        w.applyTopMost(false);
+        w.Korvel_AppSettings1.SetTopMost(false);
         EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
         f.closeAndRelease();
     }

@@ -1,6 +1,8 @@
 // The window as a whole: display modes, fixed sizes, always on top, the
 // window's own keys, moving it by its background and the settings button.
 #include "main_window_fixture.h"
+#include "player/chat_panel.h"
+#include "player/player_stage.h"
 
 #include "core/config_keys.h"
 #include "favorites/favorites_room.h"
@@ -35,8 +37,8 @@ struct DisplayFixture {
     int searches = 0;
     DisplayFixture() {
         TVexo_Main &w = f.createAndShow();
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
+        control<QTimer>(w, "Timer_play")->stop();
+        control<QTimer>(w, "timer_veetle_load")->stop();
         // A search window that opens is counted and closed at once.
         w.favorites().setDialogObserver([this](QDialog *d) {
             ++searches;
@@ -46,7 +48,8 @@ struct DisplayFixture {
     TVexo_Main &w() { return *f.window; }
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier, QWidget *to = nullptr) {
         QKeyEvent e(QEvent::KeyPress, k, mods);
-        QCoreApplication::sendEvent(to ? to : static_cast<QWidget *>(w().chlist_veetle), &e);
+        QCoreApplication::sendEvent(
+            to ? to : static_cast<QWidget *>(control<ChannelListView>(w(), "chlist_veetle")), &e);
     }
     int storedMode() { return w().config().ReadInteger(ConfigKeys::DisplayMode, -9); }
 };
@@ -56,35 +59,35 @@ struct DisplayFixture {
 TEST(DisplayRoom, ModesFromTheMenusAndTheTildeKey) {
     DisplayFixture t;
     TVexo_Main &w = t.w();
-    w.VFrame1->trigger();
+    control<QAction>(w, "VFrame1")->trigger();
     EXPECT_EQ(t.storedMode(), 2);
     EXPECT_EQ(w.minimumSize(), QSize(240, 180));
-    EXPECT_TRUE(w.Panel2->isHidden());
-    EXPECT_TRUE(w.VFrame1->isChecked());
-    EXPECT_FALSE(w.FullMode1->isChecked());
+    EXPECT_TRUE(control<QFrame>(w, "Panel2")->isHidden());
+    EXPECT_TRUE(control<QAction>(w, "VFrame1")->isChecked());
+    EXPECT_FALSE(control<QAction>(w, "FullMode1")->isChecked());
 
     // The tilde key flips between frame and full, wherever the focus is.
     t.key(Qt::Key_QuoteLeft);
-    EXPECT_TRUE(w.FullMode1->isChecked());
+    EXPECT_TRUE(control<QAction>(w, "FullMode1")->isChecked());
     EXPECT_EQ(t.storedMode(), 0);
     EXPECT_EQ(w.minimumSize(), QSize(310, 275));
-    EXPECT_FALSE(w.Panel2->isHidden());
+    EXPECT_FALSE(control<QFrame>(w, "Panel2")->isHidden());
     t.key(Qt::Key_QuoteLeft, Qt::ControlModifier);
-    EXPECT_TRUE(w.VFrame1->isChecked());
+    EXPECT_TRUE(control<QAction>(w, "VFrame1")->isChecked());
     t.key(Qt::Key_QuoteLeft);
     t.key(Qt::Key_QuoteLeft);
-    EXPECT_TRUE(w.VFrame1->isChecked());
+    EXPECT_TRUE(control<QAction>(w, "VFrame1")->isChecked());
 
     // Compact (reached through the stored value): no caption; the tilde does
     // nothing; "Full Mode" from the tray menu gives the caption back.
-    w.CompactMode1Click();
+    w.display().compactMode();
     w.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
     w.show();
     EXPECT_EQ(t.storedMode(), 1);
     t.key(Qt::Key_QuoteLeft);
-    EXPECT_TRUE(w.CompactMode1->isChecked());
-    w.FullMode2->trigger();
-    EXPECT_TRUE(w.FullMode1->isChecked());
+    EXPECT_TRUE(control<QAction>(w, "CompactMode1")->isChecked());
+    control<QAction>(w, "FullMode2")->trigger();
+    EXPECT_TRUE(control<QAction>(w, "FullMode1")->isChecked());
     EXPECT_FALSE(w.windowFlags() & Qt::CustomizeWindowHint);
     EXPECT_TRUE(w.isVisible());
 }
@@ -92,34 +95,35 @@ TEST(DisplayRoom, ModesFromTheMenusAndTheTildeKey) {
 TEST(DisplayRoom, FixedSizesAndTheirKeys) {
     DisplayFixture t;
     TVexo_Main &w = t.w();
-    w.setListPanelWidth(200);
-    w.ShowChat1Click(); // a shown chat changes nothing
-    ASSERT_FALSE(w.Panel3->isHidden());
+    w.layoutRoom().setListPanelWidth(200);
+    w.chat().toggle(); // a shown chat changes nothing
+    ASSERT_FALSE(control<QFrame>(w, "Panel3")->isHidden());
     const struct {
-        QAction *TVexo_Main::*entry;
+        const char *entry;
         int key;
         QSize size;
-    } cases[] = {{&TVexo_Main::N768x5681, Qt::Key_4, QSize(800, 600)},
-                 {&TVexo_Main::N640x4801, Qt::Key_3, QSize(640, 480)},
-                 {&TVexo_Main::N384x1, Qt::Key_2, QSize(384, 288)},
-                 {&TVexo_Main::N320x2401, Qt::Key_1, QSize(320, 240)}};
+    } cases[] = {{"N768x5681", Qt::Key_4, QSize(800, 600)},
+                 {"N640x4801", Qt::Key_3, QSize(640, 480)},
+                 {"N384x1", Qt::Key_2, QSize(384, 288)},
+                 {"N320x2401", Qt::Key_1, QSize(320, 240)}};
     // The window's minimum still holds (320 x 240 is lower than it).
     const QSize frame = w.frameGeometry().size() - w.size();
     for (const auto &c : cases) {
-        const QSize want =
-            (c.size + QSize(w.Panel3->width(), 0)).expandedTo(w.minimumSize() + frame);
+        const QSize want = (c.size + QSize(control<QFrame>(w, "Panel3")->width(), 0))
+                               .expandedTo(w.minimumSize() + frame);
         w.resize(1000, 700);
-        (w.*c.entry)->trigger();
+        control<QAction>(w, c.entry)->trigger();
         EXPECT_EQ(w.frameGeometry().size(), want);
         w.resize(1000, 700);
         t.key(c.key, Qt::ControlModifier);
         EXPECT_EQ(w.frameGeometry().size(), want);
     }
     // As set, unless its captions need more.
-    EXPECT_EQ(w.Panel3->width(), std::max(200, w.layoutRoom().listMinimumWidth()));
-    w.ShowHide1Click();
-    ASSERT_TRUE(w.Panel3->isHidden());
-    w.N640x4801->trigger();
+    EXPECT_EQ(control<QFrame>(w, "Panel3")->width(),
+              std::max(200, w.layoutRoom().listMinimumWidth()));
+    w.layoutRoom().toggleList();
+    ASSERT_TRUE(control<QFrame>(w, "Panel3")->isHidden());
+    control<QAction>(w, "N640x4801")->trigger();
     EXPECT_EQ(w.frameGeometry().size(), QSize(640, 480));
     // Keypad digits are not the size keys.
     w.resize(1000, 700);
@@ -130,12 +134,12 @@ TEST(DisplayRoom, FixedSizesAndTheirKeys) {
 TEST(DisplayRoom, WindowKeysWhereverTheFocusIs) {
     DisplayFixture t;
     TVexo_Main &w = t.w();
-    const bool list = !w.Panel3->isHidden();
-    t.key(Qt::Key_A, Qt::ControlModifier, w.chlist);
-    EXPECT_EQ(!w.Panel3->isHidden(), !list);
-    t.key(Qt::Key_A, Qt::NoModifier, w.chlist);
-    EXPECT_EQ(!w.Panel3->isHidden(), !list);
-    t.key(Qt::Key_S, Qt::ShiftModifier, w.ComboBox1);
+    const bool list = !control<QFrame>(w, "Panel3")->isHidden();
+    t.key(Qt::Key_A, Qt::ControlModifier, control<QListWidget>(w, "chlist"));
+    EXPECT_EQ(!control<QFrame>(w, "Panel3")->isHidden(), !list);
+    t.key(Qt::Key_A, Qt::NoModifier, control<QListWidget>(w, "chlist"));
+    EXPECT_EQ(!control<QFrame>(w, "Panel3")->isHidden(), !list);
+    t.key(Qt::Key_S, Qt::ShiftModifier, control<QComboBox>(w, "ComboBox1"));
     EXPECT_EQ(t.searches, 1);
     t.key(Qt::Key_S, Qt::ControlModifier);
     t.key(Qt::Key_S, Qt::AltModifier);
@@ -144,9 +148,9 @@ TEST(DisplayRoom, WindowKeysWhereverTheFocusIs) {
     EXPECT_EQ(t.searches, 2);
     // "F": the favorites entry, from any control; it shows the favorites,
     // also when they show already.
-    t.key(Qt::Key_F, Qt::NoModifier, w.chlist);
+    t.key(Qt::Key_F, Qt::NoModifier, control<QListWidget>(w, "chlist"));
     EXPECT_TRUE(w.state().FavoritesMode);
-    t.key(Qt::Key_F, Qt::NoModifier, w.chlist_veetle);
+    t.key(Qt::Key_F, Qt::NoModifier, control<ChannelListView>(w, "chlist_veetle"));
     EXPECT_TRUE(w.state().FavoritesMode);
 }
 
@@ -168,20 +172,21 @@ struct ChatPageFixture {
                                     {{"Content-Type", "text/html"}}));
         f.addresses.set("JustinSiteBase", site.url(""));
         TVexo_Main &w = f.createAndShow();
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
+        control<QTimer>(w, "Timer_play")->stop();
+        control<QTimer>(w, "timer_veetle_load")->stop();
         w.favorites().setDialogObserver([this](QDialog *d) {
             ++searches;
             QTimer::singleShot(0, d, [d] { d->close(); });
         });
         w.state().CurrentChannel = "somechannel";
-        w.ShowChat1Click();
+        w.chat().toggle();
     }
     TVexo_Main &w() { return *f.window; }
     bool pageReady() {
         return testenv::waitUntil([&] {
-            return w().WebBrowser2->url().path() == "/chat/embed" &&
-                   !w().WebBrowser2->page()->isLoading() && w().WebBrowser2->focusProxy();
+            return control<QWebEngineView>(w(), "WebBrowser2")->url().path() == "/chat/embed" &&
+                   !control<QWebEngineView>(w(), "WebBrowser2")->page()->isLoading() &&
+                   control<QWebEngineView>(w(), "WebBrowser2")->focusProxy();
         });
     }
     // The focus in the page, as a click into it leaves it. (The focus goes
@@ -191,8 +196,8 @@ struct ChatPageFixture {
         return testenv::waitUntil([&] {
             // A dialog that closed may have left no window active.
             w().activateWindow();
-            w().chlist->setFocus();
-            w().WebBrowser2->setFocus();
+            control<QListWidget>(w(), "chlist")->setFocus();
+            control<QWebEngineView>(w(), "WebBrowser2")->setFocus();
             return testenv::waitUntil([&] { return page("document.hasFocus()").toBool(); }, 500);
         });
     }
@@ -228,12 +233,12 @@ struct ChatPageFixture {
         });
     }
     QVariant page(const QString &script) {
-        return testenv::evaluate(w().WebBrowser2->page(), script);
+        return testenv::evaluate(control<QWebEngineView>(w(), "WebBrowser2")->page(), script);
     }
     // A key as the keyboard sends it to the widget with the focus: the
     // view's input widget.
     void press(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QWidget *input = w().WebBrowser2->focusProxy();
+        QWidget *input = control<QWebEngineView>(w(), "WebBrowser2")->focusProxy();
         const bool typed = k < Qt::Key_Escape && !(mods & Qt::ControlModifier);
         const QString text = typed ? QString(QChar(k).toLower()) : QString();
         QKeyEvent down(QEvent::KeyPress, k, mods, text);
@@ -252,9 +257,9 @@ TEST(DisplayRoom, TheWindowsKeysActWhileAPageHasTheFocus) {
     ASSERT_TRUE(t.focusPage());
     ASSERT_TRUE(t.focusOn("document.getElementById('p')"));
     ASSERT_TRUE(t.pageTakesKeys());
-    const bool list = !w.Panel3->isHidden();
+    const bool list = !control<QFrame>(w, "Panel3")->isHidden();
     t.press(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(!w.Panel3->isHidden(), !list);
+    EXPECT_EQ(!control<QFrame>(w, "Panel3")->isHidden(), !list);
     t.press(Qt::Key_S);
     EXPECT_EQ(t.searches, 1);
     t.press(Qt::Key_F);
@@ -266,7 +271,7 @@ TEST(DisplayRoom, TheWindowsKeysActWhileAPageHasTheFocus) {
     ASSERT_TRUE(t.pageTakesKeys());
     EXPECT_EQ(t.page("others").toString(), "");
     EXPECT_EQ(t.searches, 1);
-    EXPECT_EQ(!w.Panel3->isHidden(), !list);
+    EXPECT_EQ(!control<QFrame>(w, "Panel3")->isHidden(), !list);
     EXPECT_TRUE(w.state().FavoritesMode);
 }
 
@@ -277,7 +282,7 @@ TEST(DisplayRoom, TextTypedIntoAPagesFieldIsTheFields) {
     ASSERT_TRUE(t.pageReady());
     ASSERT_TRUE(t.focusPage());
     ASSERT_TRUE(t.focusOn("document.getElementById('say')"));
-    QWidget *input = w.WebBrowser2->focusProxy();
+    QWidget *input = control<QWebEngineView>(w, "WebBrowser2")->focusProxy();
     // The engine reports the field a moment after it has the focus.
     ASSERT_TRUE(
         testenv::waitUntil([&] { return input->inputMethodQuery(Qt::ImEnabled).toBool(); }));
@@ -288,11 +293,11 @@ TEST(DisplayRoom, TextTypedIntoAPagesFieldIsTheFields) {
     EXPECT_TRUE(t.pageGives("document.getElementById('say').value", "sf`"));
     EXPECT_EQ(t.searches, 0);
     EXPECT_FALSE(w.state().FavoritesMode);
-    EXPECT_TRUE(w.FullMode1->isChecked());
+    EXPECT_TRUE(control<QAction>(w, "FullMode1")->isChecked());
     // The window's chords still act in a field.
-    const bool list = !w.Panel3->isHidden();
+    const bool list = !control<QFrame>(w, "Panel3")->isHidden();
     t.press(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(!w.Panel3->isHidden(), !list);
+    EXPECT_EQ(!control<QFrame>(w, "Panel3")->isHidden(), !list);
 
     // A field in a frame of the page counts the same; once the focus leaves
     // the fields, S is the search's again.
@@ -312,11 +317,11 @@ TEST(DisplayRoom, TextTypedIntoAPagesFieldIsTheFields) {
 TEST(DisplayRoom, AlwaysOnTopTheDragAndTheSettingsMenu) {
     DisplayFixture t;
     TVexo_Main &w = t.w();
-    w.AlwaysonTop1->trigger();
+    control<QAction>(w, "AlwaysonTop1")->trigger();
     EXPECT_TRUE(w.config().ReadBoolean(ConfigKeys::AlwaysOnTop, false));
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(w.isVisible());
-    w.AlwaysonTop1->trigger();
+    control<QAction>(w, "AlwaysonTop1")->trigger();
     EXPECT_FALSE(w.config().ReadBoolean(ConfigKeys::AlwaysOnTop, true));
     EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
 
@@ -331,9 +336,10 @@ TEST(DisplayRoom, AlwaysOnTopTheDragAndTheSettingsMenu) {
     });
     QWindow *window = w.windowHandle();
     QPoint on(-1, -1);
-    for (int x = 0; x < w.Panel2->width() && on.x() < 0; ++x)
-        if (w.childAt(w.Panel2->mapTo(&w, QPoint(x, 5))) == w.Panel2)
-            on = w.Panel2->mapTo(&w, QPoint(x, 5));
+    for (int x = 0; x < control<QFrame>(w, "Panel2")->width() && on.x() < 0; ++x)
+        if (w.childAt(control<QFrame>(w, "Panel2")->mapTo(&w, QPoint(x, 5))) ==
+            control<QFrame>(w, "Panel2"))
+            on = control<QFrame>(w, "Panel2")->mapTo(&w, QPoint(x, 5));
     ASSERT_GE(on.x(), 0);
     QPoint start = w.pos();
     QTest::mouseClick(window, Qt::LeftButton, {}, on, 0);
@@ -371,13 +377,13 @@ TEST(DisplayRoom, AlwaysOnTopTheDragAndTheSettingsMenu) {
     w.showNormal();
 
     // The settings button's menu hides "&Minimize" and "Close" while open.
-    w.settings_buttonClick();
-    EXPECT_TRUE(w.PopupMenu1->isVisible());
-    EXPECT_FALSE(w.MenuItem21->isVisible());
-    EXPECT_FALSE(w.MenuItem22->isVisible());
-    w.PopupMenu1->close();
-    EXPECT_TRUE(w.MenuItem21->isVisible());
-    EXPECT_TRUE(w.MenuItem22->isVisible());
+    w.display().showSettingsMenu();
+    EXPECT_TRUE(control<QMenu>(w, "PopupMenu1")->isVisible());
+    EXPECT_FALSE(control<QAction>(w, "MenuItem21")->isVisible());
+    EXPECT_FALSE(control<QAction>(w, "MenuItem22")->isVisible());
+    control<QMenu>(w, "PopupMenu1")->close();
+    EXPECT_TRUE(control<QAction>(w, "MenuItem21")->isVisible());
+    EXPECT_TRUE(control<QAction>(w, "MenuItem22")->isVisible());
 }
 
 TEST(DisplayRoom, ListToggleWhileMaximisedOrStartingUp) {
@@ -387,9 +393,9 @@ TEST(DisplayRoom, ListToggleWhileMaximisedOrStartingUp) {
     w.config().WriteBoolean(ConfigKeys::ShowChannelList, true);
     const int width = w.width();
     w.state().StartingUp = true;
-    w.ShowHide1Click();
+    w.layoutRoom().toggleList();
     w.state().StartingUp = false;
-    EXPECT_FALSE(w.Panel3->isHidden());
+    EXPECT_FALSE(control<QFrame>(w, "Panel3")->isHidden());
     EXPECT_EQ(w.width(), width);
     EXPECT_TRUE(w.config().ReadBoolean(ConfigKeys::ShowChannelList, false));
 
@@ -399,11 +405,11 @@ TEST(DisplayRoom, ListToggleWhileMaximisedOrStartingUp) {
     ASSERT_TRUE(testenv::waitUntil([&] { return w.frameGeometry() == screen; }))
         << w.frameGeometry().width() << "x" << w.frameGeometry().height();
     const QRect before = w.geometry();
-    w.ShowHide1Click();
-    EXPECT_TRUE(w.Panel3->isHidden());
+    w.layoutRoom().toggleList();
+    EXPECT_TRUE(control<QFrame>(w, "Panel3")->isHidden());
     EXPECT_EQ(w.geometry(), before);
-    w.ShowHide1Click();
-    EXPECT_FALSE(w.Panel3->isHidden());
+    w.layoutRoom().toggleList();
+    EXPECT_FALSE(control<QFrame>(w, "Panel3")->isHidden());
     EXPECT_EQ(w.geometry(), before);
 }
 
@@ -415,12 +421,15 @@ TEST(DisplayRoom, TheCoverPlacesItsWaitingBoxAndTheAdvertisement) {
         QSize ad;
     } cases[] = {{740, QSize(470, 62)}, {741, QSize(730, 92)}, {500, QSize(470, 62)}};
     for (const auto &c : cases) {
-        w.Panel6->resize(c.width, 400);
-        w.Panel6Resize();
-        EXPECT_EQ(w.AdPanel->size(), c.ad) << c.width;
-        EXPECT_EQ(w.Wait_Panel2->x(), c.width / 2 - w.Wait_Panel2->width() / 2);
-        EXPECT_EQ(w.Wait_Panel2->y(), 200 - w.Wait_Panel2->height() / 2);
-        EXPECT_EQ(w.AdPanel->x(), c.width / 2 - c.ad.width() / 2);
-        EXPECT_EQ(w.AdPanel->y(), w.Wait_Panel2->height() + 200 - c.ad.height() / 2 + 20);
+        control<QFrame>(w, "Panel6")->resize(c.width, 400);
+        w.stage().placeOnCover();
+        EXPECT_EQ(control<QFrame>(w, "AdPanel")->size(), c.ad) << c.width;
+        EXPECT_EQ(control<QFrame>(w, "Wait_Panel2")->x(),
+                  c.width / 2 - control<QFrame>(w, "Wait_Panel2")->width() / 2);
+        EXPECT_EQ(control<QFrame>(w, "Wait_Panel2")->y(),
+                  200 - control<QFrame>(w, "Wait_Panel2")->height() / 2);
+        EXPECT_EQ(control<QFrame>(w, "AdPanel")->x(), c.width / 2 - c.ad.width() / 2);
+        EXPECT_EQ(control<QFrame>(w, "AdPanel")->y(),
+                  control<QFrame>(w, "Wait_Panel2")->height() + 200 - c.ad.height() / 2 + 20);
     }
 }

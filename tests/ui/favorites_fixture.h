@@ -24,9 +24,9 @@ struct FavoritesFixture {
         f.writeConfig("    <LogFile>TRUE</LogFile>\r\n");
         ResetLogForNewRun();
         TVexo_Main &w = f.createAndShow();
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
-        w.PageControl1->setCurrentWidget(w.TabSheet1);
+        control<QTimer>(w, "Timer_play")->stop();
+        control<QTimer>(w, "timer_veetle_load")->stop();
+        control<QTabWidget>(w, "PageControl1")->setCurrentWidget(control<QWidget>(w, "TabSheet1"));
         w.favorites().setMessage([this](const QString &m) { messages << m; });
         QObject::connect(&w.favorites(), &FavoritesRoom::topChannelsRequested, &w,
                          [this] { ++previews; });
@@ -35,8 +35,8 @@ struct FavoritesFixture {
     TVexo_Main &w() { return *f.window; }
     QStringList lines() {
         QStringList out;
-        for (int i = 0; i < w().chlist->count(); ++i)
-            out << w().chlist->item(i)->text();
+        for (int i = 0; i < control<QListWidget>(w(), "chlist")->count(); ++i)
+            out << control<QListWidget>(w(), "chlist")->item(i)->text();
         return out;
     }
     QStringList names() {

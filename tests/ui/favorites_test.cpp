@@ -1,5 +1,6 @@
 // The favorites file, the favorites view and switching between the views.
 #include "favorites_fixture.h"
+#include "justin/justin_list_room.h"
 
 #include "core/log.h"
 #include "favorites/favorites_room.h"
@@ -26,11 +27,11 @@ TEST(Favorites, LoadingReadsEverySectionInTitleOrder) {
                        QByteArray(130, 'L') + "\n");
     TVexo_Main &w = p.w();
     ResetLogForNewRun();
-    w.LoadFavorites();
+    w.favorites().loadFavorites();
     // "Channel 2": the third section without a description.
     EXPECT_EQ(p.lines(), (QStringList{"Apple TV", "Channel 2", QString(120, 'L'), "zebra night"}));
     EXPECT_EQ(p.names(), (QStringList{"alpha", "nodesc", "long", "zeta"}));
-    EXPECT_EQ(w.chlist->currentRow(), 0);
+    EXPECT_EQ(control<QListWidget>(w, "chlist")->currentRow(), 0);
     EXPECT_EQ(w.state().PreviewCategory, "Favorites");
     EXPECT_EQ(p.previews, 1);
     const QString separator(62, '-');
@@ -40,7 +41,7 @@ TEST(Favorites, LoadingReadsEverySectionInTitleOrder) {
                            "Inf - Favorite Channels found: 4"}));
     // With a channel playing no preview is asked for.
     w.state().CurrentChannel = "playing";
-    w.LoadFavorites();
+    w.favorites().loadFavorites();
     EXPECT_EQ(p.previews, 1);
 }
 
@@ -62,15 +63,15 @@ TEST(Favorites, AddingRemovingAndTheDuplicateMessage) {
         record.setName(c.first);
         record.setTitle(c.second);
         w.state().JustinChannels.append(record);
-        w.chlist->addItem(c.second);
+        control<QListWidget>(w, "chlist")->addItem(c.second);
     }
     for (int i = 0; i < channels.size(); ++i) {
-        w.chlist->setCurrentRow(i);
-        w.MenuItem39Click();
+        control<QListWidget>(w, "chlist")->setCurrentRow(i);
+        w.favorites().addSelectedChannel();
     }
     EXPECT_TRUE(p.messages.isEmpty());
-    w.chlist->setCurrentRow(0);
-    w.MenuItem39Click();
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
+    w.favorites().addSelectedChannel();
     EXPECT_EQ(p.messages,
               QStringList{"The selected channel is already in Tamsel Vexo Player Favorites list."});
     // A name differing only in case passes the test and replaces the entry.
@@ -78,12 +79,12 @@ TEST(Favorites, AddingRemovingAndTheDuplicateMessage) {
     upper.setName("PLAIN");
     upper.setTitle("Plain again");
     w.state().JustinChannels.append(upper);
-    w.chlist->addItem(upper.Title());
-    w.chlist->setCurrentRow(static_cast<int>(channels.size()));
-    w.MenuItem39Click();
+    control<QListWidget>(w, "chlist")->addItem(upper.Title());
+    control<QListWidget>(w, "chlist")->setCurrentRow(static_cast<int>(channels.size()));
+    w.favorites().addSelectedChannel();
     EXPECT_EQ(p.messages.size(), 1);
 
-    w.MenuItem8Click();
+    w.favorites().showFavorites();
     EXPECT_EQ(p.names(),
               (QStringList{QString(150, 'n'), "plain", "a]b=c;d", "line  [broken]", "[x"}));
     EXPECT_EQ(p.lines(), (QStringList{"\"quoted\" " + QString(111, 't'), "Plain again",
@@ -93,14 +94,14 @@ TEST(Favorites, AddingRemovingAndTheDuplicateMessage) {
 
     // Removing: no gap, and the last one leaves an empty view without a count.
     for (qsizetype left = channels.size() - 1; left >= 0; --left) {
-        w.chlist->setCurrentRow(0);
-        w.RemovefromFavorites1Click();
-        EXPECT_EQ(w.chlist->count(), left);
+        control<QListWidget>(w, "chlist")->setCurrentRow(0);
+        w.favorites().removeSelectedChannel();
+        EXPECT_EQ(control<QListWidget>(w, "chlist")->count(), left);
     }
     ResetLogForNewRun();
-    w.LoadFavorites();
+    w.favorites().loadFavorites();
     EXPECT_FALSE(p.f.home.read("VexoPlayer.log").contains("Favorite Channels found"));
-    EXPECT_TRUE(w.Wait_Panel->isHidden());
+    EXPECT_TRUE(control<QFrame>(w, "Wait_Panel")->isHidden());
 }
 
 TEST(Favorites, AFavoritesFileThatCannotBeWrittenSaysSoAndLosesNothing) {
@@ -112,11 +113,11 @@ TEST(Favorites, AFavoritesFileThatCannotBeWrittenSaysSoAndLosesNothing) {
     c.setName("chan");
     c.setTitle("Chan");
     w.state().JustinChannels.append(c);
-    w.chlist->addItem("Chan");
-    w.chlist->setCurrentRow(0);
+    control<QListWidget>(w, "chlist")->addItem("Chan");
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
     QStringList shown;
     const auto previous = VexoApplication::setErrorPresenter([&](const QString &m) { shown << m; });
-    QTimer::singleShot(0, &w, [&] { w.MenuItem39->trigger(); });
+    QTimer::singleShot(0, &w, [&] { control<QAction>(w, "MenuItem39")->trigger(); });
     EXPECT_TRUE(testenv::waitUntil([&] { return !shown.isEmpty(); }));
     VexoApplication::setErrorPresenter(previous);
     ASSERT_EQ(shown.size(), 1);
@@ -127,39 +128,39 @@ TEST(Favorites, AFavoritesFileThatCannotBeWrittenSaysSoAndLosesNothing) {
 TEST(Favorites, SwitchingViewsAndTheListMenus) {
     FavoritesFixture p("[one]\nDescription=One\n");
     TVexo_Main &w = p.w();
-    w.PopupMenu3Popup();
-    EXPECT_TRUE(w.MenuItem39->isVisible());
-    EXPECT_FALSE(w.RemovefromFavorites1->isVisible());
-    EXPECT_FALSE(w.Editchannel1->isVisible());
+    w.favorites().fitListMenu();
+    EXPECT_TRUE(control<QAction>(w, "MenuItem39")->isVisible());
+    EXPECT_FALSE(control<QAction>(w, "RemovefromFavorites1")->isVisible());
+    EXPECT_FALSE(control<QAction>(w, "Editchannel1")->isVisible());
 
-    w.ListadePrograme1Click();
+    w.favorites().showFavoritesInSight();
     EXPECT_TRUE(w.state().FavoritesMode);
-    EXPECT_TRUE(w.ListadePrograme1->isChecked());
-    EXPECT_EQ(w.Label3->text(), "Favorite Channels");
-    EXPECT_FALSE(w.ComboBox1->isEnabled());
-    EXPECT_TRUE(w.Panel8->isHidden());
+    EXPECT_TRUE(control<QAction>(w, "ListadePrograme1")->isChecked());
+    EXPECT_EQ(control<QLabel>(w, "Label3")->text(), "Favorite Channels");
+    EXPECT_FALSE(control<QComboBox>(w, "ComboBox1")->isEnabled());
+    EXPECT_TRUE(control<QFrame>(w, "Panel8")->isHidden());
     EXPECT_EQ(p.lines(), QStringList{"One"});
-    w.PopupMenu3Popup();
-    EXPECT_FALSE(w.MenuItem39->isVisible());
-    EXPECT_TRUE(w.RemovefromFavorites1->isVisible());
-    EXPECT_TRUE(w.Editchannel1->isVisible());
+    w.favorites().fitListMenu();
+    EXPECT_FALSE(control<QAction>(w, "MenuItem39")->isVisible());
+    EXPECT_TRUE(control<QAction>(w, "RemovefromFavorites1")->isVisible());
+    EXPECT_TRUE(control<QAction>(w, "Editchannel1")->isVisible());
     // Asking again changes nothing and reads nothing.
     const QByteArray log = p.f.home.read("VexoPlayer.log");
-    w.MenuItem8Click();
+    w.favorites().showFavorites();
     EXPECT_EQ(p.f.home.read("VexoPlayer.log"), log);
 
     // "Favorite Channels" shows them whichever view is shown; "All Channels
     // List" leaves them.
-    w.ListadePrograme1Click();
+    w.favorites().showFavoritesInSight();
     EXPECT_TRUE(w.state().FavoritesMode);
-    EXPECT_TRUE(w.ListadePrograme1->isChecked());
+    EXPECT_TRUE(control<QAction>(w, "ListadePrograme1")->isChecked());
     EXPECT_EQ(p.f.home.read("VexoPlayer.log"), log);
-    w.MenuItem6->trigger();
+    control<QAction>(w, "MenuItem6")->trigger();
     EXPECT_FALSE(w.state().FavoritesMode);
-    EXPECT_FALSE(w.ListadePrograme1->isChecked());
-    EXPECT_EQ(w.Label3->text(), "Channels List");
-    EXPECT_TRUE(w.ComboBox1->isEnabled());
-    EXPECT_FALSE(w.Panel8->isHidden());
+    EXPECT_FALSE(control<QAction>(w, "ListadePrograme1")->isChecked());
+    EXPECT_EQ(control<QLabel>(w, "Label3")->text(), "Channels List");
+    EXPECT_TRUE(control<QComboBox>(w, "ComboBox1")->isEnabled());
+    EXPECT_FALSE(control<QFrame>(w, "Panel8")->isHidden());
     // The full list is downloaded again (from a closed port here: it fails).
     EXPECT_TRUE(p.f.home.read("VexoPlayer.log").contains("Inf - Vexo List Download start"));
 }
@@ -172,9 +173,9 @@ TEST(Favorites, ADownloadStillRunningWhenTheFavoritesShowDoesNotReplaceThem) {
     FavoritesFixture p("[fav]\nDescription=My favorite\n", api.url(""));
     TVexo_Main &w = p.w();
     // The favorites view is entered while the page is on its way.
-    QTimer::singleShot(100, &w, [&] { w.MenuItem8Click(); });
-    w.ComboBox1Change();
-    ASSERT_FALSE(w.justinLoadRunning());
+    QTimer::singleShot(100, &w, [&] { w.favorites().showFavorites(); });
+    w.justinList().loadSelectedCategory();
+    ASSERT_FALSE(w.justinList().loading());
     EXPECT_EQ(api.requests().size(), 1);
     EXPECT_TRUE(w.state().FavoritesMode);
     EXPECT_EQ(p.lines(), QStringList{"My favorite"});

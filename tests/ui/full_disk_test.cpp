@@ -1,6 +1,8 @@
 // The window on a disk that runs out of space: a favorite is added or edited
 // whole or not at all, and a close that cannot save tells the user why.
+#include "favorites/favorites_room.h"
 #include "favorites_fixture.h"
+#include "shell/layout_room.h"
 
 #include "components/korvel_inictrl.h"
 #include "components/registry_store.h"
@@ -63,9 +65,9 @@ TEST(FavoritesOnAFullDisk, AnAddIsSavedWholeOrNotAtAll) {
     c.setName("newchan");
     c.setTitle("New channel");
     w.state().JustinChannels = {c};
-    w.chlist->clear();
-    w.chlist->addItem(c.Title());
-    w.chlist->setCurrentRow(0);
+    control<QListWidget>(w, "chlist")->clear();
+    control<QListWidget>(w, "chlist")->addItem(c.Title());
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
     // The new entry's first two lines still fit into the block the file
     // has; its Category line does not.
     const qint64 page = testenv::FullDisk::pageSize();
@@ -73,7 +75,7 @@ TEST(FavoritesOnAFullDisk, AnAddIsSavedWholeOrNotAtAll) {
         favoritesOfSize(page - qsizetype(sizeof "[newchan]\nDescription=New channel\n" - 1));
     t.disk.write("Favorites.vexo", old);
     t.disk.fillLeaving(1);
-    QTimer::singleShot(0, &w, [&] { w.MenuItem39->trigger(); });
+    QTimer::singleShot(0, &w, [&] { control<QAction>(w, "MenuItem39")->trigger(); });
     ASSERT_TRUE(testenv::waitUntil([&] { return !t.shown.isEmpty(); }));
     EXPECT_EQ(t.shown,
               QStringList{"Unable to write to " + t.disk.file("Favorites.vexo") + kNoSpace});
@@ -81,7 +83,7 @@ TEST(FavoritesOnAFullDisk, AnAddIsSavedWholeOrNotAtAll) {
 
     // With room for it, the whole entry comes in.
     t.disk.fillLeaving(2);
-    QTimer::singleShot(0, &w, [&] { w.MenuItem39->trigger(); });
+    QTimer::singleShot(0, &w, [&] { control<QAction>(w, "MenuItem39")->trigger(); });
     QStringList names;
     ASSERT_TRUE(testenv::waitUntil([&] {
         w.fav_inifile.ReadSections(names);
@@ -104,9 +106,9 @@ TEST(FavoritesOnAFullDisk, AnEditThatCannotBeSavedKeepsTheFavoriteAsItWas) {
     const qint64 page = testenv::FullDisk::pageSize();
     const QByteArray old = favoritesOfSize(page - 8);
     t.disk.write("Favorites.vexo", old);
-    w.MenuItem8Click();
+    w.favorites().showFavorites();
     ASSERT_EQ(t.p.names().value(0), "chan");
-    w.chlist->setCurrentRow(0);
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
     t.disk.fillLeaving(1);
 
     TVexo_AddChannel dialog(w.fav_inifile, w.state(), 0, "justin.tv", "http://www.justin.tv", &w);
@@ -170,10 +172,10 @@ TEST(ClosingOnAFullDisk, TheUserWhoClosesTheWindowHearsWhatWasLostAndWhy) {
         f.window = std::make_unique<TVexo_Main>(*f.config, f.addresses);
         TVexo_Main &w = *f.window;
         w.show();
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
+        control<QTimer>(w, "Timer_play")->stop();
+        control<QTimer>(w, "timer_veetle_load")->stop();
         // Something of this run that only the close would save.
-        w.ShowHide1Click();
+        w.layoutRoom().toggleList();
         disk.fill();
         if (c.how == Close::Hidden)
             w.hide();

@@ -34,8 +34,9 @@ TEST(HostileDownload, ADownloadTheUserClicksIsOfferedAndSaved) {
         return answer;
     });
     h.pages["/links.html"] = downloadPage(h.service.url(kDownload));
-    ASSERT_TRUE(h.open(w.WebBrowser1, h.service.url("/links.html")));
-    ASSERT_TRUE(h.userClick(w.WebBrowser1, "get", [&] { return !suggested.isEmpty(); }));
+    ASSERT_TRUE(h.open(control<QWebEngineView>(w, "WebBrowser1"), h.service.url("/links.html")));
+    ASSERT_TRUE(h.userClick(control<QWebEngineView>(w, "WebBrowser1"), "get",
+                            [&] { return !suggested.isEmpty(); }));
     ASSERT_TRUE(h.logHas("Inf - Download finished: " + downloads.filePath("kept.bin")));
     QFile kept(downloads.filePath("kept.bin"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -47,7 +48,8 @@ TEST(HostileDownload, ADownloadTheUserClicksIsOfferedAndSaved) {
 
     // Refused in the dialog: nothing is kept, and the log says so.
     answer.clear();
-    ASSERT_TRUE(h.userClick(w.WebBrowser1, "get", [&] { return suggested.size() == 2; }));
+    ASSERT_TRUE(h.userClick(control<QWebEngineView>(w, "WebBrowser1"), "get",
+                            [&] { return suggested.size() == 2; }));
     EXPECT_TRUE(h.logHas("Inf - Download refused: " + h.service.url(kDownload)));
     EXPECT_EQ(QDir(downloads.path()).entryList(QDir::Files), QStringList{"kept.bin"});
 }
@@ -82,9 +84,11 @@ TEST(HostileDownload, TheServerNeverPicksTheFolderOrHidesTheName) {
             {{"Content-Type", "application/octet-stream"}, {"Content-Disposition", c.disposition}});
         const QByteArray page = "/named" + QByteArray::number(i) + ".html";
         h.pages[page] = downloadPage(QString::fromLatin1(path));
-        ASSERT_TRUE(h.open(w.WebBrowser1, h.service.url(QString::fromLatin1(page))));
+        ASSERT_TRUE(h.open(control<QWebEngineView>(w, "WebBrowser1"),
+                           h.service.url(QString::fromLatin1(page))));
         ++i;
-        ASSERT_TRUE(h.userClick(w.WebBrowser1, "get", [&] { return suggested.size() >= i; }));
+        ASSERT_TRUE(h.userClick(control<QWebEngineView>(w, "WebBrowser1"), "get",
+                                [&] { return suggested.size() >= i; }));
         EXPECT_EQ(suggested.last(), QDir(folder).filePath(c.offered));
     }
 }
@@ -158,8 +162,9 @@ TEST(HostileDownload, AFailedDownloadIsToldAndLeavesNoFile) {
                             "Content-Length: 100000\r\nConnection: close\r\n\r\nonly a little"}},
         true};
     h.pages["/cut.html"] = downloadPage("/veetle/download.php/cut");
-    ASSERT_TRUE(h.open(w.WebBrowser1, h.service.url("/cut.html")));
-    ASSERT_TRUE(h.userClick(w.WebBrowser1, "get", [&] { return h.log().contains("Downloading"); }));
+    ASSERT_TRUE(h.open(control<QWebEngineView>(w, "WebBrowser1"), h.service.url("/cut.html")));
+    ASSERT_TRUE(h.userClick(control<QWebEngineView>(w, "WebBrowser1"), "get",
+                            [&] { return h.log().contains("Downloading"); }));
     EXPECT_TRUE(testenv::waitUntil([&] { return !shown.isEmpty(); }, 20000));
     VexoApplication::setErrorPresenter(previous);
     EXPECT_EQ(shown, QStringList{Translate("The file could not be downloaded.") + "\n" + target});

@@ -3,6 +3,7 @@
 // The window with its three web views (player, chat, advertisement) and the
 // servers a hostile page comes from, shared by the hostile-page tests.
 #include "main_window_fixture.h"
+#include "player/chat_panel.h"
 
 #include "player/player_stage.h"
 
@@ -73,8 +74,8 @@ struct HostileFixture {
         f.writeConfig("    <LogFile>TRUE</LogFile>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n");
         ResetLogForNewRun();
         TVexo_Main &w = f.createAndShow();
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
+        control<QTimer>(w, "Timer_play")->stop();
+        control<QTimer>(w, "timer_veetle_load")->stop();
         w.stage().setCoin([] { return false; });
         w.promo().setOpener([this](const QUrl &url) { opened << url; });
         for (QWebEngineView *view : views())
@@ -86,7 +87,11 @@ struct HostileFixture {
         VexoWebPage::setSaveChooser({});
     }
     TVexo_Main &w() { return *f.window; }
-    QList<QWebEngineView *> views() { return {w().WebBrowser1, w().WebBrowser2, w().AdBrowser}; }
+    QList<QWebEngineView *> views() {
+        return {control<QWebEngineView>(w(), "WebBrowser1"),
+                control<QWebEngineView>(w(), "WebBrowser2"),
+                control<QWebEngineView>(w(), "AdBrowser")};
+    }
     QByteArray log() const { return f.home.read("VexoPlayer.log"); }
     bool logHas(const QString &line) {
         return testenv::waitUntil([&] { return log().contains(line.toUtf8() + "\r\n"); }, 10000);
@@ -95,8 +100,8 @@ struct HostileFixture {
     // All three views where the user can click them: the chat beside the
     // player, the strip on the cover.
     void showEveryView() {
-        if (!w().WebBrowser2->isVisible())
-            w().ShowChat1Click();
+        if (!control<QWebEngineView>(w(), "WebBrowser2")->isVisible())
+            w().chat().toggle();
         w().stage().cover();
         w().stage().showAdStrip();
     }

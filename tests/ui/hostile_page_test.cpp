@@ -1,6 +1,7 @@
 // What a hostile page gets from the three web views (player, chat,
 // advertisement): no further than an ordinary browser tab would.
 #include "hostile_fixture.h"
+#include "player/player_stage.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -23,30 +24,32 @@ TEST(HostilePage, AnAddressThatOnlyMentionsAnAllowedSiteGetsNowhere) {
         {"scheme", other + "/?u=vexo://evil"},
     };
     h.pages["/links.html"] = linkPage(links);
-    ASSERT_TRUE(h.open(w.WebBrowser1, h.service.url("/links.html")));
-    w.load_panelTimer(); // the cover of the links page itself goes
+    ASSERT_TRUE(h.open(control<QWebEngineView>(w, "WebBrowser1"), h.service.url("/links.html")));
+    w.stage().uncover(); // the cover of the links page itself goes
     for (const auto &[id, href] : links) {
         SCOPED_TRACE(id.toStdString());
-        h.click(w.WebBrowser1, id);
+        h.click(control<QWebEngineView>(w, "WebBrowser1"), id);
         // Cancelled and logged like any foreign address, and nothing of the
         // product's own page happens: no cover, no channel.
         EXPECT_TRUE(h.logHas("true " + href));
-        EXPECT_FALSE(w.Panel6->isVisible());
+        EXPECT_FALSE(control<QFrame>(w, "Panel6")->isVisible());
         EXPECT_TRUE(w.state().CurrentChannel.isEmpty());
     }
-    EXPECT_TRUE(w.WebBrowser1->url().toString().endsWith("/links.html"));
+    EXPECT_TRUE(
+        control<QWebEngineView>(w, "WebBrowser1")->url().toString().endsWith("/links.html"));
 
     // The chat view keeps to its chat pages the same way.
     h.pages["/justin/chat/embed"] =
         linkPage({{"out", other + "/?u=" + h.service.url("/blank2.html")}});
-    ASSERT_TRUE(h.open(w.WebBrowser2, h.service.url("/justin/chat/embed?channel=x")));
+    ASSERT_TRUE(h.open(control<QWebEngineView>(w, "WebBrowser2"),
+                       h.service.url("/justin/chat/embed?channel=x")));
     bool filtered = false;
-    QObject::connect(static_cast<VexoWebPage *>(w.WebBrowser2->page()),
+    QObject::connect(static_cast<VexoWebPage *>(control<QWebEngineView>(w, "WebBrowser2")->page()),
                      &VexoWebPage::navigationFiltered, &w, [&](const QString &url, bool allowed) {
                          filtered = url.startsWith(other);
                          EXPECT_FALSE(allowed);
                      });
-    h.click(w.WebBrowser2, "out");
+    h.click(control<QWebEngineView>(w, "WebBrowser2"), "out");
     EXPECT_TRUE(testenv::waitUntil([&] { return filtered; }));
     EXPECT_TRUE(h.elsewhere.requests().isEmpty())
         << h.elsewhere.requests().first().requestLine.toStdString();
@@ -96,25 +99,30 @@ TEST(HostilePage, NewWindowsAndDroppedAddressesAreLoggedAndOpenNothing) {
     }
 
     // A click of the user's gets no window either.
-    ASSERT_TRUE(h.open(w.WebBrowser1, urls[0]));
+    ASSERT_TRUE(h.open(control<QWebEngineView>(w, "WebBrowser1"), urls[0]));
     // The renderer takes clicks once it has shown the page.
     EXPECT_TRUE(testenv::waitUntil([&] {
-        h.mouseClick(w.WebBrowser1, QPoint(50, 50));
-        return testenv::evaluate(w.WebBrowser1->page(), "'byClick' in window").toBool();
+        h.mouseClick(control<QWebEngineView>(w, "WebBrowser1"), QPoint(50, 50));
+        return testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
+                                 "'byClick' in window")
+            .toBool();
     }));
     EXPECT_TRUE(h.logHas("true " + other + "/clicked"));
-    EXPECT_EQ(testenv::evaluate(w.WebBrowser1->page(), "window.byClick === null"), QVariant(true));
+    EXPECT_EQ(testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
+                                "window.byClick === null"),
+              QVariant(true));
 
     // Addresses the engine drops reach the player view's filter and its log.
     for (const char *id : {"js", "file", "data", "source"})
-        h.click(w.WebBrowser1, id);
+        h.click(control<QWebEngineView>(w, "WebBrowser1"), id);
     for (const QString &line :
          {QStringLiteral("true javascript:document.title=\"ran\""),
           QStringLiteral("true file:///etc/passwd"), QStringLiteral("true data:text/html,hi"),
           "true view-source:" + other + "/"})
         EXPECT_TRUE(h.logHas(line)) << line;
-    EXPECT_NE(w.WebBrowser1->title(), "ran");
-    EXPECT_TRUE(w.WebBrowser1->url().toString().endsWith("/windows.html"));
+    EXPECT_NE(control<QWebEngineView>(w, "WebBrowser1")->title(), "ran");
+    EXPECT_TRUE(
+        control<QWebEngineView>(w, "WebBrowser1")->url().toString().endsWith("/windows.html"));
     EXPECT_TRUE(h.elsewhere.requests().isEmpty())
         << h.elsewhere.requests().first().requestLine.toStdString();
 }
@@ -123,13 +131,13 @@ TEST(HostilePage, ARequestForCredentialsIsCancelledAtTheFirstAnswer) {
     HostileFixture h;
     TVexo_Main &w = h.w();
     bool finished = false;
-    QObject::connect(w.WebBrowser1->page(), &QWebEnginePage::loadingChanged, &w,
-                     [&](const QWebEngineLoadingInfo &info) {
+    QObject::connect(control<QWebEngineView>(w, "WebBrowser1")->page(),
+                     &QWebEnginePage::loadingChanged, &w, [&](const QWebEngineLoadingInfo &info) {
                          if (info.url().path() == "/auth" &&
                              info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
                              finished = true;
                      });
-    w.WebBrowser1->setUrl(QUrl(h.service.url("/auth")));
+    control<QWebEngineView>(w, "WebBrowser1")->setUrl(QUrl(h.service.url("/auth")));
     ASSERT_TRUE(testenv::waitUntil([&] { return finished; }, 20000));
     int asked = 0;
     for (const loopback::Request &r : h.service.requests())
@@ -140,21 +148,27 @@ TEST(HostilePage, ARequestForCredentialsIsCancelledAtTheFirstAnswer) {
 TEST(HostilePage, PermissionRequestsAreRefusedAtOnce) {
     HostileFixture h;
     TVexo_Main &w = h.w();
-    ASSERT_TRUE(h.open(w.WebBrowser1, h.service.url("/permissions.html")));
-    w.WebBrowser1->page()->runJavaScript(
-        "window.answers = [];"
-        "navigator.geolocation.getCurrentPosition("
-        "  function () { answers.push('position'); }, function () { answers.push('no position'); "
-        "});"
-        "Notification.requestPermission().then(function (r) { answers.push('notification ' + r); "
-        "});"
-        "navigator.mediaDevices.getUserMedia({audio: true, video: true}).then("
-        "  function () { answers.push('devices'); }, function () { answers.push('no devices'); "
-        "});");
+    ASSERT_TRUE(
+        h.open(control<QWebEngineView>(w, "WebBrowser1"), h.service.url("/permissions.html")));
+    control<QWebEngineView>(w, "WebBrowser1")
+        ->page()
+        ->runJavaScript(
+            "window.answers = [];"
+            "navigator.geolocation.getCurrentPosition("
+            "  function () { answers.push('position'); }, function () { answers.push('no "
+            "position'); "
+            "});"
+            "Notification.requestPermission().then(function (r) { answers.push('notification ' + "
+            "r); "
+            "});"
+            "navigator.mediaDevices.getUserMedia({audio: true, video: true}).then("
+            "  function () { answers.push('devices'); }, function () { answers.push('no devices'); "
+            "});");
     QVariant answers;
     EXPECT_TRUE(testenv::waitUntil(
         [&] {
-            answers = testenv::evaluate(w.WebBrowser1->page(), "answers.slice().sort().join()");
+            answers = testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
+                                        "answers.slice().sort().join()");
             return answers.toString().count(',') == 2;
         },
         10000));
@@ -168,14 +182,15 @@ TEST(HostilePage, AnApplicationLinkInTheAdStripLeavesTheStripAsItWas) {
                                             "<a id='play' href='vexo://evil'>play</a><a id='page' "
                                             "href='pagev://2'>page</a></body></html>";
     const QString ad = h.service.url("/ads.vexo.com/vexo_ad.html");
-    ASSERT_TRUE(h.open(w.AdBrowser, ad));
-    h.click(w.AdBrowser, "play");
+    ASSERT_TRUE(h.open(control<QWebEngineView>(w, "AdBrowser"), ad));
+    h.click(control<QWebEngineView>(w, "AdBrowser"), "play");
     EXPECT_TRUE(h.logHas("true vexo://evil"));
     // Sent by a script, the engine rewrites the address before anyone sees it.
-    w.AdBrowser->page()->runJavaScript("location.href = 'pagev://2';");
+    control<QWebEngineView>(w, "AdBrowser")->page()->runJavaScript("location.href = 'pagev://2';");
     EXPECT_TRUE(testenv::waitUntil([&] { return h.log().contains("true pagev://"); }));
-    EXPECT_EQ(w.AdBrowser->url().toString(), ad);
-    EXPECT_EQ(testenv::evaluate(w.AdBrowser->page(), "document.getElementById('ad').textContent"),
+    EXPECT_EQ(control<QWebEngineView>(w, "AdBrowser")->url().toString(), ad);
+    EXPECT_EQ(testenv::evaluate(control<QWebEngineView>(w, "AdBrowser")->page(),
+                                "document.getElementById('ad').textContent"),
               QVariant("the advertisement"));
     EXPECT_TRUE(w.state().CurrentChannel.isEmpty());
 }
@@ -239,18 +254,18 @@ TEST(HostilePage, TheAdStripHandsNoLinkOfAnotherSchemeToTheDesktop) {
     h.pages["/ads.vexo.com/vexo_ad.html"] =
         "<p id='ad' style='margin:0'>the advertisement</p>" + linkPage(ids);
     const QString ad = h.service.url("/ads.vexo.com/vexo_ad.html");
-    ASSERT_TRUE(h.open(w.AdBrowser, ad));
+    ASSERT_TRUE(h.open(control<QWebEngineView>(w, "AdBrowser"), ad));
     for (const auto &[id, link] : ids) {
         SCOPED_TRACE(link.toStdString());
         // One click of the user's on the link: refused and logged, and the
         // desktop hears nothing.
-        EXPECT_TRUE(h.userClick(w.AdBrowser, id, [&, link = link] {
+        EXPECT_TRUE(h.userClick(control<QWebEngineView>(w, "AdBrowser"), id, [&, link = link] {
             return h.log().contains(("true " + link).toUtf8()) || !desktop.handed.isEmpty();
         }));
         EXPECT_TRUE(desktop.handed.isEmpty()) << desktop.handed.first().toString().toStdString();
         desktop.handed.clear();
     }
-    EXPECT_EQ(w.AdBrowser->url().toString(), ad);
+    EXPECT_EQ(control<QWebEngineView>(w, "AdBrowser")->url().toString(), ad);
 }
 
 TEST(HostilePage, NoPagePutsABoxOverThePlayer) {
@@ -288,14 +303,14 @@ TEST(HostilePage, NoPagePutsABoxOverThePlayer) {
     }
     // The troubleshooting page too, once it is the page shown: the one before
     // had finished its dialogs already.
-    w.Button6->click();
+    control<QPushButton>(w, "Button6")->click();
     ASSERT_TRUE(testenv::waitUntil([&] {
-        return w.WebBrowser1->url().path() == "/vexo_trouble.html" &&
+        return control<QWebEngineView>(w, "WebBrowser1")->url().path() == "/vexo_trouble.html" &&
                h.logCount("Inf - Script dialogs refused: " + h.service.url("/vexo_trouble.html")) ==
                    1;
     }));
-    EXPECT_TRUE(finished(w.WebBrowser1));
-    EXPECT_EQ(answeredNo(w.WebBrowser1), QVariant(true));
+    EXPECT_TRUE(finished(control<QWebEngineView>(w, "WebBrowser1")));
+    EXPECT_EQ(answeredNo(control<QWebEngineView>(w, "WebBrowser1")), QVariant(true));
     EXPECT_TRUE(modal.boxes.isEmpty()) << modal.boxes.join(' ').toStdString();
 
     // A page that wants to be asked before it is left, after a click of the
@@ -329,29 +344,33 @@ TEST(HostilePage, AnAdClickOpensTheSponsorInTheUsersBrowser) {
     h.pages["/ads.vexo.com/vexo_ad.html"] =
         "<p id='ad' style='margin:0'>the advertisement</p>" + linkPage({{"go", click}});
     const QString ad = h.service.url("/ads.vexo.com/vexo_ad.html");
-    ASSERT_TRUE(h.open(w.AdBrowser, ad));
+    ASSERT_TRUE(h.open(control<QWebEngineView>(w, "AdBrowser"), ad));
     // A click by the page's own script is nobody's: nothing opens.
-    h.click(w.AdBrowser, "go");
+    h.click(control<QWebEngineView>(w, "AdBrowser"), "go");
     EXPECT_TRUE(h.logHas("true " + click));
     EXPECT_TRUE(h.opened.isEmpty());
     // The user's click opens the sponsor in their browser; the strip keeps
     // its advertisement.
-    ASSERT_TRUE(h.userClick(w.AdBrowser, "go", [&] { return !h.opened.isEmpty(); }));
+    ASSERT_TRUE(h.userClick(control<QWebEngineView>(w, "AdBrowser"), "go",
+                            [&] { return !h.opened.isEmpty(); }));
     EXPECT_EQ(h.opened, QList<QUrl>{QUrl(click)});
-    EXPECT_EQ(w.AdBrowser->url().toString(), ad);
-    EXPECT_EQ(testenv::evaluate(w.AdBrowser->page(), "document.getElementById('ad').textContent"),
+    EXPECT_EQ(control<QWebEngineView>(w, "AdBrowser")->url().toString(), ad);
+    EXPECT_EQ(testenv::evaluate(control<QWebEngineView>(w, "AdBrowser")->page(),
+                                "document.getElementById('ad').textContent"),
               QVariant("the advertisement"));
 
     // An advertisement in the player's page goes the same way.
     const QString inPlayer = h.clicks.url("/click?ad=2");
     h.pages["/links.html"] = linkPage({{"go", inPlayer}});
-    ASSERT_TRUE(h.open(w.WebBrowser1, h.service.url("/links.html")));
-    h.click(w.WebBrowser1, "go");
+    ASSERT_TRUE(h.open(control<QWebEngineView>(w, "WebBrowser1"), h.service.url("/links.html")));
+    h.click(control<QWebEngineView>(w, "WebBrowser1"), "go");
     EXPECT_TRUE(h.logHas("true " + inPlayer));
-    ASSERT_TRUE(h.userClick(w.WebBrowser1, "go", [&] { return h.opened.size() == 2; }));
+    ASSERT_TRUE(h.userClick(control<QWebEngineView>(w, "WebBrowser1"), "go",
+                            [&] { return h.opened.size() == 2; }));
     EXPECT_EQ(h.opened.last(), QUrl(inPlayer));
-    EXPECT_EQ(w.AdBrowser->url().toString(), ad);
-    EXPECT_TRUE(w.WebBrowser1->url().toString().endsWith("/links.html"));
+    EXPECT_EQ(control<QWebEngineView>(w, "AdBrowser")->url().toString(), ad);
+    EXPECT_TRUE(
+        control<QWebEngineView>(w, "WebBrowser1")->url().toString().endsWith("/links.html"));
     EXPECT_TRUE(h.clicks.requests().isEmpty())
         << h.clicks.requests().first().requestLine.toStdString();
 }

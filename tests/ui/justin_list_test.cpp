@@ -1,3 +1,4 @@
+#include "justin/justin_list_room.h"
 #include "main_window_fixture.h"
 
 #include "core/config_keys.h"
@@ -72,13 +73,13 @@ TEST(JustinList, LoadFillsTheListOnceAndSelectsTheFirstLine) {
     f.addresses.set("JustinApiBase", s.server.url(""));
     f.writeConfig("    <ChannelLoadMode2>0</ChannelLoadMode2>\r\n"); // L = 50, max 100
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.ComboBox1Change();
+    control<QTimer>(w, "Timer_play")->stop();
+    w.justinList().loadSelectedCategory();
     EXPECT_EQ(s.categories, QStringList({"entertainment", "entertainment"}));
-    EXPECT_EQ(w.chlist->count(), 200);
-    EXPECT_EQ(lines(w.chlist), titles(w.state().JustinChannels));
-    EXPECT_EQ(w.chlist->currentRow(), 0);
-    EXPECT_TRUE(w.Wait_Panel->isHidden());
+    EXPECT_EQ(control<QListWidget>(w, "chlist")->count(), 200);
+    EXPECT_EQ(lines(control<QListWidget>(w, "chlist")), titles(w.state().JustinChannels));
+    EXPECT_EQ(control<QListWidget>(w, "chlist")->currentRow(), 0);
+    EXPECT_TRUE(control<QFrame>(w, "Wait_Panel")->isHidden());
     EXPECT_EQ(f.config->ReadInteger(ConfigKeys::CategoryIndex, -5), 0);
 }
 
@@ -88,24 +89,24 @@ TEST(JustinList, FailuresKeepLinesAndRecordsInStep) {
     MainWindowFixture f;
     f.addresses.set("JustinApiBase", s.server.url(""));
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.ComboBox1Change(); // entertainment: 100 + 100 records (maximum 150)
-    ASSERT_EQ(w.chlist->count(), 200);
-    const QStringList before = lines(w.chlist);
+    control<QTimer>(w, "Timer_play")->stop();
+    w.justinList().loadSelectedCategory(); // entertainment: 100 + 100 records (maximum 150)
+    ASSERT_EQ(control<QListWidget>(w, "chlist")->count(), 200);
+    const QStringList before = lines(control<QListWidget>(w, "chlist"));
 
     s.failAt["gaming"] = 0; // the first page fails: nothing changes
-    w.ComboBox1->setCurrentIndex(3);
-    w.ComboBox1Change();
-    EXPECT_EQ(lines(w.chlist), before);
+    control<QComboBox>(w, "ComboBox1")->setCurrentIndex(3);
+    w.justinList().loadSelectedCategory();
+    EXPECT_EQ(lines(control<QListWidget>(w, "chlist")), before);
     EXPECT_EQ(titles(w.state().JustinChannels), before);
     EXPECT_EQ(f.config->ReadInteger(ConfigKeys::CategoryIndex, -5), 3);
 
     s.failAt["sports"] = 100; // the second page fails: the first page shows
-    w.ComboBox1->setCurrentIndex(1);
-    w.ComboBox1Change();
-    EXPECT_EQ(w.chlist->count(), 100);
-    EXPECT_EQ(lines(w.chlist), titles(w.state().JustinChannels));
-    EXPECT_TRUE(w.chlist->item(0)->text().startsWith("Title of sports0_"));
+    control<QComboBox>(w, "ComboBox1")->setCurrentIndex(1);
+    w.justinList().loadSelectedCategory();
+    EXPECT_EQ(control<QListWidget>(w, "chlist")->count(), 100);
+    EXPECT_EQ(lines(control<QListWidget>(w, "chlist")), titles(w.state().JustinChannels));
+    EXPECT_TRUE(control<QListWidget>(w, "chlist")->item(0)->text().startsWith("Title of sports0_"));
 }
 
 TEST(JustinList, AChangeDuringALoadEndsOnTheNewestChoice) {
@@ -113,22 +114,22 @@ TEST(JustinList, AChangeDuringALoadEndsOnTheNewestChoice) {
     MainWindowFixture f;
     f.addresses.set("JustinApiBase", s.server.url(""));
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
+    control<QTimer>(w, "Timer_play")->stop();
     bool changedDuringLoad = false;
     // The user picks two more categories while the first download waits:
     // the server sees the request before it answers.
     s.onRequest = [&] {
-        changedDuringLoad = w.justinLoadRunning();
-        w.ComboBox1->setCurrentIndex(7);
-        w.ComboBox1Change();
-        w.ComboBox1->setCurrentIndex(3);
-        w.ComboBox1Change();
+        changedDuringLoad = w.justinList().loading();
+        control<QComboBox>(w, "ComboBox1")->setCurrentIndex(7);
+        w.justinList().loadSelectedCategory();
+        control<QComboBox>(w, "ComboBox1")->setCurrentIndex(3);
+        w.justinList().loadSelectedCategory();
     };
-    w.ComboBox1Change();
+    w.justinList().loadSelectedCategory();
     EXPECT_TRUE(changedDuringLoad);
     // One download at a time, and the last one is for the newest choice.
     EXPECT_EQ(s.categories, QStringList({"entertainment", "gaming"}));
-    EXPECT_TRUE(w.chlist->item(0)->text().startsWith("Title of gaming0_"));
+    EXPECT_TRUE(control<QListWidget>(w, "chlist")->item(0)->text().startsWith("Title of gaming0_"));
     EXPECT_EQ(f.config->ReadInteger(ConfigKeys::CategoryIndex, -5), 3);
 }
 
@@ -137,14 +138,14 @@ TEST(JustinList, LanguageChangeReloadsWithTheNewCode) {
     MainWindowFixture f;
     f.addresses.set("JustinApiBase", s.server.url(""));
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.ComboBox2->setCurrentIndex(1);
-    w.ComboBox2Change();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QComboBox>(w, "ComboBox2")->setCurrentIndex(1);
+    w.justinList().chooseLanguage();
     ASSERT_EQ(s.server.requests().size(), 1);
     EXPECT_TRUE(s.server.requests()[0].requestLine.contains("&language=de&limit=100&offset=0"));
     EXPECT_EQ(f.config->ReadInteger(ConfigKeys::LanguageIndex, -5), 1);
-    w.ComboBox2->setCurrentIndex(19);
-    w.ComboBox2Change();
+    control<QComboBox>(w, "ComboBox2")->setCurrentIndex(19);
+    w.justinList().chooseLanguage();
     EXPECT_FALSE(s.server.requests()[1].requestLine.contains("language="));
 }
 
@@ -155,19 +156,19 @@ TEST(JustinList, EachPickInTheBoxesDownloadsOnce) {
     MainWindowFixture f;
     f.addresses.set("JustinApiBase", s.server.url(""));
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
+    control<QTimer>(w, "Timer_play")->stop();
     const auto pick = [](QComboBox *box, int index) {
         box->setCurrentIndex(index);
         emit box->activated(index);
     };
     for (int language : {1, 2, 3}) {
         const qsizetype before = s.server.requests().size();
-        pick(w.ComboBox2, language);
+        pick(control<QComboBox>(w, "ComboBox2"), language);
         EXPECT_EQ(s.server.requests().size(), before + 1) << "language " << language;
     }
     for (int category : {4, 5}) {
         const qsizetype before = s.server.requests().size();
-        pick(w.ComboBox1, category);
+        pick(control<QComboBox>(w, "ComboBox1"), category);
         EXPECT_EQ(s.server.requests().size(), before + 1) << "category " << category;
     }
 }
@@ -178,8 +179,8 @@ TEST(JustinList, NoSelectionLoadsNothingAndStoresMinusOne) {
     f.addresses.set("JustinApiBase", s.server.url(""));
     f.writeConfig("    <CategoryIndex>30</CategoryIndex>\r\n");
     TVexo_Main &w = f.createAndShow();
-    ASSERT_TRUE(testenv::waitUntil([&] { return !w.Timer_play->isActive(); }));
+    ASSERT_TRUE(testenv::waitUntil([&] { return !control<QTimer>(w, "Timer_play")->isActive(); }));
     EXPECT_TRUE(s.server.requests().isEmpty());
-    EXPECT_EQ(w.chlist->count(), 0);
+    EXPECT_EQ(control<QListWidget>(w, "chlist")->count(), 0);
     EXPECT_EQ(f.config->ReadInteger(ConfigKeys::CategoryIndex, 0), -1);
 }

@@ -1,4 +1,6 @@
 #include "main_window_fixture.h"
+#include "player/chat_panel.h"
+#include "shell/layout_room.h"
 
 #include "components/korvel_inictrl.h"
 #include "favorites/add_channel_dialog.h"
@@ -68,10 +70,10 @@ TEST(LanguageFiles, EnglishReferenceHasEveryKeyTheProgramAsksFor) {
     LanguageFile english("English");
     MainWindowFixture f;
     TVexo_Main &w = f.createAndShow();
-    w.ShowHide1Click();
-    w.ShowHide1Click();
-    w.ShowChat1Click();
-    w.ShowChat1Click();
+    w.layoutRoom().toggleList();
+    w.layoutRoom().toggleList();
+    w.chat().toggle();
+    w.chat().toggle();
 
     // The main window's section: every captioned component, with its design
     // caption as the English text.
@@ -156,12 +158,15 @@ TEST(LanguageFiles, StartupAppliesTheSavedLanguage) {
     f.writeConfig("    <Language>German</Language>\r\n");
     TVexo_Main &w = f.createAndShow();
     LanguageFile german("German");
-    EXPECT_EQ(w.MenuItem22->text(), german.value("TVWindow", "MenuItem22"));
-    EXPECT_EQ(w.Label3->text(), german.value("Messages", "Channels List"));
-    EXPECT_EQ(w.hidelist->text(), german.value("Messages", "Hide List"));
-    EXPECT_EQ(w.ComboBox1->itemText(0), german.value("Messages", "Entertainment"));
-    EXPECT_EQ(w.ComboBox2->itemText(19), german.value("Messages", "All Languages"));
-    EXPECT_EQ(w.ComboBox1->currentIndex(), 0); // positions survive the translation
+    EXPECT_EQ(control<QAction>(w, "MenuItem22")->text(), german.value("TVWindow", "MenuItem22"));
+    EXPECT_EQ(control<QLabel>(w, "Label3")->text(), german.value("Messages", "Channels List"));
+    EXPECT_EQ(control<QPushButton>(w, "hidelist")->text(), german.value("Messages", "Hide List"));
+    EXPECT_EQ(control<QComboBox>(w, "ComboBox1")->itemText(0),
+              german.value("Messages", "Entertainment"));
+    EXPECT_EQ(control<QComboBox>(w, "ComboBox2")->itemText(19),
+              german.value("Messages", "All Languages"));
+    EXPECT_EQ(control<QComboBox>(w, "ComboBox1")->currentIndex(),
+              0); // positions survive the translation
     EXPECT_EQ(w.state().PreviewCategory, german.value("Messages", "Entertainment"));
-    EXPECT_NE(w.MenuItem22->text(), "Close");
+    EXPECT_NE(control<QAction>(w, "MenuItem22")->text(), "Close");
 }

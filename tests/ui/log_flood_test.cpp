@@ -28,26 +28,26 @@ TEST(LogFlood, APageOpeningWindowsWithHugeAddressesLeavesASmallLog) {
     f.writeConfig("    <LogFile>TRUE</LogFile>\r\n");
     ResetLogForNewRun();
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QTimer>(w, "timer_veetle_load")->stop();
     w.stage().setCoin([] { return false; });
     int refused = 0;
-    QObject::connect(static_cast<VexoWebPage *>(w.WebBrowser1->page()), &VexoWebPage::windowRefused,
-                     &w, [&](const QString &) { ++refused; });
+    QObject::connect(static_cast<VexoWebPage *>(control<QWebEngineView>(w, "WebBrowser1")->page()),
+                     &VexoWebPage::windowRefused, &w, [&](const QString &) { ++refused; });
     bool loaded = false;
-    QObject::connect(w.WebBrowser1->page(), &QWebEnginePage::loadingChanged, &w,
-                     [&](const QWebEngineLoadingInfo &info) {
+    QObject::connect(control<QWebEngineView>(w, "WebBrowser1")->page(),
+                     &QWebEnginePage::loadingChanged, &w, [&](const QWebEngineLoadingInfo &info) {
                          loaded = loaded ||
                                   (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
                                    info.url().path() == "/flood.html");
                      });
-    w.WebBrowser1->setUrl(QUrl(service.url("/flood.html")));
+    control<QWebEngineView>(w, "WebBrowser1")->setUrl(QUrl(service.url("/flood.html")));
     ASSERT_TRUE(testenv::waitUntil([&] { return loaded; }, 20000));
 
     // Forty windows with 1 MB addresses: half of them one address again and
     // again, half each its own.
     const int windows = 40;
-    testenv::evaluate(w.WebBrowser1->page(),
+    testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
                       QStringLiteral("(() => { const big = 'a'.repeat(1 << 20);"
                                      " for (let i = 0; i < %1; ++i)"
                                      "   window.open('%2/p' + (i % 2 ? 'same' : i) + '?' + big);"

@@ -87,7 +87,7 @@ TEST(MainWindowDesign, CaptionsAreTheReferenceLanguageFilesEnglish) {
             EXPECT_EQ(CaptionOf(o), entry.second) << entry.first.toStdString();
         }
     }
-    EXPECT_EQ(CaptionOf(w.Label3), "Channels List");
+    EXPECT_EQ(CaptionOf(control<QLabel>(w, "Label3")), "Channels List");
 }
 
 TEST(MainWindowDesign, ControlsVisibilityAndShortcuts) {
@@ -139,42 +139,44 @@ TEST(MainWindowDesign, ControlsVisibilityAndShortcuts) {
         EXPECT_EQ(visible, c.visible) << c.name;
     }
     // Shortcuts of the main menu.
-    EXPECT_EQ(w.ShowHide1->shortcut(), QKeySequence("Ctrl+A"));
-    EXPECT_EQ(w.ShowChat1->shortcut(), QKeySequence("Ctrl+Z"));
-    EXPECT_EQ(w.N320x2401->shortcut(), QKeySequence("Ctrl+1"));
-    EXPECT_EQ(w.Search1->shortcut(), QKeySequence("S"));
-    EXPECT_EQ(w.ListadePrograme1->shortcut(), QKeySequence("F"));
-    EXPECT_EQ(w.MenuItem19->shortcut(), QKeySequence("Ctrl+S"));
-    EXPECT_EQ(w.PopupMenu2->defaultAction(), w.ShowKorvelOnline1);
-    EXPECT_EQ(w.JvImage5->toolTip(), "Like us on Facebook");
-    EXPECT_EQ(w.FlatSpeedButton4->toolTip(), "Share with Stumble Upon");
-    EXPECT_EQ(w.JvImage5->size(), QSize(66, 30));
+    EXPECT_EQ(control<QAction>(w, "ShowHide1")->shortcut(), QKeySequence("Ctrl+A"));
+    EXPECT_EQ(control<QAction>(w, "ShowChat1")->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(control<QAction>(w, "N320x2401")->shortcut(), QKeySequence("Ctrl+1"));
+    EXPECT_EQ(control<QAction>(w, "Search1")->shortcut(), QKeySequence("S"));
+    EXPECT_EQ(control<QAction>(w, "ListadePrograme1")->shortcut(), QKeySequence("F"));
+    EXPECT_EQ(control<QAction>(w, "MenuItem19")->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(control<QMenu>(w, "PopupMenu2")->defaultAction(),
+              control<QAction>(w, "ShowKorvelOnline1"));
+    EXPECT_EQ(control<QLabel>(w, "JvImage5")->toolTip(), "Like us on Facebook");
+    EXPECT_EQ(control<QToolButton>(w, "FlatSpeedButton4")->toolTip(), "Share with Stumble Upon");
+    EXPECT_EQ(control<QLabel>(w, "JvImage5")->size(), QSize(66, 30));
 }
 
 TEST(MainWindowDesign, PagesListsAndTimers) {
     MainWindowFixture f;
     TVexo_Main &w = f.create();
-    EXPECT_FALSE(w.PageControl1->isTabVisible(0));
-    EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheet2);
-    EXPECT_EQ(CaptionOf(w.TabSheet1), "Justin.tv Channels");
-    EXPECT_EQ(CaptionOf(w.TabSheet2), "Veetle Channels");
-    EXPECT_EQ(w.ComboBox1->count(), 18);
-    EXPECT_EQ(w.ComboBox1->itemText(17), "All Channels");
-    EXPECT_EQ(w.ComboBox1->maxVisibleItems(), 20);
-    EXPECT_EQ(w.ComboBox2->count(), 20);
-    EXPECT_EQ(w.ComboBox2->itemText(8), "Portugues");
-    EXPECT_EQ(w.ComboBox2->maxVisibleItems(), 12);
-    EXPECT_EQ(w.veetle_categ_combo->count(), 12);
-    EXPECT_EQ(w.veetle_sort_combo->itemText(3), "Quality");
+    EXPECT_FALSE(control<QTabWidget>(w, "PageControl1")->isTabVisible(0));
+    EXPECT_EQ(control<QTabWidget>(w, "PageControl1")->currentWidget(),
+              control<QWidget>(w, "TabSheet2"));
+    EXPECT_EQ(CaptionOf(control<QWidget>(w, "TabSheet1")), "Justin.tv Channels");
+    EXPECT_EQ(CaptionOf(control<QWidget>(w, "TabSheet2")), "Veetle Channels");
+    EXPECT_EQ(control<QComboBox>(w, "ComboBox1")->count(), 18);
+    EXPECT_EQ(control<QComboBox>(w, "ComboBox1")->itemText(17), "All Channels");
+    EXPECT_EQ(control<QComboBox>(w, "ComboBox1")->maxVisibleItems(), 20);
+    EXPECT_EQ(control<QComboBox>(w, "ComboBox2")->count(), 20);
+    EXPECT_EQ(control<QComboBox>(w, "ComboBox2")->itemText(8), "Portugues");
+    EXPECT_EQ(control<QComboBox>(w, "ComboBox2")->maxVisibleItems(), 12);
+    EXPECT_EQ(control<QComboBox>(w, "veetle_categ_combo")->count(), 12);
+    EXPECT_EQ(control<QComboBox>(w, "veetle_sort_combo")->itemText(3), "Quality");
     struct T {
         QTimer *timer;
         int interval;
         bool active;
-    } timers[] = {{w.Timer_play, 500, true},
-                  {w.timer_veetle_load, 500, false},
-                  {w.load_panel, 6000, false},
-                  {w.timer_veetle, 3500, false},
-                  {w.AdPanelTimer, 150, false}};
+    } timers[] = {{control<QTimer>(w, "Timer_play"), 500, true},
+                  {control<QTimer>(w, "timer_veetle_load"), 500, false},
+                  {control<QTimer>(w, "load_panel"), 6000, false},
+                  {control<QTimer>(w, "timer_veetle"), 3500, false},
+                  {control<QTimer>(w, "AdPanelTimer"), 150, false}};
     for (const T &t : timers) {
         EXPECT_EQ(t.timer->interval(), t.interval) << t.timer->objectName().toStdString();
         EXPECT_EQ(t.timer->isActive(), t.active) << t.timer->objectName().toStdString();
@@ -188,17 +190,18 @@ TEST(MainWindowDesign, LaysOutAtEverySizeFromTheMinimum) {
     for (QSize size : {QSize(305, 275), QSize(640, 480), QSize(766, 599), QSize(1600, 1000)}) {
         w.resize(size);
         QCoreApplication::processEvents();
-        const QRect list = w.Panel3->geometry();
-        const QRect player = w.display_panel->geometry();
-        const QRect bar = w.Panel2->geometry();
+        const QRect list = control<QFrame>(w, "Panel3")->geometry();
+        const QRect player = control<QFrame>(w, "display_panel")->geometry();
+        const QRect bar = control<QFrame>(w, "Panel2")->geometry();
         EXPECT_EQ(bar.height(), 37);
         EXPECT_EQ(bar.bottom(), w.height() - 1);
         EXPECT_GE(list.width(), 195);
         EXPECT_GT(player.width(), 0) << size.width();
         EXPECT_FALSE(list.intersects(player));
         EXPECT_LE(player.right(), list.left()); // list on the right by default
-        EXPECT_EQ(w.JvxSplitter1->width(), 4);
-        EXPECT_EQ(w.Panel6->geometry(), w.display_panel->rect());
+        EXPECT_EQ(control<EdgeSplitter>(w, "JvxSplitter1")->width(), 4);
+        EXPECT_EQ(control<QFrame>(w, "Panel6")->geometry(),
+                  control<QFrame>(w, "display_panel")->rect());
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "test_env.h"
+#include "window_controls.h"
 
 #include <QDir>
 

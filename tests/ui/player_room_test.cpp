@@ -1,6 +1,7 @@
 // The player view: playback, Stop, the cover, the link schemes reaching the
 // filter as written, and errors escaping a handler.
 #include "main_window_fixture.h"
+#include "promo/promo_room.h"
 
 #include "player/player_stage.h"
 
@@ -59,10 +60,10 @@ struct PlayerFixture {
         ResetLogForNewRun();
         TVexo_Main &w = f.createAndShow();
         // No start-up list loads: the tests fill the list themselves.
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
+        control<QTimer>(w, "Timer_play")->stop();
+        control<QTimer>(w, "timer_veetle_load")->stop();
         w.stage().setCoin([] { return false; });
-        auto *page = static_cast<VexoWebPage *>(w.WebBrowser1->page());
+        auto *page = static_cast<VexoWebPage *>(control<QWebEngineView>(w, "WebBrowser1")->page());
         QObject::connect(page, &VexoWebPage::navigationFiltered, &w,
                          [this](const QString &url, bool) { filtered << url; });
         QObject::connect(page, &QWebEnginePage::loadingChanged, &w,
@@ -81,7 +82,7 @@ struct PlayerFixture {
             c.setName(n);
             c.setTitle("Title of " + n);
             w().state().JustinChannels.append(c);
-            w().chlist->addItem(c.Title());
+            control<QListWidget>(w(), "chlist")->addItem(c.Title());
         }
     }
     // Waits for a finished load of an address containing `urlPart`, among
@@ -148,7 +149,7 @@ TEST(PlayerView, LinksOfOurSchemesReachTheFilterExactlyAsThePageWroteThem) {
                      [&](int n) { veetlePages << n; });
     auto openLinks = [&] {
         const qsizetype mark = p.loads.size();
-        w.WebBrowser1->setUrl(QUrl(p.service.url("/links.html")));
+        control<QWebEngineView>(w, "WebBrowser1")->setUrl(QUrl(p.service.url("/links.html")));
         return p.loadedSince(mark, "/links.html");
     };
     ASSERT_TRUE(openLinks());
@@ -169,14 +170,18 @@ TEST(PlayerView, LinksOfOurSchemesReachTheFilterExactlyAsThePageWroteThem) {
         SCOPED_TRACE(c.id);
         p.filtered.clear();
         const qsizetype mark = p.loads.size();
-        w.WebBrowser1->page()->runJavaScript(
-            QStringLiteral("document.getElementById('%1').click();").arg(c.id));
+        control<QWebEngineView>(w, "WebBrowser1")
+            ->page()
+            ->runJavaScript(QStringLiteral("document.getElementById('%1').click();").arg(c.id));
         ASSERT_TRUE(testenv::waitUntil([&] { return p.filtered.contains(c.href); }, 10000))
             << p.filtered.join(" | ").toStdString();
         EXPECT_TRUE(p.log().contains(("true " + c.href).toUtf8()));
         if (c.channel.isEmpty()) {
             // The link's own navigation never happened: the page stays.
-            EXPECT_TRUE(w.WebBrowser1->url().toString().endsWith("/links.html"));
+            EXPECT_TRUE(control<QWebEngineView>(w, "WebBrowser1")
+                            ->url()
+                            .toString()
+                            .endsWith("/links.html"));
             continue;
         }
         ASSERT_TRUE(
@@ -190,8 +195,10 @@ TEST(PlayerView, LinksOfOurSchemesReachTheFilterExactlyAsThePageWroteThem) {
     // A link whose text holds a line break gets nowhere: no command, and no
     // line of its own making in the log.
     p.filtered.clear();
-    w.WebBrowser1->page()->runJavaScript("document.getElementById('g').click();"
-                                         "document.getElementById('b').click();");
+    control<QWebEngineView>(w, "WebBrowser1")
+        ->page()
+        ->runJavaScript("document.getElementById('g').click();"
+                        "document.getElementById('b').click();");
     ASSERT_TRUE(testenv::waitUntil([&] { return p.filtered.contains("pagev://3"); }, 10000));
     EXPECT_EQ(p.filtered, QStringList{"pagev://3"});
     EXPECT_FALSE(p.log().contains("forged line"));
@@ -201,12 +208,12 @@ TEST(PlayerView, PlayingFromTheListRequestsTheEmbedPageAtTheViewsSize) {
     PlayerFixture p;
     TVexo_Main &w = p.w();
     p.fillList({"first", "second"});
-    w.chlist->setCurrentRow(1);
-    const QSize view = w.WebBrowser1->size();
-    w.JvLabel5->setText("something else");
+    control<QListWidget>(w, "chlist")->setCurrentRow(1);
+    const QSize view = control<QWebEngineView>(w, "WebBrowser1")->size();
+    control<QLabel>(w, "JvLabel5")->setText("something else");
     qsizetype mark = p.loads.size();
-    w.chlistDblClick();
-    EXPECT_EQ(w.JvLabel5->text(), "Loading channel");
+    w.player().playSelectedLine();
+    EXPECT_EQ(control<QLabel>(w, "JvLabel5")->text(), "Loading channel");
     ASSERT_TRUE(p.loadedSince(mark, "/tv_vexo.php"));
     const QString expected =
         QStringLiteral("/tv_vexo.php?h=%1&w=%2&name=second").arg(view.height()).arg(view.width());
@@ -222,20 +229,21 @@ TEST(PlayerView, PlayingFromTheListRequestsTheEmbedPageAtTheViewsSize) {
               "Tamsel Vexo Player - Watching \"Title of second\" broadcasted by second");
     EXPECT_EQ(w.state().ShareText,
               "Watching Title of second with Vexo Player, " + w.addresses().ProductHomeUrl());
-    EXPECT_EQ(w.Label4->text(), "second Chat");
-    EXPECT_TRUE(w.Button4->isEnabled());
+    EXPECT_EQ(control<QLabel>(w, "Label4")->text(), "second Chat");
+    EXPECT_TRUE(control<QPushButton>(w, "Button4")->isEnabled());
     // The chat panel is hidden: no chat was loaded.
-    EXPECT_FALSE(w.WebBrowser2->url().toString().contains("/chat/embed"));
+    EXPECT_FALSE(
+        control<QWebEngineView>(w, "WebBrowser2")->url().toString().contains("/chat/embed"));
     // The page loaded: the cover is up and goes 6 s later.
-    EXPECT_FALSE(w.Panel6->isHidden());
-    EXPECT_TRUE(w.load_panel->isActive());
-    EXPECT_EQ(w.load_panel->interval(), 6000);
+    EXPECT_FALSE(control<QFrame>(w, "Panel6")->isHidden());
+    EXPECT_TRUE(control<QTimer>(w, "load_panel")->isActive());
+    EXPECT_EQ(control<QTimer>(w, "load_panel")->interval(), 6000);
     EXPECT_TRUE(p.log().contains(("false " + p.service.url(expected)).toUtf8()));
     // The page was styled: no scroll bars, black.
     QString style;
     EXPECT_TRUE(testenv::waitUntil(
         [&] {
-            style = testenv::evaluate(w.WebBrowser1->page(),
+            style = testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
                                       "document.body.style.overflow + ' ' + "
                                       "document.body.getAttribute('scroll') + ' ' + "
                                       "document.bgColor")
@@ -246,24 +254,27 @@ TEST(PlayerView, PlayingFromTheListRequestsTheEmbedPageAtTheViewsSize) {
         << style.toStdString();
 
     // A link to a channel that is not in the list names that channel.
-    w.WebBrowser1BeforeNavigate2("vexo://elsewhere/");
+    w.player().allowNavigation("vexo://elsewhere/");
     ASSERT_TRUE(testenv::waitUntil([&] { return w.state().CurrentChannel == "elsewhere"; }));
     EXPECT_EQ(w.windowTitle(),
               "Tamsel Vexo Player - Watching \"elsewhere\" broadcasted by elsewhere");
-    EXPECT_EQ(w.chlist->currentRow(), 1);
+    EXPECT_EQ(control<QListWidget>(w, "chlist")->currentRow(), 1);
 
     // Stop: the blank page, the plain caption, the cover gone 0.5 s after.
     // (Qt does not always report the blank page's load when it cuts another
     // one short, so the test watches the page itself.)
-    w.StopClick();
+    w.player().stop();
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
     ASSERT_TRUE(testenv::waitUntil([&] {
-        return w.WebBrowser1->url().toString().endsWith("/blank.html") &&
-               !w.WebBrowser1->page()->isLoading();
+        return control<QWebEngineView>(w, "WebBrowser1")
+                   ->url()
+                   .toString()
+                   .endsWith("/blank.html") &&
+               !control<QWebEngineView>(w, "WebBrowser1")->page()->isLoading();
     }));
-    EXPECT_EQ(w.load_panel->interval(), 500);
-    EXPECT_TRUE(w.Wait_Panel2->isHidden());
-    EXPECT_TRUE(testenv::waitUntil([&] { return w.Panel6->isHidden(); }, 3000));
+    EXPECT_EQ(control<QTimer>(w, "load_panel")->interval(), 500);
+    EXPECT_TRUE(control<QFrame>(w, "Wait_Panel2")->isHidden());
+    EXPECT_TRUE(testenv::waitUntil([&] { return control<QFrame>(w, "Panel6")->isHidden(); }, 3000));
     EXPECT_EQ(w.state().CurrentChannel, "elsewhere");
 }
 
@@ -272,21 +283,22 @@ TEST(PlayerView, AFailedPlaybackNamesNoChannelAndShowsAPageOfOurOwn) {
     f.writeConfig("    <LogFile>TRUE</LogFile>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n");
     ResetLogForNewRun();
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QTimer>(w, "timer_veetle_load")->stop();
     JustinChannel c;
     c.setName("down");
     c.setTitle("Service down");
     w.state().JustinChannels.append(c);
-    w.chlist->addItem(c.Title());
-    w.chlist->setCurrentRow(0);
+    control<QListWidget>(w, "chlist")->addItem(c.Title());
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
     // A Veetle channel plays; a preview link asks for a Justin.tv channel
     // whose page cannot be had.
     w.setWindowTitle("Tamsel Vexo Player - Watching \"Zeta 02\" from Veetle");
     const QString share = w.state().ShareText;
-    w.WebBrowser1BeforeNavigate2("vexo://down/");
+    w.player().allowNavigation("vexo://down/");
     // The filter put the cover up for the service page.
-    ASSERT_TRUE(testenv::waitUntil([&] { return !w.Panel6->isHidden(); }, 10000));
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return !control<QFrame>(w, "Panel6")->isHidden(); }, 10000));
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
             return f.home.read("VexoPlayer.log")
@@ -298,17 +310,19 @@ TEST(PlayerView, AFailedPlaybackNamesNoChannelAndShowsAPageOfOurOwn) {
     EXPECT_EQ(w.state().CurrentChannel, "down");
     // In the player area: what failed and what to do, in our words, at
     // once; not the engine's error page with its Reload button.
-    EXPECT_TRUE(w.Panel6->isHidden());
+    EXPECT_TRUE(control<QFrame>(w, "Panel6")->isHidden());
     QString text;
     EXPECT_TRUE(testenv::waitUntil([&] {
-        text = testenv::evaluate(w.WebBrowser1->page(), "document.body.innerText").toString();
+        text = testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
+                                 "document.body.innerText")
+                   .toString();
         return text.contains("This channel could not be loaded.");
     })) << text;
     EXPECT_TRUE(text.contains("Service down")) << text;
     EXPECT_TRUE(text.contains("Press Play or choose another channel to try again.")) << text;
-    EXPECT_EQ(
-        testenv::evaluate(w.WebBrowser1->page(), "document.querySelectorAll('button').length"),
-        QVariant(0));
+    EXPECT_EQ(testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
+                                "document.querySelectorAll('button').length"),
+              QVariant(0));
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
     SetLogEnabled(false);
 }
@@ -318,15 +332,15 @@ TEST(PlayerView, ATitleThatFailsToLoadWritesOneLogLineAndACaptionOfOneLine) {
     f.writeConfig("    <LogFile>TRUE</LogFile>\r\n");
     ResetLogForNewRun();
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QTimer>(w, "timer_veetle_load")->stop();
     JustinChannel c;
     c.setName("forger");
     c.setTitle(QString::fromUtf16(u"News\r\n10:00:00.000: Inf - FORGED LOG LINE \u202Egnp.exe"));
     w.state().JustinChannels.append(c);
-    w.chlist->addItem(c.Title());
-    w.chlist->setCurrentRow(0);
-    w.chlistDblClick();
+    control<QListWidget>(w, "chlist")->addItem(c.Title());
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
+    w.player().playSelectedLine();
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"News 10:00:00.000: Inf - FORGED "
                                "LOG LINE gnp.exe\" broadcasted by forger");
     ASSERT_TRUE(testenv::waitUntil(
@@ -357,18 +371,18 @@ TEST(PlayerView, CoverTimerAndTheVeetleCleanUp) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.url.toStdString());
-        w.timer_veetle->stop();
+        control<QTimer>(w, "timer_veetle")->stop();
         w.player().pageLoaded(c.url, true);
-        EXPECT_TRUE(w.load_panel->isActive());
-        EXPECT_EQ(w.load_panel->interval(), c.interval);
-        EXPECT_EQ(w.timer_veetle->isActive(), c.veetleCleanUp);
+        EXPECT_TRUE(control<QTimer>(w, "load_panel")->isActive());
+        EXPECT_EQ(control<QTimer>(w, "load_panel")->interval(), c.interval);
+        EXPECT_EQ(control<QTimer>(w, "timer_veetle")->isActive(), c.veetleCleanUp);
     }
-    w.Panel6->show();
-    w.AdPanel->show();
-    w.load_panelTimer();
-    EXPECT_TRUE(w.Panel6->isHidden());
-    EXPECT_TRUE(w.AdPanel->isHidden());
-    EXPECT_FALSE(w.load_panel->isActive());
+    control<QFrame>(w, "Panel6")->show();
+    control<QFrame>(w, "AdPanel")->show();
+    w.stage().uncover();
+    EXPECT_TRUE(control<QFrame>(w, "Panel6")->isHidden());
+    EXPECT_TRUE(control<QFrame>(w, "AdPanel")->isHidden());
+    EXPECT_FALSE(control<QTimer>(w, "load_panel")->isActive());
 }
 
 TEST(PlayerView, PagesShowNoContextMenuAndDraggingMovesOnlyANormalWindow) {
@@ -376,18 +390,22 @@ TEST(PlayerView, PagesShowNoContextMenuAndDraggingMovesOnlyANormalWindow) {
     TVexo_Main &w = f.createAndShow();
     // No page shows a menu of its own: in the player area the player's menu
     // opens (see reachable_test.cpp), the chat opens nothing.
-    for (QWebEngineView *v : {w.WebBrowser1, w.AdBrowser})
+    for (QWebEngineView *v :
+         {control<QWebEngineView>(w, "WebBrowser1"), control<QWebEngineView>(w, "AdBrowser")})
         EXPECT_EQ(v->contextMenuPolicy(), Qt::CustomContextMenu) << v->objectName().toStdString();
-    EXPECT_EQ(w.WebBrowser2->contextMenuPolicy(), Qt::PreventContextMenu);
-    QWidget *target = w.WebBrowser2->focusProxy() ? w.WebBrowser2->focusProxy() : w.WebBrowser2;
+    EXPECT_EQ(control<QWebEngineView>(w, "WebBrowser2")->contextMenuPolicy(),
+              Qt::PreventContextMenu);
+    QWidget *target = control<QWebEngineView>(w, "WebBrowser2")->focusProxy()
+                          ? control<QWebEngineView>(w, "WebBrowser2")->focusProxy()
+                          : control<QWebEngineView>(w, "WebBrowser2");
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            w.WebBrowser2->mapToGlobal(QPoint(5, 5)));
+                            control<QWebEngineView>(w, "WebBrowser2")->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(target, &event);
     for (QWidget *top : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<QMenu *>(top) && top->isVisible());
-    EXPECT_TRUE(w.WebBrowser1DragOver());
+    EXPECT_TRUE(w.player().moveWindowByDrag());
     w.showMaximized();
-    EXPECT_FALSE(w.WebBrowser1DragOver());
+    EXPECT_FALSE(w.player().moveWindowByDrag());
 }
 
 TEST(PlayerView, APageLeftLetsGoOfWhatItHeldAndNoPageCanCallTheCollection) {
@@ -435,8 +453,9 @@ TEST(PlayerView, PlayOnTheVeetleTabAsksTheVeetleListAndStopKeepsTheChannel) {
     TVexo_Main &w = f.createAndShow();
     int veetle = 0;
     QObject::connect(&w.player(), &PlayerRoom::veetlePlayRequested, [&] { ++veetle; });
-    ASSERT_EQ(w.PageControl1->currentWidget(), w.TabSheet2);
-    w.Play->click();
+    ASSERT_EQ(control<QTabWidget>(w, "PageControl1")->currentWidget(),
+              control<QWidget>(w, "TabSheet2"));
+    control<QPushButton>(w, "Play")->click();
     EXPECT_EQ(veetle, 1);
     EXPECT_TRUE(w.state().CurrentChannel.isEmpty());
 }
@@ -446,10 +465,10 @@ TEST(PlayerView, TwoPlaybacksInQuickSuccessionBlameNothingOnTheSecond) {
     TVexo_Main &w = p.w();
     p.fillList({"first", "second"});
     const qsizetype mark = p.loads.size();
-    w.chlist->setCurrentRow(0);
-    w.chlistDblClick();
-    w.chlist->setCurrentRow(1);
-    w.chlistDblClick();
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
+    w.player().playSelectedLine();
+    control<QListWidget>(w, "chlist")->setCurrentRow(1);
+    w.player().playSelectedLine();
     ASSERT_TRUE(p.loadedSince(mark, "name=second"));
     EXPECT_FALSE(p.log().contains("Err - Failed to load channel"));
     EXPECT_EQ(w.windowTitle(),
@@ -461,18 +480,18 @@ TEST(PlayerView, TheLikePromptShowsOnlyWhileTheLikeImageWasNeverClicked) {
     PlayerFixture p;
     TVexo_Main &w = p.w();
     p.fillList({"one"});
-    w.chlist->setCurrentRow(0);
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
     QList<QWidget *> hinted;
     w.stage().setLikeHint([&](QWidget *control) { hinted << control; });
     w.stage().setCoin([] { return true; });
     w.config().WriteBoolean(ConfigKeys::FacebookClick, false);
-    w.chlistDblClick();
-    EXPECT_EQ(hinted, QList<QWidget *>{w.JvImage5});
+    w.player().playSelectedLine();
+    EXPECT_EQ(hinted, QList<QWidget *>{control<QLabel>(w, "JvImage5")});
     w.config().WriteBoolean(ConfigKeys::FacebookClick, true);
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     w.stage().setCoin([] { return false; });
     w.config().WriteBoolean(ConfigKeys::FacebookClick, false);
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     EXPECT_EQ(hinted.size(), 1);
 }
 
@@ -483,7 +502,7 @@ TEST(PlayerView, TheLikeHintShowsAtTheImageAndLeavesThePointerAlone) {
     PlayerFixture p;
     TVexo_Main &w = p.w();
     p.fillList({"one"});
-    w.chlist->setCurrentRow(0);
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
     w.config().WriteBoolean(ConfigKeys::FacebookClick, false);
     w.stage().setCoin([] { return true; });
     w.activateWindow();
@@ -503,24 +522,26 @@ TEST(PlayerView, TheLikeHintShowsAtTheImageAndLeavesThePointerAlone) {
         return QToolTip::text();
     };
 
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     // The user goes on: a click in the list.
-    QTest::mouseClick(w.chlist->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(control<QListWidget>(w, "chlist")->viewport(), Qt::LeftButton, {},
+                      QPoint(5, 5));
     QTest::qWait(400);
     ASSERT_NE(hint(), nullptr);
     EXPECT_EQ(text(), "Like us on Facebook");
     EXPECT_EQ(QCursor::pos(), userPointer);
-    const QRect image(w.JvImage5->mapToGlobal(QPoint(0, 0)), w.JvImage5->size());
+    const QRect image(control<QLabel>(w, "JvImage5")->mapToGlobal(QPoint(0, 0)),
+                      control<QLabel>(w, "JvImage5")->size());
     const QRect shown(hint()->mapToGlobal(QPoint(0, 0)), hint()->size());
     EXPECT_TRUE(image.adjusted(-4, -4, 60, 40).contains(shown.topLeft()))
         << shown.x() << "," << shown.y() << " by the image at " << image.x() << "," << image.y();
     EXPECT_FALSE(shown.intersects(image)) << "the hint covers the image";
 
-    w.Panel6->hide(); // the cover goes: the hint with it
+    control<QFrame>(w, "Panel6")->hide(); // the cover goes: the hint with it
     EXPECT_TRUE(testenv::waitUntil([&] { return hint() == nullptr; }));
     w.showMinimized();
-    w.chlistDblClick();
-    w.Panel6->show();
+    w.player().playSelectedLine();
+    control<QFrame>(w, "Panel6")->show();
     QTest::qWait(200);
     EXPECT_EQ(hint(), nullptr);
     EXPECT_EQ(QCursor::pos(), userPointer);
@@ -530,7 +551,8 @@ namespace {
 
 // The text of the page in the player view.
 QString shownText(TVexo_Main &w) {
-    return testenv::evaluate(w.WebBrowser1->page(), "document.body ? document.body.innerText : ''")
+    return testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
+                             "document.body ? document.body.innerText : ''")
         .toString();
 }
 
@@ -540,11 +562,11 @@ TEST(PlayerView, ADeadRendererEndsOnTheFailurePageAndPlayTriesTheChannelAgain) {
     PlayerFixture p;
     TVexo_Main &w = p.w();
     p.fillList({"one", "two"});
-    w.chlist->setCurrentRow(0);
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
     qsizetype mark = p.loads.size();
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     ASSERT_TRUE(p.loadedSince(mark, "name=one"));
-    const qint64 pid = w.WebBrowser1->page()->renderProcessPid();
+    const qint64 pid = control<QWebEngineView>(w, "WebBrowser1")->page()->renderProcessPid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
 
@@ -563,26 +585,27 @@ TEST(PlayerView, ADeadRendererEndsOnTheFailurePageAndPlayTriesTheChannelAgain) {
     EXPECT_TRUE(p.log().contains("Err - The player view's renderer was killed (exit code"))
         << p.log().constData();
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
-    EXPECT_TRUE(w.Panel6->isHidden());
+    EXPECT_TRUE(control<QFrame>(w, "Panel6")->isHidden());
 
     // Play, with the Veetle page in front, tries the channel that failed.
-    ASSERT_EQ(w.PageControl1->currentWidget(), w.TabSheet2);
+    ASSERT_EQ(control<QTabWidget>(w, "PageControl1")->currentWidget(),
+              control<QWidget>(w, "TabSheet2"));
     int veetle = 0;
     QObject::connect(&w.player(), &PlayerRoom::veetlePlayRequested, &w, [&] { ++veetle; });
     mark = p.loads.size();
-    w.Play->click();
+    control<QPushButton>(w, "Play")->click();
     ASSERT_TRUE(p.loadedSince(mark, "name=one"));
     EXPECT_EQ(veetle, 0);
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"Title of one\" broadcasted by one");
     EXPECT_TRUE(shownText(w).contains("page"));
     // Once a page plays again, Play is the list's again.
-    w.Play->click();
+    control<QPushButton>(w, "Play")->click();
     EXPECT_EQ(veetle, 1);
 
     // And any other channel plays.
-    w.chlist->setCurrentRow(1);
+    control<QListWidget>(w, "chlist")->setCurrentRow(1);
     mark = p.loads.size();
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     ASSERT_TRUE(p.loadedSince(mark, "name=two"));
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"Title of two\" broadcasted by two");
 }
@@ -609,17 +632,18 @@ TEST(PlayerView, APageThatDoesNotLoadInTimeEndsOnTheFailurePage) {
     f.writeConfig("    <LogFile>TRUE</LogFile>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n");
     ResetLogForNewRun();
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QTimer>(w, "timer_veetle_load")->stop();
     w.player().setPageDeadline(2000);
     JustinChannel c;
     c.setName("slow");
     c.setTitle("A slow channel");
     w.state().JustinChannels.append(c);
-    w.chlist->addItem(c.Title());
-    w.chlist->setCurrentRow(0);
-    w.chlistDblClick();
-    ASSERT_TRUE(testenv::waitUntil([&] { return !w.Panel6->isHidden(); }, 5000));
+    control<QListWidget>(w, "chlist")->addItem(c.Title());
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
+    w.player().playSelectedLine();
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return !control<QFrame>(w, "Panel6")->isHidden(); }, 5000));
     QString text;
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
@@ -635,9 +659,9 @@ TEST(PlayerView, APageThatDoesNotLoadInTimeEndsOnTheFailurePage) {
         << log.constData();
     EXPECT_TRUE(log.contains("Err - Failed to load channel:A slow channel"));
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
-    EXPECT_TRUE(w.Panel6->isHidden());
+    EXPECT_TRUE(control<QFrame>(w, "Panel6")->isHidden());
     // Play tries it again, and this time it answers.
-    w.Play->click();
+    control<QPushButton>(w, "Play")->click();
     ASSERT_TRUE(testenv::waitUntil([&] { return shownText(w) == "page"; }, 15000));
     EXPECT_EQ(embeds, 2);
     EXPECT_EQ(w.windowTitle(),
@@ -691,44 +715,45 @@ TEST(PlayerView, TheCoverGoesWhenThePictureShowsAndAtTheLatestAtItsTime) {
         f.writeConfig(QByteArray("    <FacebookClick>TRUE</FacebookClick>\r\n") +
                       (c.classic ? "    <ClassicCover>TRUE</ClassicCover>\r\n" : ""));
         TVexo_Main &w = f.createAndShow();
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
+        control<QTimer>(w, "Timer_play")->stop();
+        control<QTimer>(w, "timer_veetle_load")->stop();
         int shown = 0;
         QObject::connect(&w.stage(), &PlayerStage::pictureShown, &w, [&] { ++shown; });
         bool loaded = false;
-        QObject::connect(w.WebBrowser1->page(), &QWebEnginePage::loadingChanged, &w,
-                         [&](const QWebEngineLoadingInfo &info) {
-                             loaded = loaded || (info.status() ==
-                                                     QWebEngineLoadingInfo::LoadSucceededStatus &&
-                                                 info.url().path() == "/tv_vexo.php");
-                         });
-        w.AdPanel->show();
-        w.PlayJustinChannel(QString::fromLatin1(c.name));
+        QObject::connect(
+            control<QWebEngineView>(w, "WebBrowser1")->page(), &QWebEnginePage::loadingChanged, &w,
+            [&](const QWebEngineLoadingInfo &info) {
+                loaded = loaded || (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
+                                    info.url().path() == "/tv_vexo.php");
+            });
+        control<QFrame>(w, "AdPanel")->show();
+        w.player().playJustinChannel(QString::fromLatin1(c.name));
         ASSERT_TRUE(testenv::waitUntil([&] { return loaded; }, 20000));
         // Up to its time, the cover stays for whatever has nothing to show.
-        EXPECT_EQ(w.load_panel->interval(), 6000);
+        EXPECT_EQ(control<QTimer>(w, "load_panel")->interval(), 6000);
         if (c.goesEarly) {
-            EXPECT_TRUE(testenv::waitUntil([&] { return w.Panel6->isHidden(); }, 5000));
+            EXPECT_TRUE(
+                testenv::waitUntil([&] { return control<QFrame>(w, "Panel6")->isHidden(); }, 5000));
             EXPECT_EQ(shown, 1);
-            EXPECT_TRUE(w.AdPanel->isHidden());
-            EXPECT_FALSE(w.load_panel->isActive());
+            EXPECT_TRUE(control<QFrame>(w, "AdPanel")->isHidden());
+            EXPECT_FALSE(control<QTimer>(w, "load_panel")->isActive());
             continue;
         }
         // The page has drawn what it draws, a few frames of it.
         ASSERT_TRUE(testenv::waitUntil(
             [&] {
-                return testenv::evaluate(w.WebBrowser1->page(), "document.readyState") ==
-                       QVariant("complete");
+                return testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
+                                         "document.readyState") == QVariant("complete");
             },
             5000));
         testenv::waitUntil([] { return false; }, 300);
-        EXPECT_FALSE(w.Panel6->isHidden());
-        EXPECT_TRUE(w.load_panel->isActive());
+        EXPECT_FALSE(control<QFrame>(w, "Panel6")->isHidden());
+        EXPECT_TRUE(control<QTimer>(w, "load_panel")->isActive());
         EXPECT_EQ(shown, 0);
         // Its time comes: the cover and the strip go (what the timer runs).
-        w.load_panelTimer();
-        EXPECT_TRUE(w.Panel6->isHidden());
-        EXPECT_TRUE(w.AdPanel->isHidden());
+        w.stage().uncover();
+        EXPECT_TRUE(control<QFrame>(w, "Panel6")->isHidden());
+        EXPECT_TRUE(control<QFrame>(w, "AdPanel")->isHidden());
     }
 }
 
@@ -750,12 +775,12 @@ TEST(PlayerView, TheBlankPageAndAPreviewUncoverOnceDrawn) {
         int shown = 0;
         auto link = QObject::connect(&w.stage(), &PlayerStage::pictureShown, &w, [&] { ++shown; });
         if (page == "stop")
-            w.StopClick();
+            w.player().stop();
         else
-            w.ShowVeetleTopChannels();
+            w.promo().showVeetleTopChannels();
         EXPECT_TRUE(testenv::waitUntil([&] { return shown == 1; }, 5000));
-        EXPECT_TRUE(w.Panel6->isHidden());
-        EXPECT_FALSE(w.load_panel->isActive());
+        EXPECT_TRUE(control<QFrame>(w, "Panel6")->isHidden());
+        EXPECT_FALSE(control<QTimer>(w, "load_panel")->isActive());
         QObject::disconnect(link);
     }
 }
@@ -768,10 +793,10 @@ TEST(PlayerView, TheViewsKeepNoHistoryOfThePagesTheyPassed) {
     p.fillList({"one", "two", "three", "four", "five"});
     for (int row = 0; row < 5; ++row) {
         const qsizetype mark = p.loads.size();
-        w.chlist->setCurrentRow(row);
-        w.chlistDblClick();
+        control<QListWidget>(w, "chlist")->setCurrentRow(row);
+        w.player().playSelectedLine();
         ASSERT_TRUE(p.loadedSince(mark, "name=" + w.state().JustinChannels.at(row).Name()));
     }
     // The page shown and, at most, the one it was reached from.
-    EXPECT_LE(w.WebBrowser1->page()->history()->count(), 2);
+    EXPECT_LE(control<QWebEngineView>(w, "WebBrowser1")->page()->history()->count(), 2);
 }

@@ -1,5 +1,6 @@
 // Top Channels previews, the advertisement strip, sharing and web links.
 #include "main_window_fixture.h"
+#include "shell/appearance_room.h"
 
 #include "player/player_stage.h"
 
@@ -44,8 +45,8 @@ struct PromoFixture {
         f.addresses.set("ServiceDomain", AddressTable::hostOf(base));
         f.addresses.set("AdPageUrl", service.url("/ads.vexo.com/vexo_ad.html"));
         TVexo_Main &w = f.createAndShow();
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
+        control<QTimer>(w, "Timer_play")->stop();
+        control<QTimer>(w, "timer_veetle_load")->stop();
         w.promo().setOpener([this](const QUrl &url) { opened << url; });
         w.stage().setLikeHint([this](QWidget *c) { hinted << c; });
         w.stage().setCoin([] { return true; });
@@ -57,7 +58,7 @@ struct PromoFixture {
             c.setName(QStringLiteral("j%1").arg(i));
             c.setTitle(QStringLiteral("Justin %1").arg(i));
             w().state().JustinChannels.append(c);
-            w().chlist->addItem(c.Title());
+            control<QListWidget>(w(), "chlist")->addItem(c.Title());
         }
     }
     void veetle(int count) {
@@ -70,9 +71,9 @@ struct PromoFixture {
             w().state().VeetleChannels.append(c);
             lines << c.title;
         }
-        w().chlist_veetle->setLines(lines);
+        control<ChannelListView>(w(), "chlist_veetle")->setLines(lines);
     }
-    QString url() { return w().WebBrowser1->url().toString(); }
+    QString url() { return control<QWebEngineView>(w(), "WebBrowser1")->url().toString(); }
 };
 
 } // namespace
@@ -84,9 +85,9 @@ TEST(TopChannels, TheButtonOpensThePreviewOfTheListShowing) {
     p.veetle(7);
     w.state().CurrentChannel = "playing";
     w.state().PreviewCategory = "Movies";
-    w.AdPanel->show();
+    control<QFrame>(w, "AdPanel")->show();
     // The Veetle tab shows: the Veetle preview, even with a Justin.tv list.
-    w.TopChannels->click();
+    control<QPushButton>(w, "TopChannels")->click();
     EXPECT_TRUE(w.state().CurrentChannel.isEmpty());
     EXPECT_TRUE(
         p.url().startsWith(w.addresses().ServiceBase() + "/vexo_preview3.php?type=6&e1=V0&e2=V1"))
@@ -94,22 +95,22 @@ TEST(TopChannels, TheButtonOpensThePreviewOfTheListShowing) {
     EXPECT_TRUE(p.url().contains("&e6=V5&p1=http%3A%2F%2Flogo.example%2F0.png"));
     EXPECT_FALSE(p.url().contains("V6"));
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Veetle Top Channels");
-    EXPECT_EQ(w.JvLabel5->text(), "Loading channels");
-    EXPECT_TRUE(w.AdPanel->isHidden());
-    EXPECT_EQ(p.hinted, QList<QWidget *>{w.JvImage5});
+    EXPECT_EQ(control<QLabel>(w, "JvLabel5")->text(), "Loading channels");
+    EXPECT_TRUE(control<QFrame>(w, "AdPanel")->isHidden());
+    EXPECT_EQ(p.hinted, QList<QWidget *>{control<QLabel>(w, "JvImage5")});
 
     // The Justin.tv tab: the paged preview, page 1 of 20 channels.
-    w.PageControl1->setCurrentWidget(w.TabSheet1);
-    w.ShowTopChannels1->trigger();
+    control<QTabWidget>(w, "PageControl1")->setCurrentWidget(control<QWidget>(w, "TabSheet1"));
+    control<QAction>(w, "ShowTopChannels1")->trigger();
     EXPECT_TRUE(p.url().startsWith(w.addresses().ServiceBase() +
                                    "/vexo_preview2.php?type=9&p=0&n=2&pg=1&e1=j0"))
         << p.url().toStdString();
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Justin.tv Top Channels");
-    EXPECT_EQ(w.chlist->currentRow(), 0);
+    EXPECT_EQ(control<QListWidget>(w, "chlist")->currentRow(), 0);
     // The page links of the preview, through the navigation filter.
-    w.WebBrowser1BeforeNavigate2("page://2");
+    w.player().allowNavigation("page://2");
     ASSERT_TRUE(testenv::waitUntil([&] { return p.url().contains("type=9&p=1&n=0&pg=2&e1=j8"); }));
-    EXPECT_EQ(w.chlist->currentRow(), 8);
+    EXPECT_EQ(control<QListWidget>(w, "chlist")->currentRow(), 8);
     // Page 3 would not be full: it opens nothing. The window handles the
     // page link's request before this test's own slot hears of it (slots run
     // in the order they were connected), so that slot sees the outcome.
@@ -119,15 +120,15 @@ TEST(TopChannels, TheButtonOpensThePreviewOfTheListShowing) {
     QList<int> handled;
     QString urlWhenHandled;
     QObject watching; // goes first, and the connections with it
-    QObject::connect(w.chlist, &QListWidget::currentRowChanged, &watching,
+    QObject::connect(control<QListWidget>(w, "chlist"), &QListWidget::currentRowChanged, &watching,
                      [&](int row) { rows << row; });
-    QObject::connect(w.WebBrowser1->page(), &QWebEnginePage::urlChanged, &watching,
-                     [&](const QUrl &url) { loads << url.toString(); });
+    QObject::connect(control<QWebEngineView>(w, "WebBrowser1")->page(), &QWebEnginePage::urlChanged,
+                     &watching, [&](const QUrl &url) { loads << url.toString(); });
     QObject::connect(&w.player(), &PlayerRoom::justinTopPageRequested, &watching, [&](int page) {
         handled << page;
         urlWhenHandled = p.url();
     });
-    w.WebBrowser1BeforeNavigate2("page://3");
+    w.player().allowNavigation("page://3");
     ASSERT_TRUE(testenv::waitUntil([&] { return !handled.isEmpty(); }));
     EXPECT_EQ(handled, QList<int>{3});
     EXPECT_EQ(urlWhenHandled, page2);
@@ -139,26 +140,26 @@ TEST(TopChannels, SmallListsAndTheVeetlePaging) {
     PromoFixture p;
     TVexo_Main &w = p.w();
     p.justin(2);
-    w.PageControl1->setCurrentWidget(w.TabSheet1);
+    control<QTabWidget>(w, "PageControl1")->setCurrentWidget(control<QWidget>(w, "TabSheet1"));
     const QString before = p.url();
-    w.AdPanel->show();
-    w.ShowJustinTopChannels();
+    control<QFrame>(w, "AdPanel")->show();
+    w.promo().showJustinTopChannels();
     // Captions and the hidden strip, but no page for two channels.
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Justin.tv Top Channels");
-    EXPECT_TRUE(w.AdPanel->isHidden());
+    EXPECT_TRUE(control<QFrame>(w, "AdPanel")->isHidden());
     EXPECT_EQ(p.url(), before);
 
-    w.PageControl1->setCurrentWidget(w.TabSheet2);
+    control<QTabWidget>(w, "PageControl1")->setCurrentWidget(control<QWidget>(w, "TabSheet2"));
     p.veetle(17);
-    w.WebBrowser1BeforeNavigate2("pagev://2");
+    w.player().allowNavigation("pagev://2");
     ASSERT_TRUE(testenv::waitUntil([&] {
         return p.url().contains("vexo_preview3.php?type=9&p=1&n=0&pg=2&e1=V8");
     })) << p.url().toStdString();
-    EXPECT_EQ(w.chlist_veetle->currentRow(), 8);
+    EXPECT_EQ(control<ChannelListView>(w, "chlist_veetle")->currentRow(), 8);
     // After the like image was clicked once, no preview points at it.
     p.hinted.clear();
-    w.JvImage5Click();
-    w.ShowVeetleTopChannels();
+    w.promo().likeClicked();
+    w.promo().showVeetleTopChannels();
     EXPECT_TRUE(p.hinted.isEmpty());
 }
 
@@ -166,8 +167,9 @@ TEST(Advertisement, TheStripFollowsTheKindAndTheCoversWidthAndShowsOnlyForAdPage
     PromoFixture p;
     TVexo_Main &w = p.w();
     // Right after start: the first ad page loaded, then 150 ms later the strip.
-    ASSERT_TRUE(testenv::waitUntil([&] { return !w.AdPanel->isHidden(); }, 20000));
-    EXPECT_EQ(w.AdPanelTimer->interval(), 150);
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return !control<QFrame>(w, "AdPanel")->isHidden(); }, 20000));
+    EXPECT_EQ(control<QTimer>(w, "AdPanelTimer")->interval(), 150);
     const struct {
         bool veetle;
         int width;
@@ -178,23 +180,24 @@ TEST(Advertisement, TheStripFollowsTheKindAndTheCoversWidthAndShowsOnlyForAdPage
                  {true, 800, "/vexo_ad3.html"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page);
-        w.Panel6->setFixedWidth(c.width);
-        w.ReloadAdPanel(c.veetle);
-        EXPECT_TRUE(w.AdPanel->isHidden());
-        EXPECT_EQ(w.AdBrowser->url().toString(),
+        control<QFrame>(w, "Panel6")->setFixedWidth(c.width);
+        w.promo().reloadAdStrip(c.veetle);
+        EXPECT_TRUE(control<QFrame>(w, "AdPanel")->isHidden());
+        EXPECT_EQ(control<QWebEngineView>(w, "AdBrowser")->url().toString(),
                   p.service.url(QStringLiteral("/ads.vexo.com") + c.page));
-        ASSERT_TRUE(testenv::waitUntil([&] { return !w.AdPanel->isHidden(); }, 20000));
+        ASSERT_TRUE(
+            testenv::waitUntil([&] { return !control<QFrame>(w, "AdPanel")->isHidden(); }, 20000));
     }
-    w.AdPanel->hide();
+    control<QFrame>(w, "AdPanel")->hide();
     w.promo().adPageLoaded("about:blank");
-    EXPECT_FALSE(w.AdPanelTimer->isActive());
+    EXPECT_FALSE(control<QTimer>(w, "AdPanelTimer")->isActive());
 }
 
 TEST(Sharing, TheButtonsTheLikeImageAndTheWebLinks) {
     PromoFixture p;
     TVexo_Main &w = p.w();
     // Before any playback the initial share text goes out.
-    w.FlatSpeedButton1->click();
+    control<QToolButton>(w, "FlatSpeedButton1")->click();
     ASSERT_EQ(p.opened.size(), 1);
     EXPECT_EQ(p.opened.last().toString(QUrl::FullyEncoded),
               w.addresses().value("TwitterSiteBase") +
@@ -202,9 +205,9 @@ TEST(Sharing, TheButtonsTheLikeImageAndTheWebLinks) {
                   "Vexo%20Player%20" +
                   QUrl::toPercentEncoding(w.addresses().ProductHomeUrl()));
     w.state().ShareText = "Watching X with Vexo Player, " + w.addresses().ProductHomeUrl();
-    w.FlatSpeedButton2->click();
-    w.FlatSpeedButton3->click();
-    w.FlatSpeedButton4->click();
+    control<QToolButton>(w, "FlatSpeedButton2")->click();
+    control<QToolButton>(w, "FlatSpeedButton3")->click();
+    control<QToolButton>(w, "FlatSpeedButton4")->click();
     ASSERT_EQ(p.opened.size(), 4);
     EXPECT_TRUE(
         p.opened[1].toString().startsWith(w.addresses().FacebookSiteBase() + "/share.php?u="));
@@ -213,31 +216,32 @@ TEST(Sharing, TheButtonsTheLikeImageAndTheWebLinks) {
     EXPECT_TRUE(p.opened[3].toString().startsWith(w.addresses().value("StumbleUponSiteBase") +
                                                   "/submit?url="));
 
-    w.JvImage5Click();
+    w.promo().likeClicked();
     EXPECT_EQ(p.opened.last(), QUrl(w.addresses().FacebookPageUrl()));
     EXPECT_TRUE(w.config().ReadBoolean(ConfigKeys::FacebookClick, false));
 
     // Visit website: the selected Justin.tv channel's page, nothing without one.
     const qsizetype before = p.opened.size();
-    w.VisitWebsite2Click();
+    w.promo().visitWebsite();
     EXPECT_EQ(p.opened.size(), before);
     JustinChannel c;
     c.setName("some/chan");
     w.state().JustinChannels.append(c);
-    w.chlist->addItem("Some");
-    w.chlist->setCurrentRow(0);
-    w.VisitWebsite2Click();
+    control<QListWidget>(w, "chlist")->addItem("Some");
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
+    w.promo().visitWebsite();
     EXPECT_EQ(p.opened.last().toString(QUrl::FullyEncoded),
               w.addresses().JustinSiteBase() + "/some%2Fchan");
 
     // Troubleshooting: the help page, the caption.
-    w.Button6->click();
-    EXPECT_EQ(w.WebBrowser1->url().toString(), w.addresses().ServiceBase() + "/vexo_trouble.html");
+    control<QPushButton>(w, "Button6")->click();
+    EXPECT_EQ(control<QWebEngineView>(w, "WebBrowser1")->url().toString(),
+              w.addresses().ServiceBase() + "/vexo_trouble.html");
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Troubleshooting");
 
-    w.Panel6->hide();
-    w.Button5Click();
-    EXPECT_FALSE(w.Panel6->isHidden());
+    control<QFrame>(w, "Panel6")->hide();
+    w.promo().openHomePage();
+    EXPECT_FALSE(control<QFrame>(w, "Panel6")->isHidden());
 }
 
 // Our own Top Channels pages mark their fixed texts; the player shows them in
@@ -261,16 +265,16 @@ TEST(TopChannels, ThePagesFixedTextsFollowTheChosenLanguage) {
     f.addresses.set("ServiceBase", base);
     f.addresses.set("ServiceDomain", AddressTable::hostOf(base));
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QTimer>(w, "timer_veetle_load")->stop();
     JustinChannel c;
     c.setName("j0");
     c.setTitle("Justin 0");
     for (int i = 0; i < 8; ++i)
         w.state().JustinChannels.append(c);
-    w.PageControl1->setCurrentWidget(w.TabSheet1);
-    w.ShowTopChannels1->trigger();
-    QWebEnginePage *page = VexoWebPage::pageOf(w.WebBrowser1);
+    control<QTabWidget>(w, "PageControl1")->setCurrentWidget(control<QWidget>(w, "TabSheet1"));
+    control<QAction>(w, "ShowTopChannels1")->trigger();
+    QWebEnginePage *page = VexoWebPage::pageOf(control<QWebEngineView>(w, "WebBrowser1"));
     const QString texts = "[document.querySelector('h1').textContent,"
                           " document.getElementById('page').textContent,"
                           " document.getElementById('other').textContent,"
@@ -281,7 +285,7 @@ TEST(TopChannels, ThePagesFixedTextsFollowTheChosenLanguage) {
         [&] { return testenv::evaluate(page, texts).toString() == german; }, 15000))
         << testenv::evaluate(page, texts).toString().toStdString();
     // The user picks English in the settings.
-    w.setSettingsDialogObserver([](QDialog *d) {
+    w.appearance().setDialogObserver([](QDialog *d) {
         auto *s = qobject_cast<Tsettings_form *>(d);
         QTimer::singleShot(0, d, [s] {
             const int english = s->languageChoice->findData("English");
@@ -290,7 +294,7 @@ TEST(TopChannels, ThePagesFixedTextsFollowTheChosenLanguage) {
             s->closeButton->click();
         });
     });
-    w.MenuItem19->trigger();
+    control<QAction>(w, "MenuItem19")->trigger();
     const QString english = "Top Channels|Page 2|Not ours|Click a channel to watch it";
     EXPECT_TRUE(testenv::waitUntil([&] {
         return testenv::evaluate(page, texts).toString() == english;

@@ -3,6 +3,7 @@
 // buttons, Enter on a list line, the search grid's first Down, and dialogs
 // with only the caption buttons a modal dialog has.
 #include "main_window_fixture.h"
+#include "shell/layout_room.h"
 
 #include "player/player_stage.h"
 
@@ -46,13 +47,16 @@ struct ReachFixture {
     ReachFixture() {
         f.home.write("Favorites.vexo", "[kept]\nDescription=A kept channel\nCategory=Gaming\n");
         TVexo_Main &w = f.createAndShow();
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
+        control<QTimer>(w, "Timer_play")->stop();
+        control<QTimer>(w, "timer_veetle_load")->stop();
     }
     TVexo_Main &w() { return *f.window; }
     bool justinPageShown() {
-        return w().PageControl1->isTabVisible(w().PageControl1->indexOf(w().TabSheet1)) &&
-               w().PageControl1->currentWidget() == w().TabSheet1;
+        return control<QTabWidget>(w(), "PageControl1")
+                   ->isTabVisible(control<QTabWidget>(w(), "PageControl1")
+                                      ->indexOf(control<QWidget>(w(), "TabSheet1"))) &&
+               control<QTabWidget>(w(), "PageControl1")->currentWidget() ==
+                   control<QWidget>(w(), "TabSheet1");
     }
 };
 
@@ -62,31 +66,34 @@ TEST(Reachable, WhatTheJustinPageHoldsComesForwardWhenAskedFor) {
     // At start the Veetle page shows, the Justin.tv page's tab hidden.
     {
         ReachFixture r;
-        EXPECT_EQ(r.w().PageControl1->currentWidget(), r.w().TabSheet2);
-        EXPECT_FALSE(r.w().PageControl1->isTabVisible(0));
+        EXPECT_EQ(control<QTabWidget>(r.w(), "PageControl1")->currentWidget(),
+                  control<QWidget>(r.w(), "TabSheet2"));
+        EXPECT_FALSE(control<QTabWidget>(r.w(), "PageControl1")->isTabVisible(0));
     }
     // The favorites by their key, where the user can see, play and edit them.
     {
         ReachFixture r;
         TVexo_Main &w = r.w();
-        key(w.chlist_veetle, Qt::Key_F);
+        key(control<ChannelListView>(w, "chlist_veetle"), Qt::Key_F);
         EXPECT_TRUE(r.justinPageShown());
         EXPECT_TRUE(w.state().FavoritesMode);
-        ASSERT_EQ(w.chlist->count(), 1);
-        EXPECT_EQ(w.chlist->item(0)->text(), "A kept channel");
+        ASSERT_EQ(control<QListWidget>(w, "chlist")->count(), 1);
+        EXPECT_EQ(control<QListWidget>(w, "chlist")->item(0)->text(), "A kept channel");
         // The tab stays shown from then on.
-        w.PageControl1->setCurrentWidget(w.TabSheet2);
-        EXPECT_TRUE(w.PageControl1->isTabVisible(0));
+        control<QTabWidget>(w, "PageControl1")->setCurrentWidget(control<QWidget>(w, "TabSheet2"));
+        EXPECT_TRUE(control<QTabWidget>(w, "PageControl1")->isTabVisible(0));
     }
     // Every other way in.
     const struct {
         const char *what;
         std::function<void(TVexo_Main &)> ask;
     } ways[] = {
-        {"Favorite Channels in the list's menu", [](TVexo_Main &w) { w.MenuItem8->trigger(); }},
-        {"All Channels List", [](TVexo_Main &w) { w.MenuItem6->trigger(); }},
-        {"Add New Channel", [](TVexo_Main &w) { w.Addnewchannel2->trigger(); }},
-        {"Edit channel", [](TVexo_Main &w) { w.Editchannel1->trigger(); }},
+        {"Favorite Channels in the list's menu",
+         [](TVexo_Main &w) { control<QAction>(w, "MenuItem8")->trigger(); }},
+        {"All Channels List", [](TVexo_Main &w) { control<QAction>(w, "MenuItem6")->trigger(); }},
+        {"Add New Channel",
+         [](TVexo_Main &w) { control<QAction>(w, "Addnewchannel2")->trigger(); }},
+        {"Edit channel", [](TVexo_Main &w) { control<QAction>(w, "Editchannel1")->trigger(); }},
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.what);
@@ -109,8 +116,8 @@ TEST(Reachable, WhatTheJustinPageHoldsComesForwardWhenAskedFor) {
         r.f.closeAndRelease();
         r.f.addresses.set("JustinApiBase", api.url(""));
         TVexo_Main &w = r.f.createAndShow();
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
+        control<QTimer>(w, "Timer_play")->stop();
+        control<QTimer>(w, "timer_veetle_load")->stop();
         w.favorites().setDialogObserver([](QDialog *d) {
             QTimer::singleShot(0, d, [d] {
                 auto *s = qobject_cast<Tsearch_form *>(d);
@@ -121,7 +128,7 @@ TEST(Reachable, WhatTheJustinPageHoldsComesForwardWhenAskedFor) {
                 d->close();
             });
         });
-        w.Search1->trigger();
+        control<QAction>(w, "Search1")->trigger();
         EXPECT_TRUE(r.justinPageShown());
     }
 }
@@ -134,17 +141,18 @@ TEST(Reachable, ARightClickAnywhereInThePlayerAreaOpensThePlayersMenu) {
     f.addresses.set("ServiceBase", service.url(""));
     f.addresses.set("ServiceDomain", AddressTable::hostOf(service.url("")));
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QTimer>(w, "timer_veetle_load")->stop();
     bool loaded = false;
-    QObject::connect(w.WebBrowser1, &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
-    w.WebBrowser1->setUrl(QUrl(service.url("/picture.html")));
+    QObject::connect(control<QWebEngineView>(w, "WebBrowser1"), &QWebEngineView::loadFinished,
+                     [&](bool ok) { loaded = ok; });
+    control<QWebEngineView>(w, "WebBrowser1")->setUrl(QUrl(service.url("/picture.html")));
     ASSERT_TRUE(testenv::waitUntil([&] { return loaded; }, 20000));
-    w.load_panelTimer();
+    w.stage().uncover();
     // A real right click on the picture: the page shows no menu of its own,
     // the player's menu opens.
     EXPECT_TRUE(testenv::waitUntil([&] {
-        QWidget *renderer = w.WebBrowser1->focusProxy();
+        QWidget *renderer = control<QWebEngineView>(w, "WebBrowser1")->focusProxy();
         const QPoint at(30, 30);
         QMouseEvent press(QEvent::MouseButtonPress, at, renderer->mapToGlobal(at), Qt::RightButton,
                           Qt::RightButton, Qt::NoModifier);
@@ -152,9 +160,10 @@ TEST(Reachable, ARightClickAnywhereInThePlayerAreaOpensThePlayersMenu) {
                             Qt::RightButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(renderer, &press);
         QCoreApplication::sendEvent(renderer, &release);
-        return testenv::waitUntil([&] { return w.PopupMenu1->isVisible(); }, 1000);
+        return testenv::waitUntil([&] { return control<QMenu>(w, "PopupMenu1")->isVisible(); },
+                                  1000);
     }));
-    w.PopupMenu1->close();
+    control<QMenu>(w, "PopupMenu1")->close();
 }
 
 TEST(Reachable, TheShareButtonsShowPicturesAndSayWhatTheyDo) {
@@ -162,7 +171,9 @@ TEST(Reachable, TheShareButtonsShowPicturesAndSayWhatTheyDo) {
     TVexo_Main &w = f.createAndShow();
     QList<QImage> pictures;
     for (QToolButton *b :
-         {w.FlatSpeedButton2, w.FlatSpeedButton1, w.FlatSpeedButton3, w.FlatSpeedButton4}) {
+         {control<QToolButton>(w, "FlatSpeedButton2"), control<QToolButton>(w, "FlatSpeedButton1"),
+          control<QToolButton>(w, "FlatSpeedButton3"),
+          control<QToolButton>(w, "FlatSpeedButton4")}) {
         SCOPED_TRACE(b->objectName().toStdString());
         ASSERT_FALSE(b->icon().isNull());
         EXPECT_FALSE(b->toolTip().isEmpty());
@@ -178,30 +189,31 @@ TEST(Reachable, TheShareButtonsShowPicturesAndSayWhatTheyDo) {
 TEST(Reachable, EnterOnAListLinePlaysItAsADoubleClickDoes) {
     MainWindowFixture f;
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QTimer>(w, "timer_veetle_load")->stop();
     w.stage().setCoin([] { return false; });
     JustinChannel c;
     c.setName("entered");
     c.setTitle("Entered");
     w.state().JustinChannels = {c};
-    w.chlist->addItem(c.Title());
-    w.chlist->setCurrentRow(0);
-    key(w.chlist, Qt::Key_Return);
+    control<QListWidget>(w, "chlist")->addItem(c.Title());
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
+    key(control<QListWidget>(w, "chlist"), Qt::Key_Return);
     EXPECT_EQ(w.state().CurrentChannel, "entered");
 
     VeetleChannel v;
     v.channelId = "V1";
     v.title = "Veetle one";
     w.state().VeetleChannels = {v};
-    w.chlist_veetle->setLines({v.title});
-    w.chlist_veetle->setCurrentRow(0);
+    control<ChannelListView>(w, "chlist_veetle")->setLines({v.title});
+    control<ChannelListView>(w, "chlist_veetle")->setCurrentRow(0);
     int played = 0;
-    QObject::connect(w.chlist_veetle, &ChannelListView::lineDoubleClicked, [&](int row) {
-        EXPECT_EQ(row, 0);
-        ++played;
-    });
-    key(w.chlist_veetle, Qt::Key_Enter);
+    QObject::connect(control<ChannelListView>(w, "chlist_veetle"),
+                     &ChannelListView::lineDoubleClicked, [&](int row) {
+                         EXPECT_EQ(row, 0);
+                         ++played;
+                     });
+    key(control<ChannelListView>(w, "chlist_veetle"), Qt::Key_Enter);
     EXPECT_EQ(played, 1);
     EXPECT_TRUE(testenv::waitUntil([&] { return w.state().CurrentChannel == "V1"; }));
 }
@@ -235,8 +247,8 @@ TEST(Reachable, TheFirstDownInTheSearchGridChoosesTheFirstResult) {
 TEST(Reachable, ModalDialogsHaveNeitherMinimiseNorMaximise) {
     MainWindowFixture f;
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QTimer>(w, "timer_veetle_load")->stop();
     QList<Qt::WindowFlags> seen;
     auto look = [&](QDialog *d) {
         QTimer::singleShot(0, d, [&, d] {
@@ -247,8 +259,8 @@ TEST(Reachable, ModalDialogsHaveNeitherMinimiseNorMaximise) {
     };
     w.tray().setDialogObserver(look);
     w.favorites().setDialogObserver(look);
-    w.MenuItem20->trigger(); // the about box
-    w.Addnewchannel2->trigger();
+    control<QAction>(w, "MenuItem20")->trigger(); // the about box
+    control<QAction>(w, "Addnewchannel2")->trigger();
     ASSERT_EQ(seen.size(), 2);
     for (const Qt::WindowFlags flags : seen) {
         EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
@@ -264,8 +276,8 @@ namespace {
 
 void walkTheWindowWithTab(MainWindowFixture &f) {
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QTimer>(w, "timer_veetle_load")->stop();
     auto chain = [&] {
         // The stops Tab visits, from the window's first on, once round.
         QList<QWidget *> stops;
@@ -302,18 +314,27 @@ void walkTheWindowWithTab(MainWindowFixture &f) {
     };
     ASSERT_TRUE(testenv::waitUntil([&] {
         // The list on the right: the player, the list top down, the bar.
-        return before(chain(), {w.WebBrowser1->focusProxy(), w.veetle_categ_combo, w.chlist_veetle,
-                                w.veetle_sort_combo, w.Play, w.Stop, w.settings_button, w.hidelist,
-                                w.Button4, w.TopChannels, w.Button6});
+        return before(chain(),
+                      {control<QWebEngineView>(w, "WebBrowser1")->focusProxy(),
+                       control<QComboBox>(w, "veetle_categ_combo"),
+                       control<ChannelListView>(w, "chlist_veetle"),
+                       control<QComboBox>(w, "veetle_sort_combo"), control<QPushButton>(w, "Play"),
+                       control<QPushButton>(w, "Stop"), control<QPushButton>(w, "settings_button"),
+                       control<QPushButton>(w, "hidelist"), control<QPushButton>(w, "Button4"),
+                       control<QPushButton>(w, "TopChannels"), control<QPushButton>(w, "Button6")});
     })) << names();
     // The list on the left comes first.
-    w.ListonLeftSide1Click();
+    w.layoutRoom().putListLeft();
     EXPECT_TRUE(testenv::waitUntil([&] {
-        return before(chain(), {w.veetle_categ_combo, w.chlist_veetle, w.veetle_sort_combo,
-                                w.WebBrowser1->focusProxy(), w.Play, w.Button6});
+        return before(chain(),
+                      {control<QComboBox>(w, "veetle_categ_combo"),
+                       control<ChannelListView>(w, "chlist_veetle"),
+                       control<QComboBox>(w, "veetle_sort_combo"),
+                       control<QWebEngineView>(w, "WebBrowser1")->focusProxy(),
+                       control<QPushButton>(w, "Play"), control<QPushButton>(w, "Button6")});
     })) << names();
     // The ad strip is no stop; the pages that are show a ring with the focus.
-    EXPECT_FALSE(chain().contains(w.AdBrowser));
+    EXPECT_FALSE(chain().contains(control<QWebEngineView>(w, "AdBrowser")));
 }
 
 } // namespace
@@ -332,10 +353,11 @@ TEST(Reachable, TheTabKeyWalksTheWindowAsTheEyeReadsIt) {
 TEST(Reachable, TheKeysStartInTheChannelListInSight) {
     MainWindowFixture f;
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QTimer>(w, "timer_veetle_load")->stop();
     w.activateWindow();
-    EXPECT_TRUE(testenv::waitUntil([&] { return w.chlist_veetle->hasFocus(); }))
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+    EXPECT_TRUE(testenv::waitUntil([&] {
+        return control<ChannelListView>(w, "chlist_veetle")->hasFocus();
+    })) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                         : std::string("nothing"));
 }

@@ -1,6 +1,9 @@
 // Every caption readable and every control named, in each language: the
 // main window at its first size and every dialog, walked control by control.
 #include "main_window_fixture.h"
+#include "player/chat_panel.h"
+#include "shell/appearance_room.h"
+#include "shell/layout_room.h"
 
 #include "favorites/add_channel_dialog.h"
 #include "favorites/favorites_room.h"
@@ -181,8 +184,8 @@ struct LanguageFixture {
         f.addresses.set("JustinApiBase", api.url(""));
         f.writeConfig("    <Language>" + language.toUtf8() + "</Language>\r\n" + settings);
         TVexo_Main &w = f.createAndShow();
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
+        control<QTimer>(w, "Timer_play")->stop();
+        control<QTimer>(w, "timer_veetle_load")->stop();
     }
     TVexo_Main &w() { return *f.window; }
 };
@@ -209,26 +212,26 @@ TEST(Readable, EveryCaptionFitsAndEveryControlHasANameInEachLanguage) {
         // What a user finds at the first start, the Justin.tv page and the
         // chat shown too.
         walk.window(&w, "main");
-        w.PageControl1->setTabVisible(0, true);
-        w.PageControl1->setCurrentIndex(0);
-        w.ShowChat1Click();
+        control<QTabWidget>(w, "PageControl1")->setTabVisible(0, true);
+        control<QTabWidget>(w, "PageControl1")->setCurrentIndex(0);
+        w.chat().toggle();
         walk.window(&w, "main, Justin.tv page and chat");
 
-        w.setSettingsDialogObserver([&](QDialog *d) {
+        w.appearance().setDialogObserver([&](QDialog *d) {
             QTimer::singleShot(0, d, [&, d] {
                 walk.window(d, "settings");
                 d->close();
             });
         });
-        w.MenuItem19->trigger();
-        w.setSettingsDialogObserver(nullptr);
+        control<QAction>(w, "MenuItem19")->trigger();
+        w.appearance().setDialogObserver(nullptr);
 
         JustinChannel c;
         c.setName("channel");
         c.setTitle("Channel");
         w.state().JustinChannels = {c};
-        w.chlist->addItem(c.Title());
-        w.chlist->setCurrentRow(0);
+        control<QListWidget>(w, "chlist")->addItem(c.Title());
+        control<QListWidget>(w, "chlist")->setCurrentRow(0);
         l.api.reply(loopback::simple(200, "OK", kSearchReply));
         w.favorites().setDialogObserver([&](QDialog *d) {
             QTimer::singleShot(0, d, [&, d] {
@@ -243,16 +246,16 @@ TEST(Readable, EveryCaptionFitsAndEveryControlHasANameInEachLanguage) {
                 d->close();
             });
         });
-        w.Addnewchannel1Click();
-        w.Editchannel1Click();
-        w.Search1Click();
+        w.favorites().addChannel();
+        w.favorites().editSelectedChannel();
+        w.favorites().search();
         w.tray().setDialogObserver([&](QDialog *d) {
             QTimer::singleShot(0, d, [&, d] {
                 walk.window(d, "about");
                 d->close();
             });
         });
-        w.MenuItem20->trigger();
+        control<QAction>(w, "MenuItem20")->trigger();
 
         EXPECT_EQ(walk.cut, QStringList()) << "captions that do not fit";
         EXPECT_EQ(walk.unnamed, QStringList()) << "controls a screen reader cannot name";
@@ -266,8 +269,8 @@ TEST(Readable, TheFirstSizeLeavesTheBarsCaptionsWholeWithTheChatShown) {
         SCOPED_TRACE(language.toStdString());
         LanguageFixture l(language, "    <ShowChat>TRUE</ShowChat>\r\n");
         TVexo_Main &w = l.w();
-        w.Panel2->layout()->activate();
-        for (auto *b : w.Panel2->findChildren<ElidingButton *>())
+        control<QFrame>(w, "Panel2")->layout()->activate();
+        for (auto *b : control<QFrame>(w, "Panel2")->findChildren<ElidingButton *>())
             EXPECT_TRUE(b->isHidden() || !b->elided()) << b->text().toStdString();
     }
 }
@@ -281,12 +284,12 @@ TEST(Readable, AtTheSmallestSizeTheBarsButtonsStillReadApart) {
             SCOPED_TRACE(language.toStdString() + ", chat shown " + chat);
             LanguageFixture l(language, QByteArray("    <ShowChat>") + chat + "</ShowChat>\r\n");
             TVexo_Main &w = l.w();
-            w.ShowHide1Click();
-            w.N320x2401->trigger();
+            w.layoutRoom().toggleList();
+            control<QAction>(w, "N320x2401")->trigger();
             QCoreApplication::processEvents();
-            w.Panel2->layout()->activate();
+            control<QFrame>(w, "Panel2")->layout()->activate();
             QStringList shown;
-            for (auto *b : w.Panel2->findChildren<ElidingButton *>()) {
+            for (auto *b : control<QFrame>(w, "Panel2")->findChildren<ElidingButton *>()) {
                 if (b->isHidden())
                     continue;
                 const QString caption = b->shownCaption();

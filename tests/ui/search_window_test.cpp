@@ -1,5 +1,6 @@
 // The search window against a loopback stand-in of the search interface:
 // the request, the grid, the status line, sorting, playing and adding.
+#include "favorites/favorites_room.h"
 #include "favorites_fixture.h"
 
 #include "components/korvel_inictrl.h"
@@ -60,8 +61,8 @@ struct SearchFixture {
             p.f.writeConfig("    <LogFile>TRUE</LogFile>\r\n" + config);
             p.f.createAndShow();
             p.w().favorites().setMessage([this](const QString &m) { messages << m; });
-            p.w().Timer_play->stop();
-            p.w().timer_veetle_load->stop();
+            control<QTimer>(p.w(), "Timer_play")->stop();
+            control<QTimer>(p.w(), "timer_veetle_load")->stop();
         }
         s = std::make_unique<Tsearch_form>(p.w().fav_inifile, p.w().state(), p.w().addresses(),
                                            p.f.window.get());
@@ -364,13 +365,14 @@ TEST(SearchWindow, APlayedResultFillsThePlayerViewAndTheCaption) {
         });
     });
     ResetLogForNewRun();
-    w.Search1->trigger();
+    control<QAction>(w, "Search1")->trigger();
     EXPECT_EQ(w.state().CurrentChannel, "charlie");
-    EXPECT_EQ(w.Label4->text(), "charlie Chat");
-    const QString url = w.WebBrowser1->url().toString(QUrl::FullyEncoded);
+    EXPECT_EQ(control<QLabel>(w, "Label4")->text(), "charlie Chat");
+    const QString url =
+        control<QWebEngineView>(w, "WebBrowser1")->url().toString(QUrl::FullyEncoded);
     EXPECT_TRUE(url.endsWith(QStringLiteral("/tv_vexo.php?h=%1&w=%2&name=charlie")
-                                 .arg(w.WebBrowser1->height())
-                                 .arg(w.WebBrowser1->width())))
+                                 .arg(control<QWebEngineView>(w, "WebBrowser1")->height())
+                                 .arg(control<QWebEngineView>(w, "WebBrowser1")->width())))
         << url.toStdString();
     EXPECT_EQ(w.state().ShareText, share);
     // The service is not there: the load fails, names the row's title and
@@ -380,7 +382,7 @@ TEST(SearchWindow, APlayedResultFillsThePlayerViewAndTheCaption) {
             .contains("Err - Failed to load channel:" + QString::fromUtf8("Café talk").toUtf8());
     }));
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
-    EXPECT_EQ(w.WebBrowser1->url().path(), "/tv_vexo.php");
+    EXPECT_EQ(control<QWebEngineView>(w, "WebBrowser1")->url().path(), "/tv_vexo.php");
     // "Stop" in the search window, while it keeps the main window out of
     // reach, stops the player as the main window's Stop does.
     QString stoppedAt;
@@ -388,11 +390,11 @@ TEST(SearchWindow, APlayedResultFillsThePlayerViewAndTheCaption) {
         auto *s = qobject_cast<Tsearch_form *>(dialog);
         QTimer::singleShot(0, s, [&, s] {
             s->stopEntry->trigger();
-            stoppedAt = w.WebBrowser1->url().path();
+            stoppedAt = control<QWebEngineView>(w, "WebBrowser1")->url().path();
             s->close();
         });
     });
-    w.Search1->trigger();
+    control<QAction>(w, "Search1")->trigger();
     EXPECT_EQ(stoppedAt, "/blank.html");
     w.favorites().setDialogObserver(nullptr);
 }
@@ -467,11 +469,11 @@ TEST(SearchWindow, AResultPlaysAtOnceWhileTheWindowStaysOpen) {
     f.addresses.set("ServiceBase", service.url(""));
     f.addresses.set("ServiceDomain", AddressTable::hostOf(service.url("")));
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QTimer>(w, "timer_veetle_load")->stop();
     // A Veetle channel played last: its chat cannot be shown.
-    w.Button4->setEnabled(false);
-    w.ShowChat1->setEnabled(false);
+    control<QPushButton>(w, "Button4")->setEnabled(false);
+    control<QAction>(w, "ShowChat1")->setEnabled(false);
     auto embedRequested = [&] {
         for (const loopback::Request &r : service.requests())
             if (r.requestLine.contains("/tv_vexo.php?") && r.requestLine.contains("name=charlie"))
@@ -490,11 +492,12 @@ TEST(SearchWindow, AResultPlaysAtOnceWhileTheWindowStaysOpen) {
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QCoreApplication::sendEvent(s->resultGrid, &enter);
             playedWhileOpen = testenv::waitUntil(embedRequested, 20000) && s->isVisible();
-            chatWhileOpen = w.Button4->isEnabled() && w.ShowChat1->isEnabled();
+            chatWhileOpen = control<QPushButton>(w, "Button4")->isEnabled() &&
+                            control<QAction>(w, "ShowChat1")->isEnabled();
             s->close();
         });
     });
-    w.Search1->trigger();
+    control<QAction>(w, "Search1")->trigger();
     EXPECT_TRUE(playedWhileOpen);
     EXPECT_TRUE(chatWhileOpen);
     EXPECT_EQ(w.state().CurrentChannel, "charlie");

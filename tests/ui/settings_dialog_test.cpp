@@ -1,6 +1,7 @@
 // The settings dialog: each setting in force and stored at once, the
 // language list from the program's folder.
 #include "main_window_fixture.h"
+#include "shell/appearance_room.h"
 
 #include "core/config_keys.h"
 #include "main/vexo_application.h"
@@ -26,7 +27,7 @@ const QString kSourceDir = QStringLiteral(VEXO_SOURCE_DIR);
 // Opens the dialog through the menu entry, runs `steps` in it, closes it.
 void withDialog(TVexo_Main &w, const std::function<void(Tsettings_form &)> &steps) {
     bool ran = false;
-    w.setSettingsDialogObserver([&](QDialog *d) {
+    w.appearance().setDialogObserver([&](QDialog *d) {
         auto *s = qobject_cast<Tsettings_form *>(d);
         QTimer::singleShot(0, d, [&, s] {
             steps(*s);
@@ -34,9 +35,9 @@ void withDialog(TVexo_Main &w, const std::function<void(Tsettings_form &)> &step
             s->closeButton->click();
         });
     });
-    w.MenuItem19->trigger();
+    control<QAction>(w, "MenuItem19")->trigger();
     EXPECT_TRUE(ran);
-    w.setSettingsDialogObserver(nullptr);
+    w.appearance().setDialogObserver(nullptr);
 }
 
 void pick(QComboBox *box, int index) {
@@ -65,8 +66,8 @@ TEST(SettingsDialog, EachSettingTakesEffectAndIsStoredAtOnce) {
                     f.home.file(QString("Languages/") + name + ".lng"));
     f.writeConfig("    <Language>en</Language>\r\n");
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QTimer>(w, "timer_veetle_load")->stop();
 
     withDialog(w, [&](Tsettings_form &s) {
         EXPECT_EQ(s.windowTitle(), "Tamsel Vexo Player - Settings");
@@ -96,7 +97,9 @@ TEST(SettingsDialog, EachSettingTakesEffectAndIsStoredAtOnce) {
 
         pick(s.listSideChoice, 1);
         EXPECT_EQ(w.config().ReadInteger(ConfigKeys::AlignChannelList, -9), 1);
-        EXPECT_TRUE(testenv::waitUntil([&] { return w.Panel3->x() < w.display_panel->x(); }));
+        EXPECT_TRUE(testenv::waitUntil([&] {
+            return control<QFrame>(w, "Panel3")->x() < control<QFrame>(w, "display_panel")->x();
+        }));
         pick(s.loadModeChoice, 4);
         EXPECT_EQ(w.config().ReadInteger(ConfigKeys::ChannelLoadMode2, -9), 4);
 
@@ -111,20 +114,20 @@ TEST(SettingsDialog, EachSettingTakesEffectAndIsStoredAtOnce) {
         EXPECT_EQ(s.loadModeChoice->currentText(), "Am langsamsten, alle Kanäle laden");
         EXPECT_EQ(s.skinChoice->itemText(0), "Kein Skin");
         EXPECT_EQ(s.languageChoice->currentText(), "Deutsch");
-        EXPECT_EQ(w.ShowHide1->text(), "Kanalliste ausblenden");
-        EXPECT_EQ(w.ComboBox1->itemText(0), "Unterhaltung");
-        EXPECT_EQ(w.veetle_sort_combo->itemText(0), "Beliebtheit");
-        EXPECT_EQ(w.veetle_categ_combo->itemText(0), "Filme");
-        EXPECT_EQ(w.veetle_list_notice->text(),
+        EXPECT_EQ(control<QAction>(w, "ShowHide1")->text(), "Kanalliste ausblenden");
+        EXPECT_EQ(control<QComboBox>(w, "ComboBox1")->itemText(0), "Unterhaltung");
+        EXPECT_EQ(control<QComboBox>(w, "veetle_sort_combo")->itemText(0), "Beliebtheit");
+        EXPECT_EQ(control<QComboBox>(w, "veetle_categ_combo")->itemText(0), "Filme");
+        EXPECT_EQ(control<QLabel>(w, "veetle_list_notice")->text(),
                   QString::fromUtf8("Die Kanäle konnten nicht abgerufen werden. Wählen Sie eine "
                                     "Kategorie, um es erneut zu versuchen."));
         // And back: the entries find their English again.
         pick(s.languageChoice, s.languageChoice->findData("English"));
         EXPECT_EQ(s.windowTitle(), "Tamsel Vexo Player - Settings");
         EXPECT_EQ(s.languageChoice->currentText(), "English");
-        EXPECT_EQ(w.ComboBox1->itemText(0), "Entertainment");
-        EXPECT_EQ(w.veetle_sort_combo->itemText(0), "Popularity");
-        EXPECT_EQ(w.veetle_categ_combo->itemText(0), "Movies");
+        EXPECT_EQ(control<QComboBox>(w, "ComboBox1")->itemText(0), "Entertainment");
+        EXPECT_EQ(control<QComboBox>(w, "veetle_sort_combo")->itemText(0), "Popularity");
+        EXPECT_EQ(control<QComboBox>(w, "veetle_categ_combo")->itemText(0), "Movies");
         EXPECT_EQ(s.loadModeChoice->currentText(), "Slowest, load all channels");
         pick(s.languageChoice, s.languageChoice->findData("German"));
         EXPECT_EQ(s.fullCoverTimeBox->text(), "Die Abdeckung die vollen sechs Sekunden zeigen");
@@ -136,7 +139,7 @@ TEST(SettingsDialog, EachSettingTakesEffectAndIsStoredAtOnce) {
         EXPECT_FALSE(w.config().ReadBoolean(ConfigKeys::ClassicCover, true));
 
         s.alwaysOnTopBox->click();
-        EXPECT_TRUE(w.AlwaysonTop1->isChecked());
+        EXPECT_TRUE(control<QAction>(w, "AlwaysonTop1")->isChecked());
         EXPECT_TRUE(w.config().ReadBoolean(ConfigKeys::AlwaysOnTop, false));
         // On top only once the dialog is closed.
         EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -150,8 +153,8 @@ TEST(SettingsDialog, WhatTheUserChoseIsSavedWhenItClosesOrTheyAreTold) {
     ASSERT_TRUE(disk.valid());
     MainWindowFixture f;
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QTimer>(w, "timer_veetle_load")->stop();
     QStringList shown;
     const auto previous = VexoApplication::setErrorPresenter([&](const QString &m) { shown << m; });
     // Saved as the dialog closes, not only when the window does.
@@ -170,8 +173,8 @@ TEST(SettingsDialog, WhatTheUserChoseIsSavedWhenItClosesOrTheyAreTold) {
     f.window = std::make_unique<TVexo_Main>(*f.config, f.addresses);
     TVexo_Main &again = *f.window;
     again.show();
-    again.Timer_play->stop();
-    again.timer_veetle_load->stop();
+    control<QTimer>(again, "Timer_play")->stop();
+    control<QTimer>(again, "timer_veetle_load")->stop();
     disk.fill();
     withDialog(again, [](Tsettings_form &s) { pick(s.loadModeChoice, 4); });
     ASSERT_EQ(shown.size(), 1);
@@ -202,26 +205,28 @@ TEST(SettingsDialog, OpeningAndClosingItLeavesTheLayoutAsItWas) {
                             f.home.file(QString("Languages/") + name + ".lng"));
             f.writeConfig("    <Language>English</Language>\r\n");
             TVexo_Main &w = f.createAndShow();
-            w.Timer_play->stop();
-            w.timer_veetle_load->stop();
+            control<QTimer>(w, "Timer_play")->stop();
+            control<QTimer>(w, "timer_veetle_load")->stop();
             if (justinInFront)
-                w.ListadePrograme1->trigger(); // "Favorites": the Justin.tv page comes forward
+                control<QAction>(w, "ListadePrograme1")
+                    ->trigger(); // "Favorites": the Justin.tv page comes forward
             withDialog(w, [&](Tsettings_form &s) {
                 pick(s.languageChoice, s.languageChoice->findText(language));
             });
             QCoreApplication::processEvents();
             // The smallest window size: the bar's captions elide, as the user chose.
-            w.N320x2401->trigger();
+            control<QAction>(w, "N320x2401")->trigger();
             QCoreApplication::processEvents();
             const QSize window = w.size();
-            const int list = w.Panel3->width();
-            const int picture = w.display_panel->width();
+            const int list = control<QFrame>(w, "Panel3")->width();
+            const int picture = control<QFrame>(w, "display_panel")->width();
             for (int i = 0; i < 3; ++i) {
                 withDialog(w, [](Tsettings_form &) {});
                 QCoreApplication::processEvents();
                 EXPECT_EQ(w.size(), window) << "opening " << i + 1;
-                EXPECT_EQ(w.Panel3->width(), list) << "opening " << i + 1;
-                EXPECT_EQ(w.display_panel->width(), picture) << "opening " << i + 1;
+                EXPECT_EQ(control<QFrame>(w, "Panel3")->width(), list) << "opening " << i + 1;
+                EXPECT_EQ(control<QFrame>(w, "display_panel")->width(), picture)
+                    << "opening " << i + 1;
             }
             // Back and forth between two languages, the list finds the same
             // width for the same language each time.
@@ -233,10 +238,10 @@ TEST(SettingsDialog, OpeningAndClosingItLeavesTheLayoutAsItWas) {
             };
             chooseLanguage("English");
             chooseLanguage(language);
-            const int listAgain = w.Panel3->width();
+            const int listAgain = control<QFrame>(w, "Panel3")->width();
             chooseLanguage("English");
             chooseLanguage(language);
-            EXPECT_EQ(w.Panel3->width(), listAgain);
+            EXPECT_EQ(control<QFrame>(w, "Panel3")->width(), listAgain);
         }
     }
 }

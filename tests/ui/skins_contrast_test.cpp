@@ -386,40 +386,48 @@ void checkSearchStatus(TVexo_Main &w) {
 // The main window: the labels in its named panels, each on its panel's own
 // face, and the list panel's drop-down.
 void checkMainWindow(TVexo_Main &w) {
-    w.PageControl1->setTabVisible(0, true);
-    w.PageControl1->setCurrentWidget(w.TabSheet1);
-    w.Chat_panel->show();
-    w.Wait_Panel->show();
-    w.Wait_Panel->raise();
+    control<QTabWidget>(w, "PageControl1")->setTabVisible(0, true);
+    control<QTabWidget>(w, "PageControl1")->setCurrentWidget(control<QWidget>(w, "TabSheet1"));
+    control<QFrame>(w, "Chat_panel")->show();
+    control<QFrame>(w, "Wait_Panel")->show();
+    control<QFrame>(w, "Wait_Panel")->raise();
     // Panel2 and the chat panel carry no label of their own in the design;
     // the window's translators and future versions may add one.
-    auto *barLabel = new QLabel(sampleText(), w.Panel2);
-    barLabel->setGeometry(w.Panel2->width() - 90, 8, 80, 20);
+    auto *barLabel = new QLabel(sampleText(), control<QFrame>(w, "Panel2"));
+    barLabel->setGeometry(control<QFrame>(w, "Panel2")->width() - 90, 8, 80, 20);
     barLabel->show();
-    auto *chatLabel = new QLabel(sampleText(), w.Chat_panel);
-    chatLabel->setGeometry(10, w.Chat_panel->height() - 40, 80, 20);
+    auto *chatLabel = new QLabel(sampleText(), control<QFrame>(w, "Chat_panel"));
+    chatLabel->setGeometry(10, control<QFrame>(w, "Chat_panel")->height() - 40, 80, 20);
     chatLabel->show();
     chatLabel->raise();
     QCoreApplication::processEvents();
     const QList<std::pair<const char *, QLabel *>> labels = {
-        {"Panel1", w.Label3},       {"Panel4", w.Label5},        {"Panel7", w.Label4},
-        {"Panel8", w.Label2},       {"Panel5", w.Label6},        {"Wait_Panel", w.JvLabel1},
-        {"Wait_Panel", w.JvLabel3}, {"Wait_Panel3", w.JvLabel6}, {"Wait_Panel3", w.JvLabel7},
-        {"Panel2", barLabel},       {"Chat_panel", chatLabel},
+        {"Panel1", control<QLabel>(w, "Label3")},
+        {"Panel4", control<QLabel>(w, "Label5")},
+        {"Panel7", control<QLabel>(w, "Label4")},
+        {"Panel8", control<QLabel>(w, "Label2")},
+        {"Panel5", control<QLabel>(w, "Label6")},
+        {"Wait_Panel", control<QLabel>(w, "JvLabel1")},
+        {"Wait_Panel", control<QLabel>(w, "JvLabel3")},
+        {"Wait_Panel3", control<QLabel>(w, "JvLabel6")},
+        {"Wait_Panel3", control<QLabel>(w, "JvLabel7")},
+        {"Panel2", barLabel},
+        {"Chat_panel", chatLabel},
     };
     // Where the chat page does not cover the chat panel, its own face shows.
-    w.WebBrowser2->hide();
+    control<QWebEngineView>(w, "WebBrowser2")->hide();
     for (const auto &[panel, label] : labels) {
         label->setText(sampleText());
         expectReadable(QStringLiteral("label in %1").arg(panel), label);
     }
-    w.WebBrowser2->show();
-    w.Wait_Panel->hide();
-    w.PageControl1->setCurrentWidget(w.TabSheet2);
+    control<QWebEngineView>(w, "WebBrowser2")->show();
+    control<QFrame>(w, "Wait_Panel")->hide();
+    control<QTabWidget>(w, "PageControl1")->setCurrentWidget(control<QWidget>(w, "TabSheet2"));
     delete barLabel;
     delete chatLabel;
 
-    checkDropDown(QStringLiteral("the window's category list"), w.veetle_categ_combo);
+    checkDropDown(QStringLiteral("the window's category list"),
+                  control<QComboBox>(w, "veetle_categ_combo"));
 }
 
 class SkinText : public ::testing::TestWithParam<int> {};
@@ -429,8 +437,8 @@ class SkinText : public ::testing::TestWithParam<int> {};
 TEST_P(SkinText, EveryTextStandsOutFromWhatItIsDrawnOn) {
     MainWindowFixture f;
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QTimer>(w, "timer_veetle_load")->stop();
     SkinOn skin(GetParam());
 
     checkMainWindow(w);

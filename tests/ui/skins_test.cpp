@@ -42,15 +42,15 @@ QColor drawnColour(QWidget *w, QPoint at = {}) {
 TEST(Skins, EverySkinStylesTheWindowsAndNoSkinGivesTheDesktopBack) {
     MainWindowFixture f;
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QTimer>(w, "timer_veetle_load")->stop();
     // The start-up default: "Vista XP".
     EXPECT_TRUE(SkinEngine::instance().Active());
     EXPECT_EQ(SkinEngine::instance().Loaded(), 4);
 
     SkinEngine::instance().SetActive(false);
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
-    const QColor desktopBar = drawnColour(w.Panel2, QPoint(2, 2));
+    const QColor desktopBar = drawnColour(control<QFrame>(w, "Panel2"), QPoint(2, 2));
     const QColor desktopLink = QGuiApplication::palette().color(QPalette::Link);
     QDialog dialog;
     auto *button = new QPushButton("Button", &dialog);
@@ -67,12 +67,12 @@ TEST(Skins, EverySkinStylesTheWindowsAndNoSkinGivesTheDesktopBack) {
         SkinEngine::instance().SetActive(true);
         EXPECT_FALSE(qApp->styleSheet().isEmpty());
         // Every window: the main window's bar and a dialog's button.
-        bars.insert(drawnColour(w.Panel2, QPoint(2, 2)).rgb());
+        bars.insert(drawnColour(control<QFrame>(w, "Panel2"), QPoint(2, 2)).rgb());
         buttons.insert(drawnColour(button).rgb());
         // The player's cover keeps its black.
-        w.Panel6->show();
-        w.Panel6->raise();
-        EXPECT_EQ(drawnColour(w.Panel6, QPoint(3, 3)), QColor(Qt::black));
+        control<QFrame>(w, "Panel6")->show();
+        control<QFrame>(w, "Panel6")->raise();
+        EXPECT_EQ(drawnColour(control<QFrame>(w, "Panel6"), QPoint(3, 3)), QColor(Qt::black));
         const QString out = qEnvironmentVariable("VEXO_SKIN_SHOTS");
         if (!out.isEmpty() && i == 4) {
             // The dialogs, in the default skin.
@@ -87,7 +87,7 @@ TEST(Skins, EverySkinStylesTheWindowsAndNoSkinGivesTheDesktopBack) {
             w.grab().save(QDir(out).filePath(
                 "skin_" + SkinEngine::SkinNames()[i].toLower().replace(' ', '_') + ".png"));
         }
-        w.Panel6->hide();
+        control<QFrame>(w, "Panel6")->hide();
     }
     qInstallMessageHandler(previous);
     EXPECT_EQ(styleWarnings, QStringList());
@@ -97,7 +97,7 @@ TEST(Skins, EverySkinStylesTheWindowsAndNoSkinGivesTheDesktopBack) {
 
     SkinEngine::instance().SetActive(false);
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
-    EXPECT_EQ(drawnColour(w.Panel2, QPoint(2, 2)), desktopBar);
+    EXPECT_EQ(drawnColour(control<QFrame>(w, "Panel2"), QPoint(2, 2)), desktopBar);
     EXPECT_EQ(drawnColour(button), desktopButton);
     // Links too, which a skin colours through the palette.
     EXPECT_EQ(QGuiApplication::palette().color(QPalette::Link), desktopLink);
@@ -110,21 +110,21 @@ TEST(Skins, TheHiddenSkinsMenuAndTheStoredChoice) {
     MainWindowFixture f;
     f.writeConfig("    <UsedSkin>-1</UsedSkin>\r\n");
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QTimer>(w, "timer_veetle_load")->stop();
     EXPECT_FALSE(SkinEngine::instance().Active());
     EXPECT_FALSE(w.state().SkinsEnabled);
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
 
-    w.CoolSkin1->trigger();
+    control<QAction>(w, "CoolSkin1")->trigger();
     EXPECT_EQ(w.config().ReadInteger(ConfigKeys::UsedSkin, -9), 1);
     EXPECT_TRUE(SkinEngine::instance().Active());
     EXPECT_EQ(SkinEngine::instance().Loaded(), 1);
     EXPECT_FALSE(w.state().SkinsEnabled); // the menu leaves the flag alone
-    w.NoSkin1->trigger();
+    control<QAction>(w, "NoSkin1")->trigger();
     EXPECT_EQ(w.config().ReadInteger(ConfigKeys::UsedSkin, -9), -1);
     EXPECT_FALSE(SkinEngine::instance().Active());
-    w.LightSilver1->trigger();
+    control<QAction>(w, "LightSilver1")->trigger();
     EXPECT_EQ(w.config().ReadInteger(ConfigKeys::UsedSkin, -9), 6);
     EXPECT_EQ(SkinEngine::instance().Loaded(), 6);
     SkinEngine::instance().SetActive(false);
@@ -135,15 +135,15 @@ TEST(Skins, TheHiddenSkinsMenuAndTheStoredChoice) {
 TEST(Skins, TheShareButtonsShowTheirPicturesWholeInEverySkin) {
     MainWindowFixture f;
     TVexo_Main &w = f.createAndShow();
-    w.Timer_play->stop();
-    w.timer_veetle_load->stop();
-    w.Panel6->show();
-    w.Panel6->raise();
+    control<QTimer>(w, "Timer_play")->stop();
+    control<QTimer>(w, "timer_veetle_load")->stop();
+    control<QFrame>(w, "Panel6")->show();
+    control<QFrame>(w, "Panel6")->raise();
     const QList<std::pair<QToolButton *, const char *>> buttons = {
-        {w.FlatSpeedButton2, "Share with Facebook"},
-        {w.FlatSpeedButton1, "Share with Twitter"},
-        {w.FlatSpeedButton3, "Share with Digg"},
-        {w.FlatSpeedButton4, "Share with Stumble Upon"}};
+        {control<QToolButton>(w, "FlatSpeedButton2"), "Share with Facebook"},
+        {control<QToolButton>(w, "FlatSpeedButton1"), "Share with Twitter"},
+        {control<QToolButton>(w, "FlatSpeedButton3"), "Share with Digg"},
+        {control<QToolButton>(w, "FlatSpeedButton4"), "Share with Stumble Upon"}};
     // The picture's extent: the pixels that differ from the button's corner.
     const auto pictureSize = [](QToolButton *b) {
         const QImage image = b->grab().toImage();

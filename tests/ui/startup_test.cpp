@@ -1,4 +1,6 @@
 #include "main_window_fixture.h"
+#include "player/chat_panel.h"
+#include "shell/layout_room.h"
 
 #include "core/config_keys.h"
 #include "player/player_stage.h"
@@ -27,15 +29,15 @@ TEST(Startup, FirstStartWithoutConfiguration) {
     EXPECT_TRUE(w.state().FirstShowDone);
     EXPECT_EQ(w.state().JustinLanguage, "en");
     EXPECT_EQ(w.state().PreviewCategory, "Entertainment");
-    EXPECT_TRUE(w.FullMode1->isChecked());
+    EXPECT_TRUE(control<QAction>(w, "FullMode1")->isChecked());
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
     // The stored default 190 is below the minimum: 195, or what the list's
     // captions need.
-    const int list = w.Panel3->width();
+    const int list = control<QFrame>(w, "Panel3")->width();
     EXPECT_GE(list, 195);
-    EXPECT_TRUE(w.Chat_panel->isHidden());
-    EXPECT_TRUE(w.JvxSplitter2->isHidden());
-    EXPECT_FALSE(w.JvxSplitter1->isHidden());
+    EXPECT_TRUE(control<QFrame>(w, "Chat_panel")->isHidden());
+    EXPECT_TRUE(control<EdgeSplitter>(w, "JvxSplitter2")->isHidden());
+    EXPECT_FALSE(control<EdgeSplitter>(w, "JvxSplitter1")->isHidden());
     f.closeAndRelease();
 
     ConfigStore saved(f.home.file("VexoPlayer.xml"));
@@ -67,24 +69,23 @@ TEST(Startup, SkinIndexOutOfRangeIsRewrittenToFour) {
 TEST(Startup, DisplayModes) {
     struct Case {
         const char *stored;
-        QAction *TVexo_Main::*checked;
+        const char *checked; // the mode entry checked, if any
         QSize minimum;
         bool barVisible;
     } cases[] = {
-        {"0", &TVexo_Main::FullMode1, QSize(305, 275), true},
-        {"1", &TVexo_Main::CompactMode1, QSize(310, 275), true},
-        {"2", &TVexo_Main::VFrame1, QSize(240, 180), false},
-        {"3", nullptr, QSize(305, 275), true},
+        {"0", "FullMode1", QSize(305, 275), true}, {"1", "CompactMode1", QSize(310, 275), true},
+        {"2", "VFrame1", QSize(240, 180), false},  {"3", nullptr, QSize(305, 275), true},
         {"frame", nullptr, QSize(305, 275), true}, // text reads as -1: no mode
     };
     for (const Case &c : cases) {
         MainWindowFixture f;
         f.writeConfig(QByteArray("    <DisplayMode>") + c.stored + "</DisplayMode>\r\n");
         TVexo_Main &w = f.create();
-        for (QAction *a : {w.FullMode1, w.CompactMode1, w.VFrame1})
-            EXPECT_EQ(a->isChecked(), c.checked && a == w.*c.checked) << c.stored;
+        for (QAction *a : {control<QAction>(w, "FullMode1"), control<QAction>(w, "CompactMode1"),
+                           control<QAction>(w, "VFrame1")})
+            EXPECT_EQ(a->isChecked(), c.checked && a == control<QAction>(w, c.checked)) << c.stored;
         EXPECT_EQ(w.minimumSize(), c.minimum) << c.stored;
-        EXPECT_EQ(!w.Panel2->isHidden(), c.barVisible) << c.stored;
+        EXPECT_EQ(!control<QFrame>(w, "Panel2")->isHidden(), c.barVisible) << c.stored;
         // Showing the window (a new native window) keeps the mode's frame.
         const bool titled = w.windowFlags() & Qt::WindowTitleHint;
         const Qt::WindowFlags before = w.windowFlags();
@@ -111,10 +112,11 @@ TEST(Startup, ShowChatBooleanWords) {
                       "</ShowChat>\r\n"
                       "    <ChatWidth>260</ChatWidth>\r\n");
         TVexo_Main &w = f.createAndShow();
-        EXPECT_EQ(!w.Chat_panel->isHidden(), c.shown) << c.stored;
-        EXPECT_EQ(!w.JvxSplitter2->isHidden(), c.shown) << c.stored;
-        EXPECT_EQ(w.Button4->text(), c.shown ? "Hide Chat" : "Show Chat") << c.stored;
-        EXPECT_EQ(w.Chat_panel->width(), 260);
+        EXPECT_EQ(!control<QFrame>(w, "Chat_panel")->isHidden(), c.shown) << c.stored;
+        EXPECT_EQ(!control<EdgeSplitter>(w, "JvxSplitter2")->isHidden(), c.shown) << c.stored;
+        EXPECT_EQ(control<QPushButton>(w, "Button4")->text(), c.shown ? "Hide Chat" : "Show Chat")
+            << c.stored;
+        EXPECT_EQ(control<QFrame>(w, "Chat_panel")->width(), 260);
     }
 }
 
@@ -129,14 +131,14 @@ TEST(Startup, SavedLayoutIsRestoredAndWrittenBack) {
                   "    <AlwaysOnTop>TRUE</AlwaysOnTop>\r\n");
     TVexo_Main &w = f.createAndShow();
     EXPECT_NE(w.size(), QSize(735, 550)); // no first-run sizing
-    EXPECT_TRUE(w.Panel3->isHidden());
-    EXPECT_TRUE(w.JvxSplitter1->isHidden());
-    EXPECT_EQ(w.hidelist->text(), "Show List");
-    EXPECT_EQ(w.ShowHide1->text(), "Show Channels List");
-    EXPECT_EQ(w.Panel3->width(), 250);
-    EXPECT_EQ(w.ComboBox1->currentIndex(), -1);
+    EXPECT_TRUE(control<QFrame>(w, "Panel3")->isHidden());
+    EXPECT_TRUE(control<EdgeSplitter>(w, "JvxSplitter1")->isHidden());
+    EXPECT_EQ(control<QPushButton>(w, "hidelist")->text(), "Show List");
+    EXPECT_EQ(control<QAction>(w, "ShowHide1")->text(), "Show Channels List");
+    EXPECT_EQ(control<QFrame>(w, "Panel3")->width(), 250);
+    EXPECT_EQ(control<QComboBox>(w, "ComboBox1")->currentIndex(), -1);
     EXPECT_EQ(w.state().JustinLanguage, "none");
-    EXPECT_TRUE(w.AlwaysonTop1->isChecked());
+    EXPECT_TRUE(control<QAction>(w, "AlwaysonTop1")->isChecked());
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
     f.closeAndRelease();
     ConfigStore saved(f.home.file("VexoPlayer.xml"));
@@ -166,16 +168,20 @@ TEST(Startup, AStoredFavoritesViewIsEnteredAtStartAndWrittenBackAtClose) {
         f.writeConfig(QByteArray("    <FavoritesMode>") + stored + "</FavoritesMode>\r\n");
         TVexo_Main &w = f.createAndShow();
         EXPECT_TRUE(w.state().FavoritesMode);
-        EXPECT_FALSE(w.ComboBox1->isEnabled());
-        EXPECT_TRUE(w.Panel8->isHidden());
+        EXPECT_FALSE(control<QComboBox>(w, "ComboBox1")->isEnabled());
+        EXPECT_TRUE(control<QFrame>(w, "Panel8")->isHidden());
         // In sight as they were left: their page in front, its tab shown.
-        EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheet1);
-        EXPECT_TRUE(w.PageControl1->isTabVisible(w.PageControl1->indexOf(w.TabSheet1)));
+        EXPECT_EQ(control<QTabWidget>(w, "PageControl1")->currentWidget(),
+                  control<QWidget>(w, "TabSheet1"));
+        EXPECT_TRUE(control<QTabWidget>(w, "PageControl1")
+                        ->isTabVisible(control<QTabWidget>(w, "PageControl1")
+                                           ->indexOf(control<QWidget>(w, "TabSheet1"))));
         // "Favorite Channels" keeps showing them.
-        w.ListadePrograme1->trigger();
+        control<QAction>(w, "ListadePrograme1")->trigger();
         EXPECT_TRUE(w.state().FavoritesMode);
-        EXPECT_TRUE(w.ListadePrograme1->isChecked());
-        EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheet1);
+        EXPECT_TRUE(control<QAction>(w, "ListadePrograme1")->isChecked());
+        EXPECT_EQ(control<QTabWidget>(w, "PageControl1")->currentWidget(),
+                  control<QWidget>(w, "TabSheet1"));
         f.closeAndRelease();
         ConfigStore saved(f.home.file("VexoPlayer.xml"));
         EXPECT_EQ(saved.ReadString(ConfigKeys::FavoritesMode, "missing"), "TRUE");
@@ -188,19 +194,20 @@ TEST(Startup, ShowingAgainRereadsNothing) {
     // A change made behind the window's back must not be picked up by a
     // later showing (restoring from minimised).
     f.config->WriteBoolean(ConfigKeys::ShowChat, true);
-    w.Timer_play->stop();
+    control<QTimer>(w, "Timer_play")->stop();
     w.hide();
     w.show();
-    EXPECT_TRUE(w.Chat_panel->isHidden());
-    EXPECT_FALSE(w.Timer_play->isActive());
+    EXPECT_TRUE(control<QFrame>(w, "Chat_panel")->isHidden());
+    EXPECT_FALSE(control<QTimer>(w, "Timer_play")->isActive());
 }
 
 TEST(Startup, TimerPlayFiresOnceAfterShowing) {
     MainWindowFixture f;
     TVexo_Main &w = f.createAndShow();
-    ASSERT_TRUE(w.Timer_play->isActive());
-    ASSERT_TRUE(testenv::waitUntil([&] { return !w.Timer_play->isActive(); }, 3000));
-    // The first load ran ComboBox1Change outside start-up: the category
+    ASSERT_TRUE(control<QTimer>(w, "Timer_play")->isActive());
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return !control<QTimer>(w, "Timer_play")->isActive(); }, 3000));
+    // The first load chose the category outside start-up: the category
     // position is stored.
     EXPECT_EQ(f.config->ReadInteger(ConfigKeys::CategoryIndex, -5), 0);
 }
@@ -210,15 +217,15 @@ TEST(Startup, TimerPlayFiresOnceAfterShowing) {
 TEST(Startup, HidingTheListLeavesTheBarItsCaptions) {
     MainWindowFixture f;
     TVexo_Main &w = f.createAndShow();
-    const int bar = w.Panel2->layout()->sizeHint().width();
-    const int width = bar + w.Panel3->width() / 2;
+    const int bar = control<QFrame>(w, "Panel2")->layout()->sizeHint().width();
+    const int width = bar + control<QFrame>(w, "Panel3")->width() / 2;
     w.resize(width, 600);
     ASSERT_EQ(w.width(), width);
-    w.ShowHide1Click();
-    ASSERT_TRUE(w.Panel3->isHidden());
+    w.layoutRoom().toggleList();
+    ASSERT_TRUE(control<QFrame>(w, "Panel3")->isHidden());
     EXPECT_EQ(w.width(), bar);
-    w.ShowHide1Click();
-    ASSERT_FALSE(w.Panel3->isHidden());
+    w.layoutRoom().toggleList();
+    ASSERT_FALSE(control<QFrame>(w, "Panel3")->isHidden());
     EXPECT_EQ(w.width(), width);
 }
 
@@ -227,18 +234,19 @@ TEST(Startup, ListAndChatTogglesKeepThePlayerSize) {
     TVexo_Main &w = f.createAndShow();
     w.resize(900, 600);
     const int width = w.width();
-    w.ShowHide1Click();
-    EXPECT_TRUE(w.Panel3->isHidden());
-    EXPECT_EQ(w.width(), width - w.Panel3->width());
+    w.layoutRoom().toggleList();
+    EXPECT_TRUE(control<QFrame>(w, "Panel3")->isHidden());
+    EXPECT_EQ(w.width(), width - control<QFrame>(w, "Panel3")->width());
     EXPECT_FALSE(f.config->ReadBoolean(ConfigKeys::ShowChannelList, true));
-    w.ShowHide1Click();
+    w.layoutRoom().toggleList();
     EXPECT_EQ(w.width(), width);
-    w.ShowChat1Click();
-    EXPECT_FALSE(w.Chat_panel->isHidden());
-    EXPECT_EQ(w.width(), width + w.Chat_panel->width());
+    w.chat().toggle();
+    EXPECT_FALSE(control<QFrame>(w, "Chat_panel")->isHidden());
+    EXPECT_EQ(w.width(), width + control<QFrame>(w, "Chat_panel")->width());
     EXPECT_TRUE(f.config->ReadBoolean(ConfigKeys::ShowChat, false));
-    w.ShowChat1Click();
-    EXPECT_EQ(w.WebBrowser2->url().toString(), f.addresses.ServiceBase() + "/blank2.html");
+    w.chat().toggle();
+    EXPECT_EQ(control<QWebEngineView>(w, "WebBrowser2")->url().toString(),
+              f.addresses.ServiceBase() + "/blank2.html");
 }
 
 namespace {
@@ -278,7 +286,9 @@ TEST(Startup, TheWindowPaintsBeforeItsPagesAreMadeAndTheyComeWiredAfter) {
     MainWindowFixture f;
     f.pagesAfterFirstPaint = true;
     TVexo_Main &w = f.create();
-    const QList<QWebEngineView *> views{w.WebBrowser1, w.WebBrowser2, w.AdBrowser};
+    const QList<QWebEngineView *> views{control<QWebEngineView>(w, "WebBrowser1"),
+                                        control<QWebEngineView>(w, "WebBrowser2"),
+                                        control<QWebEngineView>(w, "AdBrowser")};
     for (QWebEngineView *view : views) {
         EXPECT_FALSE(hasAnyPage(view)) << view->objectName().toStdString();
         EXPECT_TRUE(view->isHidden()) << view->objectName().toStdString();
@@ -295,7 +305,8 @@ TEST(Startup, TheWindowPaintsBeforeItsPagesAreMadeAndTheyComeWiredAfter) {
             pagesBeforePaint = pagesBeforePaint || hasAnyPage(view);
     });
     w.show();
-    ASSERT_TRUE(testenv::waitUntil([&] { return painted && madePage(w.WebBrowser1); }));
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return painted && madePage(control<QWebEngineView>(w, "WebBrowser1")); }));
     EXPECT_FALSE(pagesBeforePaint);
     for (QWebEngineView *view : views) {
         VexoWebPage *page = madePage(view);
@@ -305,14 +316,16 @@ TEST(Startup, TheWindowPaintsBeforeItsPagesAreMadeAndTheyComeWiredAfter) {
         EXPECT_FALSE(view->isHidden()) << view->objectName().toStdString();
         // Only the player view goes full screen.
         EXPECT_EQ(page->settings()->testAttribute(QWebEngineSettings::FullScreenSupportEnabled),
-                  view == w.WebBrowser1)
+                  view == control<QWebEngineView>(w, "WebBrowser1"))
             << view->objectName().toStdString();
     }
-    EXPECT_TRUE(w.WebBrowser1->isVisible());
+    EXPECT_TRUE(control<QWebEngineView>(w, "WebBrowser1")->isVisible());
     // What the rooms set before the pages existed: the picture's black
     // ground (from the first show) and the ad strip's load.
-    EXPECT_EQ(madePage(w.WebBrowser1)->backgroundColor(), QColor(Qt::black));
-    EXPECT_TRUE(testenv::waitUntil([&] { return !w.AdBrowser->url().isEmpty(); }));
+    EXPECT_EQ(madePage(control<QWebEngineView>(w, "WebBrowser1"))->backgroundColor(),
+              QColor(Qt::black));
+    EXPECT_TRUE(testenv::waitUntil(
+        [&] { return !control<QWebEngineView>(w, "AdBrowser")->url().isEmpty(); }));
     // Views made later get their page at once.
     std::unique_ptr<QWebEngineView> later(VexoWebPage::createView("later", nullptr));
     EXPECT_NE(madePage(later.get()), nullptr);
@@ -325,19 +338,21 @@ TEST(Startup, DeferredPagesAreMadeWhenFirstNeeded) {
     f.pagesAfterFirstPaint = true;
     TVexo_Main &w = f.create();
     w.stage().blackenArea();
-    EXPECT_FALSE(hasAnyPage(w.WebBrowser1));
-    QWebEnginePage *page = VexoWebPage::pageOf(w.WebBrowser1);
-    EXPECT_EQ(page, madePage(w.WebBrowser1));
-    ASSERT_NE(madePage(w.WebBrowser1), nullptr);
-    EXPECT_EQ(madePage(w.WebBrowser1)->backgroundColor(), QColor(Qt::black));
-    EXPECT_NE(madePage(w.WebBrowser2), nullptr);
-    EXPECT_NE(madePage(w.AdBrowser), nullptr);
+    EXPECT_FALSE(hasAnyPage(control<QWebEngineView>(w, "WebBrowser1")));
+    QWebEnginePage *page = VexoWebPage::pageOf(control<QWebEngineView>(w, "WebBrowser1"));
+    EXPECT_EQ(page, madePage(control<QWebEngineView>(w, "WebBrowser1")));
+    ASSERT_NE(madePage(control<QWebEngineView>(w, "WebBrowser1")), nullptr);
+    EXPECT_EQ(madePage(control<QWebEngineView>(w, "WebBrowser1"))->backgroundColor(),
+              QColor(Qt::black));
+    EXPECT_NE(madePage(control<QWebEngineView>(w, "WebBrowser2")), nullptr);
+    EXPECT_NE(madePage(control<QWebEngineView>(w, "AdBrowser")), nullptr);
     // The rooms' wiring reached the page: the player's navigation filter
     // sees the load, and the stage reports how it ended.
     const QUrl address(f.addresses.ProductHomeUrl());
     QStringList filtered;
     bool ended = false;
-    QObject::connect(madePage(w.WebBrowser1), &VexoWebPage::navigationFiltered, &w,
+    QObject::connect(madePage(control<QWebEngineView>(w, "WebBrowser1")),
+                     &VexoWebPage::navigationFiltered, &w,
                      [&](const QString &url, bool) { filtered << url; });
     QObject::connect(&w.stage(), &PlayerStage::loadingChanged, &w,
                      [&](const QWebEngineLoadingInfo &info) {
@@ -355,21 +370,26 @@ TEST(Startup, TheFirstListLoadsStartAtTheFirstPaint) {
     MainWindowFixture f;
     f.pagesAfterFirstPaint = true;
     TVexo_Main &w = f.create();
-    w.Timer_play->setInterval(60000);
-    w.timer_veetle_load->setInterval(60000);
+    control<QTimer>(w, "Timer_play")->setInterval(60000);
+    control<QTimer>(w, "timer_veetle_load")->setInterval(60000);
     bool painted = false;
     bool loadBeforePaint = false;
     PaintWatch watch(&w, [&] {
         if (painted)
             return;
         painted = true;
-        loadBeforePaint = !w.Timer_play->isActive() || !w.timer_veetle_load->isActive();
+        loadBeforePaint = !control<QTimer>(w, "Timer_play")->isActive() ||
+                          !control<QTimer>(w, "timer_veetle_load")->isActive();
     });
     w.show();
-    ASSERT_TRUE(w.Timer_play->isActive());
-    ASSERT_TRUE(w.timer_veetle_load->isActive());
+    ASSERT_TRUE(control<QTimer>(w, "Timer_play")->isActive());
+    ASSERT_TRUE(control<QTimer>(w, "timer_veetle_load")->isActive());
     ASSERT_TRUE(testenv::waitUntil(
-        [&] { return !w.Timer_play->isActive() && !w.timer_veetle_load->isActive(); }, 10000));
+        [&] {
+            return !control<QTimer>(w, "Timer_play")->isActive() &&
+                   !control<QTimer>(w, "timer_veetle_load")->isActive();
+        },
+        10000));
     EXPECT_TRUE(painted);
     EXPECT_FALSE(loadBeforePaint);
     // The Justin.tv load ran outside start-up: its category is stored.

@@ -30,8 +30,8 @@ struct TrayFixture {
         f.writeConfig("    <LogFile>TRUE</LogFile>\r\n" + config);
         ResetLogForNewRun();
         TVexo_Main &w = f.createAndShow();
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
+        control<QTimer>(w, "Timer_play")->stop();
+        control<QTimer>(w, "timer_veetle_load")->stop();
         w.tray().setTrayAvailable([] { return true; });
         w.tray().setBalloon(
             [this](const QString &title, const QString &text) { balloons << title + "|" + text; });
@@ -53,10 +53,11 @@ TEST(Tray, TheIconItsMenuAndTheSilentStart) {
     TrayFixture t;
     TVexo_Main &w = t.w();
     EXPECT_EQ(w.tray().CoolTrayIcon1->toolTip(), "Tamsel Vexo Player");
-    EXPECT_EQ(w.tray().CoolTrayIcon1->contextMenu(), w.PopupMenu2);
-    EXPECT_EQ(w.PopupMenu2->defaultAction(), w.ShowKorvelOnline1);
+    EXPECT_EQ(w.tray().CoolTrayIcon1->contextMenu(), control<QMenu>(w, "PopupMenu2"));
+    EXPECT_EQ(control<QMenu>(w, "PopupMenu2")->defaultAction(),
+              control<QAction>(w, "ShowKorvelOnline1"));
     EXPECT_FALSE(w.tray().CoolTrayIcon1->icon().isNull());
-    EXPECT_FALSE(w.MenuItem49->isVisible());
+    EXPECT_FALSE(control<QAction>(w, "MenuItem49")->isVisible());
 
     const struct {
         bool silent, available, shown;
@@ -64,25 +65,25 @@ TEST(Tray, TheIconItsMenuAndTheSilentStart) {
         {false, true, true}, {false, false, true}, {true, true, false}, {true, false, true}};
     for (const auto &c : cases) {
         w.tray().setTrayAvailable([&c] { return c.available; });
-        EXPECT_EQ(w.CoolTrayIcon1Startup(c.silent), c.shown) << c.silent << c.available;
+        EXPECT_EQ(w.tray().startInTray(c.silent), c.shown) << c.silent << c.available;
     }
     w.tray().setTrayAvailable([] { return true; });
     EXPECT_TRUE(
         t.f.home.read("VexoPlayer.log").contains("no notification area: the window is shown"));
 
     // Double-click on the icon: a minimised window comes back normal.
-    w.MenuItem50Click();
+    w.tray().minimizeToTray();
     EXPECT_TRUE(w.isMinimized());
     emit w.tray().CoolTrayIcon1->activated(QSystemTrayIcon::DoubleClick);
     EXPECT_FALSE(w.isMinimized());
     EXPECT_TRUE(w.isVisible());
     // Desktops that report a single click.
-    w.MenuItem50Click();
+    w.tray().minimizeToTray();
     emit w.tray().CoolTrayIcon1->activated(QSystemTrayIcon::Trigger);
     EXPECT_FALSE(w.isMinimized());
     // A window never shown (a silent start) shows for the first time.
     w.hide();
-    w.ShowKorvelOnline1->trigger();
+    control<QAction>(w, "ShowKorvelOnline1")->trigger();
     EXPECT_TRUE(w.isVisible());
 }
 
@@ -90,8 +91,8 @@ TEST(Tray, TheBalloonOnlyOnceAndOnlyForTheUsersMinimise) {
     TrayFixture t;
     TVexo_Main &w = t.w();
     // The menu's minimise never shows it.
-    w.MenuItem21->trigger();
-    w.MenuItem50->trigger();
+    control<QAction>(w, "MenuItem21")->trigger();
+    control<QAction>(w, "MenuItem50")->trigger();
     EXPECT_TRUE(t.balloons.isEmpty());
     EXPECT_FALSE(w.config().ReadBoolean(ConfigKeys::Message, false));
     w.showNormal();
@@ -141,7 +142,7 @@ TEST(Tray, TheAboutBox) {
         EXPECT_TRUE(about.contains(w.addresses().ForumUrl()));
         EXPECT_TRUE(about.contains(w.addresses().ProductHomeUrl()));
     });
-    w.MenuItem20->trigger();
-    w.MenuItem47->trigger();
+    control<QAction>(w, "MenuItem20")->trigger();
+    control<QAction>(w, "MenuItem47")->trigger();
     EXPECT_EQ(opened, 2);
 }

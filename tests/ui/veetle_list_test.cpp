@@ -1,5 +1,6 @@
 // The Veetle list and playback against a Veetle site of the test's own.
 #include "main_window_fixture.h"
+#include "promo/promo_room.h"
 
 #include "player/player_stage.h"
 
@@ -88,8 +89,8 @@ struct VeetleFixture {
         QObject::connect(&w.veetlePlayer(), &VeetlePlayerRoom::viewPageCleaned, &w,
                          [this] { ++cleanUps; });
         // The tests start every load themselves.
-        w.Timer_play->stop();
-        w.timer_veetle_load->stop();
+        control<QTimer>(w, "Timer_play")->stop();
+        control<QTimer>(w, "timer_veetle_load")->stop();
         w.veetleList().setClock([this] { return now; });
         w.veetleList().setNotice([this](const QString &text) { notices << text; });
         w.stage().setCoin([] { return false; });
@@ -98,8 +99,8 @@ struct VeetleFixture {
     TVexo_Main &w() { return *f.window; }
     QStringList lines() {
         QStringList out;
-        for (int i = 0; i < w().chlist_veetle->count(); ++i)
-            out << w().chlist_veetle->lineText(i);
+        for (int i = 0; i < control<ChannelListView>(w(), "chlist_veetle")->count(); ++i)
+            out << control<ChannelListView>(w(), "chlist_veetle")->lineText(i);
         return out;
     }
     int listingRequests() const {
@@ -116,8 +117,8 @@ struct VeetleFixture {
         return out;
     }
     void load(int category) {
-        w().veetle_categ_combo->setCurrentIndex(category);
-        w().veetle_categ_comboChange();
+        control<QComboBox>(w(), "veetle_categ_combo")->setCurrentIndex(category);
+        w().veetleList().chooseCategory();
     }
 };
 
@@ -126,13 +127,13 @@ struct VeetleFixture {
 TEST(VeetleList, ALoadFiltersOrdersAndShowsTheChannels) {
     VeetleFixture v;
     TVexo_Main &w = v.w();
-    ASSERT_TRUE(w.veetle_hd_checkbox->isChecked());
+    ASSERT_TRUE(control<QCheckBox>(w, "veetle_hd_checkbox")->isChecked());
     v.load(11); // All Channels
     EXPECT_EQ(v.lines(), (QStringList{"Movie nine", "Music seven", "Movie five", "Music one"}));
-    EXPECT_EQ(w.chlist_veetle->currentRow(), 0);
+    EXPECT_EQ(control<ChannelListView>(w, "chlist_veetle")->currentRow(), 0);
     EXPECT_EQ(w.state().PreviewCategory, "All Channels");
     EXPECT_FALSE(w.veetleList().busy());
-    EXPECT_TRUE(w.Wait_Panel3->isHidden());
+    EXPECT_TRUE(control<QFrame>(w, "Wait_Panel3")->isHidden());
     EXPECT_EQ(v.logLines().mid(v.logLines().indexOf("Inf - Download start.")),
               (QStringList{"Inf - Download start.", "Inf - Download done.",
                            "Inf - Veetle Channels found: 4"}));
@@ -149,16 +150,16 @@ TEST(VeetleList, ALoadFiltersOrdersAndShowsTheChannels) {
     // filtered again without a request.
     v.load(2);
     EXPECT_EQ(v.lines(), (QStringList{"Music seven", "Music one"}));
-    w.veetle_sort_combo->setCurrentIndex(4);
-    w.veetle_sort_comboChange();
+    control<QComboBox>(w, "veetle_sort_combo")->setCurrentIndex(4);
+    w.veetleList().chooseOrder();
     EXPECT_EQ(v.lines(), (QStringList{"Music one", "Music seven"}));
     EXPECT_EQ(w.config().ReadInteger(ConfigKeys::SortIndexVeetle, -5), 4);
     EXPECT_EQ(v.listingRequests(), 1);
 
     // An empty category: no lines, no selection, the count 0.
     v.load(4);
-    EXPECT_EQ(w.chlist_veetle->count(), 0);
-    EXPECT_EQ(w.chlist_veetle->currentRow(), -1);
+    EXPECT_EQ(control<ChannelListView>(w, "chlist_veetle")->count(), 0);
+    EXPECT_EQ(control<ChannelListView>(w, "chlist_veetle")->currentRow(), -1);
     EXPECT_EQ(v.logLines().last(), "Inf - Veetle Channels found: 0");
 }
 
@@ -198,7 +199,7 @@ TEST(VeetleList, AFailedOrUnreadableDownloadKeepsTheListAndIsTriedAgain) {
         EXPECT_EQ(w.state().VeetleChannels.size(), before.size());
         EXPECT_EQ(v.logLines().last(), "Inf - Download error");
         EXPECT_FALSE(w.veetleList().busy());
-        EXPECT_TRUE(w.Wait_Panel3->isHidden());
+        EXPECT_TRUE(control<QFrame>(w, "Wait_Panel3")->isHidden());
         EXPECT_EQ(w.config().ReadInteger(ConfigKeys::CategoryIndexVeetle, -5), 11);
         // Within 180 s of the failure nothing is held: the next load asks again.
         v.listingStatus = 200;
@@ -215,14 +216,19 @@ TEST(VeetleList, ThePlayingChannelStaysSelectedAcrossOrders) {
     TVexo_Main &w = v.w();
     w.state().CurrentChannel = "CC";
     v.load(11);
-    EXPECT_EQ(w.chlist_veetle->lineText(w.chlist_veetle->currentRow()), "Music seven");
+    EXPECT_EQ(control<ChannelListView>(w, "chlist_veetle")
+                  ->lineText(control<ChannelListView>(w, "chlist_veetle")->currentRow()),
+              "Music seven");
     for (int order = 0; order < 5; ++order) {
-        w.veetle_sort_combo->setCurrentIndex(order);
-        w.veetle_sort_comboChange();
-        EXPECT_EQ(w.chlist_veetle->lineText(w.chlist_veetle->currentRow()), "Music seven") << order;
+        control<QComboBox>(w, "veetle_sort_combo")->setCurrentIndex(order);
+        w.veetleList().chooseOrder();
+        EXPECT_EQ(control<ChannelListView>(w, "chlist_veetle")
+                      ->lineText(control<ChannelListView>(w, "chlist_veetle")->currentRow()),
+                  "Music seven")
+            << order;
     }
     v.load(0); // Movies: not there, line 0
-    EXPECT_EQ(w.chlist_veetle->currentRow(), 0);
+    EXPECT_EQ(control<ChannelListView>(w, "chlist_veetle")->currentRow(), 0);
 }
 
 TEST(VeetleList, TheHdBoxShowsItsNoticeOnceAndRefilters) {
@@ -233,7 +239,7 @@ TEST(VeetleList, TheHdBoxShowsItsNoticeOnceAndRefilters) {
                      [&] { ++troubleshooting; });
     v.load(11);
     w.config().WriteBoolean(ConfigKeys::HDVeetleCheck, false);
-    w.veetle_hd_checkbox->setChecked(false); // raises the click handler
+    control<QCheckBox>(w, "veetle_hd_checkbox")->setChecked(false); // raises the click handler
     ASSERT_EQ(v.notices.size(), 1);
     EXPECT_EQ(v.notices.first(),
               "In order to watch the HD channels from Veetle, please make sure you have "
@@ -243,7 +249,7 @@ TEST(VeetleList, TheHdBoxShowsItsNoticeOnceAndRefilters) {
     EXPECT_TRUE(w.config().ReadBoolean(ConfigKeys::HDVeetleCheck, false));
     EXPECT_FALSE(w.config().ReadBoolean(ConfigKeys::HDVeetle, true));
     EXPECT_EQ(v.lines(), (QStringList{"Music seven", "Movie five"})); // flash only
-    w.veetle_hd_checkbox->setChecked(true);
+    control<QCheckBox>(w, "veetle_hd_checkbox")->setChecked(true);
     EXPECT_EQ(v.notices.size(), 1);
     EXPECT_EQ(v.lines().size(), 4);
     EXPECT_EQ(v.listingRequests(), 1);
@@ -252,38 +258,40 @@ TEST(VeetleList, TheHdBoxShowsItsNoticeOnceAndRefilters) {
 TEST(VeetleList, TheTabShownEmptyLoadsOnceHalfASecondLater) {
     VeetleFixture v;
     TVexo_Main &w = v.w();
-    w.TabSheet2Show();
-    EXPECT_TRUE(w.timer_veetle_load->isActive());
-    EXPECT_EQ(w.timer_veetle_load->interval(), 500);
-    ASSERT_TRUE(testenv::waitUntil([&] { return w.chlist_veetle->count() > 0; }, 10000));
-    EXPECT_FALSE(w.timer_veetle_load->isActive());
-    w.TabSheet2Show();
-    EXPECT_FALSE(w.timer_veetle_load->isActive());
+    w.veetleList().pageShown();
+    EXPECT_TRUE(control<QTimer>(w, "timer_veetle_load")->isActive());
+    EXPECT_EQ(control<QTimer>(w, "timer_veetle_load")->interval(), 500);
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return control<ChannelListView>(w, "chlist_veetle")->count() > 0; }, 10000));
+    EXPECT_FALSE(control<QTimer>(w, "timer_veetle_load")->isActive());
+    w.veetleList().pageShown();
+    EXPECT_FALSE(control<QTimer>(w, "timer_veetle_load")->isActive());
 }
 
 TEST(VeetlePlayback, HdPlaysTheViewPageWithoutAStreamRequest) {
     VeetleFixture v;
     TVexo_Main &w = v.w();
     v.load(11);
-    w.chlist_veetle->setCurrentRow(1); // Music seven, "CC"
-    w.Button4->setEnabled(true);
+    control<ChannelListView>(w, "chlist_veetle")->setCurrentRow(1); // Music seven, "CC"
+    control<QPushButton>(w, "Button4")->setEnabled(true);
     bool viewLoaded = false;
-    QObject::connect(w.WebBrowser1->page(), &QWebEnginePage::loadingChanged, &w,
-                     [&](const QWebEngineLoadingInfo &info) {
+    QObject::connect(control<QWebEngineView>(w, "WebBrowser1")->page(),
+                     &QWebEnginePage::loadingChanged, &w, [&](const QWebEngineLoadingInfo &info) {
                          viewLoaded =
                              viewLoaded ||
                              (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
                               info.url().toString().contains("/channel/view#CC"));
                      });
-    w.chlist_veetleDblClick();
+    w.veetlePlayer().playSelectedLine();
     EXPECT_EQ(w.state().CurrentChannel, "CC");
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"Music seven\" from Veetle");
     EXPECT_EQ(w.state().ShareText,
               "Watching Music seven with Vexo Player, " + w.addresses().ProductHomeUrl());
-    EXPECT_FALSE(w.Button4->isEnabled());
-    EXPECT_FALSE(w.ShowChat1->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(w, "Button4")->isEnabled());
+    EXPECT_FALSE(control<QAction>(w, "ShowChat1")->isEnabled());
     ASSERT_TRUE(testenv::waitUntil([&] { return viewLoaded; }, 20000));
-    EXPECT_EQ(w.WebBrowser1->url().toString(), v.site.url("/index.php/channel/view#CC"));
+    EXPECT_EQ(control<QWebEngineView>(w, "WebBrowser1")->url().toString(),
+              v.site.url("/index.php/channel/view#CC"));
     // The view page is cleaned up.
     EXPECT_TRUE(testenv::waitUntil([&] { return v.cleanUps == 1; }));
     for (const auto &r : v.site.requests())
@@ -296,9 +304,9 @@ TEST(VeetlePlayback, TheCaptionShowsAChannelTitleAsWrittenOnOneLine) {
         "[" + entry("EE", "10", true, 5, R"(Cooking show \u202Egnp.exe\u202C\r\nlive)") + "]";
     TVexo_Main &w = v.w();
     v.load(11);
-    ASSERT_EQ(w.chlist_veetle->count(), 1);
-    w.chlist_veetle->setCurrentRow(0);
-    w.chlist_veetleDblClick();
+    ASSERT_EQ(control<ChannelListView>(w, "chlist_veetle")->count(), 1);
+    control<ChannelListView>(w, "chlist_veetle")->setCurrentRow(0);
+    w.veetlePlayer().playSelectedLine();
     EXPECT_EQ(w.state().CurrentChannel, "EE");
     EXPECT_EQ(w.windowTitle(),
               "Tamsel Vexo Player - Watching \"Cooking show gnp.exe live\" from Veetle");
@@ -308,7 +316,7 @@ TEST(VeetlePlayback, WithoutHdTheStreamLocationDecidesThePage) {
     VeetleFixture v;
     TVexo_Main &w = v.w();
     w.state().StartingUp = true; // as restored at start-up: no reload
-    w.veetle_hd_checkbox->setChecked(false);
+    control<QCheckBox>(w, "veetle_hd_checkbox")->setChecked(false);
     w.state().StartingUp = false;
     v.load(11); // flash channels only: Music seven (CC), Movie five (AA)
     const struct {
@@ -324,15 +332,16 @@ TEST(VeetlePlayback, WithoutHdTheStreamLocationDecidesThePage) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         v.locationReply = c.reply;
-        w.chlist_veetle->setCurrentRow(0);
-        w.chlist_veetleDblClick();
+        control<ChannelListView>(w, "chlist_veetle")->setCurrentRow(0);
+        w.veetlePlayer().playSelectedLine();
         EXPECT_TRUE(testenv::waitUntil(
             [&] {
-                return w.WebBrowser1->url().toString() == v.service.url("") + c.page &&
-                       !w.WebBrowser1->page()->isLoading();
+                return control<QWebEngineView>(w, "WebBrowser1")->url().toString() ==
+                           v.service.url("") + c.page &&
+                       !control<QWebEngineView>(w, "WebBrowser1")->page()->isLoading();
             },
             20000))
-            << w.WebBrowser1->url().toString().toStdString();
+            << control<QWebEngineView>(w, "WebBrowser1")->url().toString().toStdString();
         EXPECT_EQ(v.site.requests().last().requestLine,
                   "GET /index.php/channel/ajaxStreamLocation/CC/flash/h1.example HTTP/1.1");
         EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"Music seven\" from Veetle");
@@ -343,24 +352,27 @@ TEST(VeetlePlayback, AVeetLinkPlaysTheChannelItNames) {
     VeetleFixture v;
     TVexo_Main &w = v.w();
     v.load(11);
-    w.WebBrowser1BeforeNavigate2("veet://DD/");
+    w.player().allowNavigation("veet://DD/");
     ASSERT_TRUE(testenv::waitUntil([&] { return w.state().CurrentChannel == "DD"; }));
-    EXPECT_EQ(w.chlist_veetle->lineText(w.chlist_veetle->currentRow()), "Music one");
+    EXPECT_EQ(control<ChannelListView>(w, "chlist_veetle")
+                  ->lineText(control<ChannelListView>(w, "chlist_veetle")->currentRow()),
+              "Music one");
 
     // A channel the list does not hold plays by its view page, even without
     // HD (there is no record to ask a stream location for), and the caption
     // names it by its id; the list's selection stays where it was.
     w.state().StartingUp = true; // no reload for the box
-    w.veetle_hd_checkbox->setChecked(false);
+    control<QCheckBox>(w, "veetle_hd_checkbox")->setChecked(false);
     w.state().StartingUp = false;
-    const int row = w.chlist_veetle->currentRow();
-    w.WebBrowser1BeforeNavigate2("veet://NOTLISTED");
+    const int row = control<ChannelListView>(w, "chlist_veetle")->currentRow();
+    w.player().allowNavigation("veet://NOTLISTED");
     ASSERT_TRUE(testenv::waitUntil([&] { return w.state().CurrentChannel == "NOTLISTED"; }));
     EXPECT_TRUE(testenv::waitUntil([&] {
-        return w.WebBrowser1->url().toString() == v.site.url("/index.php/channel/view#NOTLISTED");
-    })) << w.WebBrowser1->url().toString();
+        return control<QWebEngineView>(w, "WebBrowser1")->url().toString() ==
+               v.site.url("/index.php/channel/view#NOTLISTED");
+    })) << control<QWebEngineView>(w, "WebBrowser1")->url().toString();
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"NOTLISTED\" from Veetle");
-    EXPECT_EQ(w.chlist_veetle->currentRow(), row);
+    EXPECT_EQ(control<ChannelListView>(w, "chlist_veetle")->currentRow(), row);
     for (const auto &r : v.site.requests())
         EXPECT_FALSE(r.requestLine.contains("ajaxStreamLocation"));
 }
@@ -369,15 +381,15 @@ TEST(VeetlePlayback, TheViewPageIsCleanedDownToItsPlayerAndRefitted) {
     VeetleFixture v;
     TVexo_Main &w = v.w();
     v.load(11);
-    w.chlist_veetle->setCurrentRow(0);
-    w.chlist_veetleDblClick();
+    control<ChannelListView>(w, "chlist_veetle")->setCurrentRow(0);
+    w.veetlePlayer().playSelectedLine();
     // The finished view page has its player: the clean-up comes at once.
     ASSERT_TRUE(testenv::waitUntil([&] { return v.cleanUps == 1; }, 20000));
-    EXPECT_FALSE(w.timer_veetle->isActive());
+    EXPECT_FALSE(control<QTimer>(w, "timer_veetle")->isActive());
 
     auto styles = [&] {
         return testenv::evaluate(
-                   w.WebBrowser1->page(),
+                   control<QWebEngineView>(w, "WebBrowser1")->page(),
                    "['light','hello-bar','header','footer'].map(function (id) {"
                    "  return document.getElementById(id).style.display; }).join(',') + '|' +"
                    "document.getElementById('playerChrome').style.width + ',' +"
@@ -389,7 +401,8 @@ TEST(VeetlePlayback, TheViewPageIsCleanedDownToItsPlayerAndRefitted) {
             .toString();
     };
     auto expected = [&] {
-        const int W = w.display_panel->width(), H = w.display_panel->height();
+        const int W = control<QFrame>(w, "display_panel")->width(),
+                  H = control<QFrame>(w, "display_panel")->height();
         // No "expand": the group stops at once and "light" stays; the rest
         // of the page is hidden one by one.
         // The player as wide as the area, its plugin high enough that the
@@ -403,9 +416,10 @@ TEST(VeetlePlayback, TheViewPageIsCleanedDownToItsPlayerAndRefitted) {
         << styles().toStdString() << " vs " << expected().toStdString();
 
     // A resize of the player area fits the player again.
-    const int before = w.display_panel->width();
+    const int before = control<QFrame>(w, "display_panel")->width();
     w.resize(w.width() + 60, w.height() + 40);
-    ASSERT_TRUE(testenv::waitUntil([&] { return w.display_panel->width() != before; }));
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return control<QFrame>(w, "display_panel")->width() != before; }));
     EXPECT_TRUE(testenv::waitUntil([&] { return styles() == expected(); }, 5000))
         << styles().toStdString() << " vs " << expected().toStdString();
 }
@@ -419,15 +433,15 @@ TEST(VeetleList, ALoadAskedForDuringADownloadIsIgnoredAndThePanelShowsMeanwhile)
     v.listingDelayMs = 400;
     bool panelSeen = false, secondIgnored = false;
     QTimer::singleShot(100, &w, [&] {
-        panelSeen = !w.Wait_Panel3->isHidden() && w.veetleList().busy();
+        panelSeen = !control<QFrame>(w, "Wait_Panel3")->isHidden() && w.veetleList().busy();
         // The user picks Music while the download waits: no second load...
-        w.veetle_categ_combo->setCurrentIndex(2);
+        control<QComboBox>(w, "veetle_categ_combo")->setCurrentIndex(2);
         const int before = v.listingRequests();
-        w.veetle_categ_comboChange();
+        w.veetleList().chooseCategory();
         secondIgnored = v.listingRequests() == before;
     });
-    w.veetle_categ_combo->setCurrentIndex(11);
-    w.veetle_categ_comboChange();
+    control<QComboBox>(w, "veetle_categ_combo")->setCurrentIndex(11);
+    w.veetleList().chooseCategory();
     EXPECT_TRUE(panelSeen);
     EXPECT_TRUE(secondIgnored);
     EXPECT_EQ(v.listingRequests(), 1);
@@ -445,17 +459,18 @@ TEST(VeetlePlayback, APageWithoutAnyKnownElementOnlyLosesItsScrollBars) {
     v.viewPage = "<html><body><p id='other'>hello</p></body></html>";
     TVexo_Main &w = v.w();
     v.load(11);
-    w.chlist_veetle->setCurrentRow(0);
-    w.chlist_veetleDblClick();
-    ASSERT_TRUE(testenv::waitUntil([&] { return w.timer_veetle->isActive(); }, 20000));
-    w.timer_veetleTimer();
-    EXPECT_EQ(testenv::evaluate(w.WebBrowser1->page(),
+    control<ChannelListView>(w, "chlist_veetle")->setCurrentRow(0);
+    w.veetlePlayer().playSelectedLine();
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return control<QTimer>(w, "timer_veetle")->isActive(); }, 20000));
+    w.veetlePlayer().cleanUpViewPage();
+    EXPECT_EQ(testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
                                 "document.body.style.overflow + ',' + "
                                 "document.body.getAttribute('scroll') + ',' + "
                                 "document.getElementById('other').style.display")
                   .toString(),
               "hidden,no,");
-    EXPECT_FALSE(w.timer_veetle->isActive());
+    EXPECT_FALSE(control<QTimer>(w, "timer_veetle")->isActive());
 }
 
 // A Veetle view page cleans up a moment after it loads. Left before that
@@ -474,24 +489,26 @@ TEST(VeetlePlayback, LeavingTheViewPageCallsOffItsCleanUp) {
         const char *what;
         std::function<void()> leave;
     } cases[] = {
-        {"Stop", [&] { w.StopClick(); }},
-        {"a Justin.tv channel", [&] { w.PlayJustinChannel("someone"); }},
-        {"the Veetle Top Channels", [&] { w.ShowVeetleTopChannels(); }},
+        {"Stop", [&] { w.player().stop(); }},
+        {"a Justin.tv channel", [&] { w.player().playJustinChannel("someone"); }},
+        {"the Veetle Top Channels", [&] { w.promo().showVeetleTopChannels(); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        w.chlist_veetle->setCurrentRow(0);
-        w.chlist_veetleDblClick();
-        ASSERT_TRUE(testenv::waitUntil([&] { return w.timer_veetle->isActive(); }, 20000));
+        control<ChannelListView>(w, "chlist_veetle")->setCurrentRow(0);
+        w.veetlePlayer().playSelectedLine();
+        ASSERT_TRUE(testenv::waitUntil(
+            [&] { return control<QTimer>(w, "timer_veetle")->isActive(); }, 20000));
         c.leave();
-        EXPECT_FALSE(w.timer_veetle->isActive());
+        EXPECT_FALSE(control<QTimer>(w, "timer_veetle")->isActive());
     }
     // Even run on the page that replaced it, the clean-up leaves that page
     // alone.
-    w.StopClick();
-    ASSERT_TRUE(testenv::waitUntil([&] { return w.WebBrowser1->url().toString() == blank; }));
-    w.timer_veetleTimer();
-    EXPECT_EQ(w.WebBrowser1->url().toString(), blank);
+    w.player().stop();
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return control<QWebEngineView>(w, "WebBrowser1")->url().toString() == blank; }));
+    w.veetlePlayer().cleanUpViewPage();
+    EXPECT_EQ(control<QWebEngineView>(w, "WebBrowser1")->url().toString(), blank);
     EXPECT_EQ(v.cleanUps, 0);
 }
 
@@ -526,55 +543,59 @@ TEST(VeetlePlayback, TheCleanUpComesWithThePlayerAndTheCoverAfterIt) {
         QString headerWhenUncovered = "never uncovered";
         QObject::connect(&w.stage(), &PlayerStage::pictureShown, &w, [&] {
             headerWhenUncovered = "asked";
-            w.WebBrowser1->page()->runJavaScript(
-                "document.getElementById('header').style.display",
-                [&](const QVariant &display) { headerWhenUncovered = display.toString(); });
+            control<QWebEngineView>(w, "WebBrowser1")
+                ->page()
+                ->runJavaScript(
+                    "document.getElementById('header').style.display",
+                    [&](const QVariant &display) { headerWhenUncovered = display.toString(); });
         });
         bool viewLoaded = false;
-        QObject::connect(w.WebBrowser1->page(), &QWebEnginePage::loadingChanged, &w,
-                         [&](const QWebEngineLoadingInfo &info) {
-                             viewLoaded =
-                                 viewLoaded ||
-                                 (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
-                                  info.url().toString().contains("/channel/view#"));
-                         });
-        w.chlist_veetle->setCurrentRow(0);
-        w.chlist_veetleDblClick();
+        QObject::connect(
+            control<QWebEngineView>(w, "WebBrowser1")->page(), &QWebEnginePage::loadingChanged, &w,
+            [&](const QWebEngineLoadingInfo &info) {
+                viewLoaded =
+                    viewLoaded || (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
+                                   info.url().toString().contains("/channel/view#"));
+            });
+        control<ChannelListView>(w, "chlist_veetle")->setCurrentRow(0);
+        w.veetlePlayer().playSelectedLine();
         ASSERT_TRUE(testenv::waitUntil([&] { return viewLoaded; }, 20000));
-        EXPECT_FALSE(w.Panel6->isHidden());
-        EXPECT_EQ(w.timer_veetle->interval(), 3500);
+        EXPECT_FALSE(control<QFrame>(w, "Panel6")->isHidden());
+        EXPECT_EQ(control<QTimer>(w, "timer_veetle")->interval(), 3500);
         if (!classic) {
             // Not before the player's element is there, then at once.
             ASSERT_TRUE(testenv::waitUntil([&] { return v.cleanUps == 1; }, 3000));
-            EXPECT_EQ(testenv::evaluate(w.WebBrowser1->page(),
+            EXPECT_EQ(testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
                                         "document.getElementById('plugin').style.width")
                           .toString(),
-                      QStringLiteral("%1px").arg(w.display_panel->width()));
-            EXPECT_FALSE(w.timer_veetle->isActive());
-            EXPECT_TRUE(testenv::waitUntil([&] { return w.Panel6->isHidden(); }, 5000));
+                      QStringLiteral("%1px").arg(control<QFrame>(w, "display_panel")->width()));
+            EXPECT_FALSE(control<QTimer>(w, "timer_veetle")->isActive());
+            EXPECT_TRUE(
+                testenv::waitUntil([&] { return control<QFrame>(w, "Panel6")->isHidden(); }, 5000));
             EXPECT_TRUE(testenv::waitUntil([&] { return headerWhenUncovered != "asked"; }));
             EXPECT_EQ(headerWhenUncovered, "none");
-            EXPECT_TRUE(w.AdPanel->isHidden());
+            EXPECT_TRUE(control<QFrame>(w, "AdPanel")->isHidden());
         } else {
             // The page has its player and its picture could show: the
             // classic pace still waits for the timers.
             const auto has = [&](const char *script) {
-                return testenv::evaluate(w.WebBrowser1->page(), script).toBool();
+                return testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(), script)
+                    .toBool();
             };
             ASSERT_TRUE(testenv::waitUntil(
                 [&] { return has("document.getElementById('plugin') !== null"); }, 5000));
             // (A moment for a clean-up that must not come.)
             testenv::waitUntil([] { return false; }, 200);
             EXPECT_EQ(v.cleanUps, 0);
-            EXPECT_TRUE(w.timer_veetle->isActive());
-            w.timer_veetleTimer();
+            EXPECT_TRUE(control<QTimer>(w, "timer_veetle")->isActive());
+            w.veetlePlayer().cleanUpViewPage();
             EXPECT_EQ(v.cleanUps, 1);
             ASSERT_TRUE(testenv::waitUntil(
                 [&] { return has("document.querySelector('canvas') !== null"); }, 5000));
             testenv::waitUntil([] { return false; }, 200);
-            EXPECT_FALSE(w.Panel6->isHidden());
-            EXPECT_TRUE(w.load_panel->isActive());
-            EXPECT_EQ(w.load_panel->interval(), 6000);
+            EXPECT_FALSE(control<QFrame>(w, "Panel6")->isHidden());
+            EXPECT_TRUE(control<QTimer>(w, "load_panel")->isActive());
+            EXPECT_EQ(control<QTimer>(w, "load_panel")->interval(), 6000);
         }
     }
 }
@@ -585,32 +606,33 @@ TEST(VeetleList, AFailedLoadSaysSoInTheListAndChoosingACategoryTriesAgain) {
     // The very first load fails: an empty list, and a word on why.
     v.listingStatus = 503;
     v.listingBody = "busy";
-    w.veetle_categ_combo->setCurrentIndex(2);
-    w.veetle_categ_comboChange();
-    EXPECT_EQ(w.chlist_veetle->count(), 0);
-    EXPECT_FALSE(w.veetle_list_notice->isHidden());
-    EXPECT_EQ(w.veetle_list_notice->text(),
+    control<QComboBox>(w, "veetle_categ_combo")->setCurrentIndex(2);
+    w.veetleList().chooseCategory();
+    EXPECT_EQ(control<ChannelListView>(w, "chlist_veetle")->count(), 0);
+    EXPECT_FALSE(control<QLabel>(w, "veetle_list_notice")->isHidden());
+    EXPECT_EQ(control<QLabel>(w, "veetle_list_notice")->text(),
               "The channels could not be retrieved. Choose a category to try again.");
-    EXPECT_TRUE(w.Wait_Panel3->isHidden());
+    EXPECT_TRUE(control<QFrame>(w, "Wait_Panel3")->isHidden());
     // Laid out in the list panel, not a window of its own.
-    EXPECT_EQ(w.veetle_list_notice->window(), &w);
-    EXPECT_TRUE(testenv::waitUntil([&] { return w.veetle_list_notice->isVisible(); }));
+    EXPECT_EQ(control<QLabel>(w, "veetle_list_notice")->window(), &w);
+    EXPECT_TRUE(
+        testenv::waitUntil([&] { return control<QLabel>(w, "veetle_list_notice")->isVisible(); }));
 
     // Choosing the same category again, as the user would from the drop-down,
     // asks again; the notice goes with the channels' arrival.
     v.listingStatus = 200;
     v.listingBody = kListing;
-    emit w.veetle_categ_combo->activated(2);
+    emit control<QComboBox>(w, "veetle_categ_combo")->activated(2);
     EXPECT_EQ(v.listingRequests(), 2);
     EXPECT_EQ(v.lines(), (QStringList{"Music seven", "Music one"}));
-    EXPECT_TRUE(w.veetle_list_notice->isHidden());
+    EXPECT_TRUE(control<QLabel>(w, "veetle_list_notice")->isHidden());
 
     // A later failure keeps those channels, and says so too.
     v.now += 200;
     v.listingStatus = 500;
     v.load(11);
     EXPECT_EQ(v.lines(), (QStringList{"Music seven", "Music one"}));
-    EXPECT_FALSE(w.veetle_list_notice->isHidden());
+    EXPECT_FALSE(control<QLabel>(w, "veetle_list_notice")->isHidden());
 }
 
 TEST(VeetlePlayback, PlayOnTheFailurePageTriesTheChannelThatFailed) {
@@ -628,12 +650,14 @@ TEST(VeetlePlayback, PlayOnTheFailurePageTriesTheChannelThatFailed) {
         return loopback::simple(200, "OK", page, {{"Content-Type", "text/html"}});
     });
     v.load(11);
-    w.chlist_veetle->setCurrentRow(1); // Music seven, "CC"
-    w.chlist_veetleDblClick();
+    control<ChannelListView>(w, "chlist_veetle")->setCurrentRow(1); // Music seven, "CC"
+    w.veetlePlayer().playSelectedLine();
     QString text;
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
-            text = testenv::evaluate(w.WebBrowser1->page(), "document.body.innerText").toString();
+            text = testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
+                                     "document.body.innerText")
+                       .toString();
             return text.contains("This channel could not be loaded.");
         },
         20000))
@@ -644,16 +668,18 @@ TEST(VeetlePlayback, PlayOnTheFailurePageTriesTheChannelThatFailed) {
 
     // The selection has moved meanwhile; Play still tries the channel that
     // failed.
-    w.chlist_veetle->setCurrentRow(3);
-    w.Play->click();
+    control<ChannelListView>(w, "chlist_veetle")->setCurrentRow(3);
+    control<QPushButton>(w, "Play")->click();
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
             return views == 2 &&
-                   w.WebBrowser1->url().toString() == v.site.url("/index.php/channel/view#CC") &&
-                   !w.WebBrowser1->page()->isLoading();
+                   control<QWebEngineView>(w, "WebBrowser1")->url().toString() ==
+                       v.site.url("/index.php/channel/view#CC") &&
+                   !control<QWebEngineView>(w, "WebBrowser1")->page()->isLoading();
         },
         20000))
-        << views << " " << w.WebBrowser1->url().toString().toStdString();
+        << views << " "
+        << control<QWebEngineView>(w, "WebBrowser1")->url().toString().toStdString();
     EXPECT_EQ(w.state().CurrentChannel, "CC");
     EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player - Watching \"Music seven\" from Veetle");
 }

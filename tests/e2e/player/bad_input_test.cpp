@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "favorites/favorites_room.h"
 #include "favorites/search_window.h"
+#include "justin/justin_list_room.h"
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
 #include "player/player_room.h"
@@ -17,6 +18,7 @@
 #include "veetle/channel_list_view.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
+#include "window_controls.h"
 
 #include "deflate_fixture.h"
 #include "event_loop_stall.h"
@@ -227,8 +229,8 @@ struct Player {
         window = std::make_unique<TVexo_Main>(*config, addresses);
         window->show();
         // Each row starts its own loads.
-        window->Timer_play->stop();
-        window->timer_veetle_load->stop();
+        control<QTimer>(*window, "Timer_play")->stop();
+        control<QTimer>(*window, "timer_veetle_load")->stop();
     }
     ~Player() {
         window->close();
@@ -287,11 +289,11 @@ public:
     QByteArray malformed() const override {
         return "<?xml version=\"1.0\"?>\n<streams><stream><status>Open</login></stream>";
     }
-    void run() override { p_.w().ComboBox1Change(); }
+    void run() override { p_.w().justinList().loadSelectedCategory(); }
     QStringList shown() override {
         QStringList out;
-        for (int i = 0; i < p_.w().chlist->count(); ++i)
-            out << p_.w().chlist->item(i)->text();
+        for (int i = 0; i < control<QListWidget>(p_.w(), "chlist")->count(); ++i)
+            out << control<QListWidget>(p_.w(), "chlist")->item(i)->text();
         return out;
     }
     QStringList shownFor(const QByteArray &tag) const override {
@@ -319,7 +321,7 @@ public:
         // A fresh download each time: the held listing would serve for
         // three minutes.
         p_.w().veetleList().setClock([this] { return now_ += 1000; });
-        p_.w().veetle_categ_combo->setCurrentIndex(11); // All Channels
+        control<QComboBox>(p_.w(), "veetle_categ_combo")->setCurrentIndex(11); // All Channels
     }
     QByteArray path() const override { return "/channel-listing-cross-site.js"; }
     QByteArray body(const QByteArray &tag, const QByteArray &raw) const override {
@@ -328,11 +330,11 @@ public:
                veetleEntry(tag + "C", 10, "Veetle " + tag + " three") + "];\nvar more = '[';";
     }
     QByteArray malformed() const override { return "[{\"channelId\":\"X\",\"title\":"; }
-    void run() override { p_.w().veetle_categ_comboChange(); }
+    void run() override { p_.w().veetleList().chooseCategory(); }
     QStringList shown() override {
         QStringList out;
-        for (int i = 0; i < p_.w().chlist_veetle->count(); ++i)
-            out << p_.w().chlist_veetle->lineText(i);
+        for (int i = 0; i < control<ChannelListView>(p_.w(), "chlist_veetle")->count(); ++i)
+            out << control<ChannelListView>(p_.w(), "chlist_veetle")->lineText(i);
         return out;
     }
     QStringList shownFor(const QByteArray &tag) const override {
@@ -352,7 +354,7 @@ public:
     // The list panel says the channels could not be had and how to try
     // again (a failed listing shows no message box).
     QString failureNotice() const override {
-        const QLabel *notice = p_.w().veetle_list_notice;
+        const QLabel *notice = control<QLabel>(p_.w(), "veetle_list_notice");
         const QString expected =
             "The channels could not be retrieved. Choose a category to try again.";
         if (notice->isVisible() && notice->text() == expected)
@@ -370,7 +372,7 @@ class VeetleLocationDownload : public Download {
 public:
     explicit VeetleLocationDownload(Player &p, hostile::Server &site) : p_(p), site_(site) {
         // Without HD the player asks the site where the stream is.
-        p_.w().veetle_hd_checkbox->setChecked(false);
+        control<QCheckBox>(p_.w(), "veetle_hd_checkbox")->setChecked(false);
         p_.w().stage().setCoin([] { return false; });
     }
     // The listing the location requests start from.
@@ -384,12 +386,12 @@ public:
     }
     QByteArray malformed() const override { return "{\"success\":true,\"payl"; }
     void run() override {
-        p_.w().chlist_veetle->setCurrentRow(0);
-        p_.w().chlist_veetleDblClick();
+        control<ChannelListView>(p_.w(), "chlist_veetle")->setCurrentRow(0);
+        p_.w().veetlePlayer().playSelectedLine();
     }
     QStringList shown() override {
         // The view's address once it has settled on where the player sent it.
-        QWebEngineView *view = p_.w().WebBrowser1;
+        QWebEngineView *view = control<QWebEngineView>(p_.w(), "WebBrowser1");
         testenv::waitUntil([&] { return view->url().toString() != "about:blank"; }, 5000);
         return {view->url().toString()};
     }
@@ -650,7 +652,7 @@ TEST(BadInput, AChannelPageThatNeverLoadsEndsOnTheFailurePage) {
     c.setName("chan");
     c.setTitle("The channel");
     w.state().JustinChannels.append(c);
-    w.chlist->addItem(c.Title());
+    control<QListWidget>(w, "chlist")->addItem(c.Title());
     for (const auto &row : rows) {
         SCOPED_TRACE(row.label);
         p.service.setHandler([&](const QByteArray &target) {
@@ -659,17 +661,19 @@ TEST(BadInput, AChannelPageThatNeverLoadsEndsOnTheFailurePage) {
             return hostile::plain(200, "OK", "<html><body>service</body></html>",
                                   {{"Content-Type", "text/html"}});
         });
-        w.StopClick();
+        w.player().stop();
         const qint64 logStart = p.logSize();
-        w.chlist->setCurrentRow(0);
+        control<QListWidget>(w, "chlist")->setCurrentRow(0);
         QElapsedTimer clock;
         clock.start();
-        w.chlistDblClick();
-        ASSERT_TRUE(testenv::waitUntil([&] { return !w.Panel6->isHidden(); }, 5000));
+        w.player().playSelectedLine();
+        ASSERT_TRUE(
+            testenv::waitUntil([&] { return !control<QFrame>(w, "Panel6")->isHidden(); }, 5000));
         QString text;
         ASSERT_TRUE(testenv::waitUntil(
             [&] {
-                text = testenv::evaluate(w.WebBrowser1->page(), "document.body.innerText", 1000)
+                text = testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
+                                         "document.body.innerText", 1000)
                            .toString();
                 return text.contains("This channel could not be loaded.");
             },
@@ -677,7 +681,7 @@ TEST(BadInput, AChannelPageThatNeverLoadsEndsOnTheFailurePage) {
             << text.toStdString();
         EXPECT_LT(clock.elapsed(), kDeadlineMs + 5000);
         EXPECT_TRUE(text.contains("The channel")) << text.toStdString();
-        EXPECT_TRUE(w.Panel6->isHidden()) << "the cover still says Please wait";
+        EXPECT_TRUE(control<QFrame>(w, "Panel6")->isHidden()) << "the cover still says Please wait";
         EXPECT_EQ(w.windowTitle(), "Tamsel Vexo Player");
         const QByteArray log = p.logSince(logStart);
         EXPECT_TRUE(log.contains(": Err - Failed to load channel:The channel\r\n"))

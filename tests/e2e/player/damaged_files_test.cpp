@@ -10,6 +10,7 @@
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
 #include "shell/skin_engine.h"
+#include "window_controls.h"
 
 #include "event_loop_stall.h"
 #include "test_env.h"
@@ -122,18 +123,18 @@ public:
         auto w = std::make_unique<TVexo_Main>(config, addresses);
         w->favorites().setMessage([this](const QString &m) { messages_ << m; });
         w->show();
-        w->Timer_play->stop();
-        w->timer_veetle_load->stop();
+        control<QTimer>(*w, "Timer_play")->stop();
+        control<QTimer>(*w, "timer_veetle_load")->stop();
         bool done = false;
         QMetaObject::invokeMethod(
             w.get(),
             [&] {
                 done = true;
-                w->MenuItem8Click();
-                favoritesShown = w->chlist->count();
-                if (removeAFavorite && w->chlist->count() > 0) {
-                    w->chlist->setCurrentRow(0);
-                    w->RemovefromFavorites1Click();
+                w->favorites().showFavorites();
+                favoritesShown = control<QListWidget>(*w, "chlist")->count();
+                if (removeAFavorite && control<QListWidget>(*w, "chlist")->count() > 0) {
+                    control<QListWidget>(*w, "chlist")->setCurrentRow(0);
+                    w->favorites().removeSelectedChannel();
                 }
             },
             Qt::QueuedConnection);

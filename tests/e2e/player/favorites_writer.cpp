@@ -6,9 +6,11 @@
 #include "core/addresses.h"
 #include "core/app_paths.h"
 #include "core/config_store.h"
+#include "favorites/favorites_room.h"
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
 #include "player/vexo_web_page.h"
+#include "window_controls.h"
 
 #include <QListWidget>
 #include <QTimer>
@@ -34,7 +36,7 @@ int main(int argc, char **argv) {
             addresses.set(name, QStringLiteral("http://127.0.0.1:9"));
     ConfigStore config(AppPaths::programFile(QStringLiteral("VexoPlayer.xml")));
     TVexo_Main window(config, addresses);
-    window.Timer_play->stop();
+    control<QTimer>(window, "Timer_play")->stop();
 
     for (int i = 0; i < count; ++i) {
         JustinChannel c;
@@ -43,10 +45,10 @@ int main(int argc, char **argv) {
         // characters in them.
         c.setTitle(QStringLiteral("Title %1 [x] = ; %2").arg(i).arg(prefix));
         window.state().JustinChannels = {c};
-        window.chlist->clear();
-        window.chlist->addItem(c.Title());
-        window.chlist->setCurrentRow(0);
-        window.MenuItem39Click();
+        control<QListWidget>(window, "chlist")->clear();
+        control<QListWidget>(window, "chlist")->addItem(c.Title());
+        control<QListWidget>(window, "chlist")->setCurrentRow(0);
+        window.favorites().addSelectedChannel();
         std::printf("added %d\n", i);
         std::fflush(stdout);
     }

@@ -3,13 +3,17 @@
 // full screen and back.
 #include "core/config_store.h"
 #include "main/vexo_main.h"
+#include "player/chat_panel.h"
 #include "player/player_room.h"
+#include "player/player_stage.h"
 #include "shell/edge_splitter.h"
 #include "shell/focus_ring.h"
 #include "shell/full_screen.h"
+#include "shell/layout_room.h"
 #include "shell/skin_engine.h"
 #include "veetle/channel_list_view.h"
 #include "veetle/veetle_player_room.h"
+#include "window_controls.h"
 
 #include "service_process.h"
 #include "test_env.h"
@@ -98,8 +102,8 @@ struct PictureFixture {
         config = std::make_unique<ConfigStore>(home.file("VexoPlayer.xml"));
         w = std::make_unique<TVexo_Main>(*config, addresses);
         w->show();
-        QObject::connect(w->WebBrowser1, &QWebEngineView::loadStarted, w.get(),
-                         [this] { ++loads; });
+        QObject::connect(control<QWebEngineView>(*w, "WebBrowser1"), &QWebEngineView::loadStarted,
+                         w.get(), [this] { ++loads; });
     }
     ~PictureFixture() {
         w.reset();
@@ -115,27 +119,28 @@ struct PictureFixture {
             bool resizes; // the list's side moves the area, its size stays
         } changes[] = {
             {"a bigger window", [&] { w->resize(900, 660); }, true},
-            {"a window size entry", [&] { w->N640x4801->trigger(); }, true},
-            {"frame mode", [&] { w->VFrame1->trigger(); }, true},
-            {"full mode", [&] { w->FullMode1->trigger(); }, true},
-            {"the list hidden", [&] { w->ShowHide1Click(); }, true},
-            {"the list shown", [&] { w->ShowHide1Click(); }, true},
-            {"the list on the left", [&] { w->ListonLeftSide1Click(); }, false},
-            {"the chat shown", [&] { w->ShowChat1Click(); }, true},
-            {"the chat hidden", [&] { w->ShowChat1Click(); }, true},
+            {"a window size entry", [&] { control<QAction>(*w, "N640x4801")->trigger(); }, true},
+            {"frame mode", [&] { control<QAction>(*w, "VFrame1")->trigger(); }, true},
+            {"full mode", [&] { control<QAction>(*w, "FullMode1")->trigger(); }, true},
+            {"the list hidden", [&] { w->layoutRoom().toggleList(); }, true},
+            {"the list shown", [&] { w->layoutRoom().toggleList(); }, true},
+            {"the list on the left", [&] { w->layoutRoom().putListLeft(); }, false},
+            {"the chat shown", [&] { w->chat().toggle(); }, true},
+            {"the chat hidden", [&] { w->chat().toggle(); }, true},
             {"a smaller window", [&] { w->resize(520, 420); }, true},
         };
         for (const auto &c : changes) {
             SCOPED_TRACE(c.what);
-            const QRect before = w->display_panel->geometry();
+            const QRect before = control<QFrame>(*w, "display_panel")->geometry();
             c.change();
             EXPECT_TRUE(testenv::waitUntil([&] {
-                const QRect now = w->display_panel->geometry();
+                const QRect now = control<QFrame>(*w, "display_panel")->geometry();
                 return c.resizes ? now.size() != before.size() : now != before;
             })) << "the player area stayed as it was";
             QString seen;
-            EXPECT_TRUE(testenv::waitUntil([&] { return fills(w->WebBrowser1, slack, &seen); }))
-                << seen.toStdString();
+            EXPECT_TRUE(testenv::waitUntil([&] {
+                return fills(control<QWebEngineView>(*w, "WebBrowser1"), slack, &seen);
+            })) << seen.toStdString();
         }
         EXPECT_EQ(loads, loadsBefore) << "a size change reloaded the page";
     }
@@ -172,15 +177,16 @@ TEST(Picture, AJustinChannelFillsThePlayerAreaAtEverySize) {
     c.setName("somechannel");
     c.setTitle("Some channel");
     w.state().JustinChannels = {c};
-    w.chlist->clear();
-    w.chlist->addItem(c.Title());
-    w.chlist->setCurrentRow(0);
-    w.chlistDblClick();
+    control<QListWidget>(w, "chlist")->clear();
+    control<QListWidget>(w, "chlist")->addItem(c.Title());
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
+    w.player().playSelectedLine();
     QString seen;
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
-            return w.WebBrowser1->url().path() == "/tv_vexo.php" &&
-                   !w.WebBrowser1->page()->isLoading() && fills(w.WebBrowser1, 2, &seen);
+            return control<QWebEngineView>(w, "WebBrowser1")->url().path() == "/tv_vexo.php" &&
+                   !control<QWebEngineView>(w, "WebBrowser1")->page()->isLoading() &&
+                   fills(control<QWebEngineView>(w, "WebBrowser1"), 2, &seen);
         },
         30000))
         << seen.toStdString();
@@ -190,17 +196,19 @@ TEST(Picture, AJustinChannelFillsThePlayerAreaAtEverySize) {
 TEST(Picture, AVeetleChannelFillsThePlayerAreaAtEverySize) {
     PictureFixture f;
     TVexo_Main &w = *f.w;
-    ASSERT_TRUE(testenv::waitUntil([&] { return w.chlist_veetle->count() > 0; }, 30000));
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return control<ChannelListView>(w, "chlist_veetle")->count() > 0; }, 30000));
     int cleanUps = 0;
     QObject::connect(&w.veetlePlayer(), &VeetlePlayerRoom::viewPageCleaned, &w,
                      [&] { ++cleanUps; });
-    w.chlist_veetleDblClick();
+    w.veetlePlayer().playSelectedLine();
     // The clean-up comes with the page's player; its splash command starts
     // the picture.
     ASSERT_TRUE(testenv::waitUntil([&] { return cleanUps == 1; }, 20000));
     QString seen;
     // Edge to edge: no strip beside or under the picture.
-    ASSERT_TRUE(testenv::waitUntil([&] { return fills(w.WebBrowser1, 1, &seen); }, 20000))
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return fills(control<QWebEngineView>(w, "WebBrowser1"), 1, &seen); }, 20000))
         << seen.toStdString();
     f.everySizeChange(1);
 }
@@ -211,16 +219,19 @@ TEST(Picture, AVeetleChannelFillsThePlayerAreaAtEverySize) {
 TEST(Picture, AVeetleChannelFillsTheScreenInEveryFullScreenWithNoFrame) {
     PictureFixture f;
     TVexo_Main &w = *f.w;
-    ASSERT_TRUE(testenv::waitUntil([&] { return w.chlist_veetle->count() > 0; }, 30000));
-    w.chlist_veetleDblClick();
-    ASSERT_TRUE(testenv::waitUntil([&] { return w.timer_veetle->isActive(); }, 20000));
-    w.timer_veetleTimer();
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return control<ChannelListView>(w, "chlist_veetle")->count() > 0; }, 30000));
+    w.veetlePlayer().playSelectedLine();
+    ASSERT_TRUE(
+        testenv::waitUntil([&] { return control<QTimer>(w, "timer_veetle")->isActive(); }, 20000));
+    w.veetlePlayer().cleanUpViewPage();
     QString seen;
-    ASSERT_TRUE(testenv::waitUntil([&] { return fills(w.WebBrowser1, 1, &seen); }, 20000))
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return fills(control<QWebEngineView>(w, "WebBrowser1"), 1, &seen); }, 20000))
         << seen.toStdString();
-    w.load_panelTimer(); // the cover goes
+    w.stage().uncover(); // the cover goes
     w.activateWindow();
-    w.WebBrowser1->setFocus();
+    control<QWebEngineView>(w, "WebBrowser1")->setFocus();
     FocusRing *ring = w.findChild<FocusRing *>();
     ASSERT_NE(ring, nullptr);
     ASSERT_TRUE(testenv::waitUntil([&] { return ring->isVisible(); }));
@@ -232,24 +243,25 @@ TEST(Picture, AVeetleChannelFillsTheScreenInEveryFullScreenWithNoFrame) {
         {"the page's control",
          [&] {
              const QVariantList at =
-                 testenv::evaluate(w.WebBrowser1->page(),
+                 testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
                                    "(function(){var r=document.getElementById('fullscreen')"
                                    ".getBoundingClientRect();return [r.left+r.width/2,"
                                    "r.top+r.height/2];})()")
                      .toList();
              if (at.size() != 2)
                  return false;
-             clickAt(w.WebBrowser1, QPoint(at[0].toInt(), at[1].toInt()));
+             clickAt(control<QWebEngineView>(w, "WebBrowser1"),
+                     QPoint(at[0].toInt(), at[1].toInt()));
              return testenv::waitUntil([&] { return w.isFullScreen(); }, 1000);
          }},
         {"a double-click",
          [&] {
-             clickAt(w.WebBrowser1, QPoint(40, 40), true);
+             clickAt(control<QWebEngineView>(w, "WebBrowser1"), QPoint(40, 40), true);
              return testenv::waitUntil([&] { return w.isFullScreen(); }, 1000);
          }},
         {"F11",
          [&] {
-             key(w.WebBrowser1->focusProxy(), Qt::Key_F11);
+             key(control<QWebEngineView>(w, "WebBrowser1")->focusProxy(), Qt::Key_F11);
              return testenv::waitUntil([&] { return w.isFullScreen(); }, 1000);
          }},
     };
@@ -257,13 +269,15 @@ TEST(Picture, AVeetleChannelFillsTheScreenInEveryFullScreenWithNoFrame) {
         SCOPED_TRACE(way.way);
         ASSERT_TRUE(testenv::waitUntil(way.enter));
         EXPECT_TRUE(testenv::waitUntil([&] {
-            return w.WebBrowser1->size() == w.size() && fills(w.WebBrowser1, 1, &seen);
+            return control<QWebEngineView>(w, "WebBrowser1")->size() == w.size() &&
+                   fills(control<QWebEngineView>(w, "WebBrowser1"), 1, &seen);
         })) << seen.toStdString();
         EXPECT_FALSE(ring->isVisible());
-        key(w.WebBrowser1->focusProxy(), Qt::Key_Escape);
+        key(control<QWebEngineView>(w, "WebBrowser1")->focusProxy(), Qt::Key_Escape);
         EXPECT_TRUE(testenv::waitUntil([&] { return !w.isFullScreen(); }));
-        EXPECT_TRUE(testenv::waitUntil([&] { return fills(w.WebBrowser1, 1, &seen); }))
-            << seen.toStdString();
+        EXPECT_TRUE(testenv::waitUntil([&] {
+            return fills(control<QWebEngineView>(w, "WebBrowser1"), 1, &seen);
+        })) << seen.toStdString();
     }
 }
 
@@ -271,20 +285,21 @@ TEST(Picture, TheChatShowsNoScrollBarAcrossAtItsNarrowest) {
     PictureFixture f;
     TVexo_Main &w = *f.w;
     w.state().CurrentChannel = "somechannel";
-    w.ShowChat1Click();
+    w.chat().toggle();
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
-            return w.WebBrowser2->url().path() == "/chat/embed" &&
-                   !w.WebBrowser2->page()->isLoading();
+            return control<QWebEngineView>(w, "WebBrowser2")->url().path() == "/chat/embed" &&
+                   !control<QWebEngineView>(w, "WebBrowser2")->page()->isLoading();
         },
         20000));
-    EXPECT_LE(w.Chat_panel->width(), 215);
+    EXPECT_LE(control<QFrame>(w, "Chat_panel")->width(), 215);
     QVariantList sizes;
     EXPECT_TRUE(testenv::waitUntil([&] {
-        sizes = testenv::evaluate(w.WebBrowser2->page(),
+        sizes = testenv::evaluate(control<QWebEngineView>(w, "WebBrowser2")->page(),
                                   "[innerWidth, document.documentElement.scrollWidth]")
                     .toList();
-        return sizes.size() == 2 && sizes[0].toInt() == w.WebBrowser2->width();
+        return sizes.size() == 2 &&
+               sizes[0].toInt() == control<QWebEngineView>(w, "WebBrowser2")->width();
     }));
     ASSERT_EQ(sizes.size(), 2);
     EXPECT_LE(sizes[1].toInt(), sizes[0].toInt());
@@ -297,20 +312,20 @@ TEST(Picture, FullScreenByThePageADoubleClickOrF11AndBackAsItWas) {
     c.setName("somechannel");
     c.setTitle("Some channel");
     w.state().JustinChannels = {c};
-    w.chlist->clear();
-    w.chlist->addItem(c.Title());
-    w.chlist->setCurrentRow(0);
-    w.ShowChat1Click();
-    w.ListonLeftSide1Click();
+    control<QListWidget>(w, "chlist")->clear();
+    control<QListWidget>(w, "chlist")->addItem(c.Title());
+    control<QListWidget>(w, "chlist")->setCurrentRow(0);
+    w.chat().toggle();
+    w.layoutRoom().putListLeft();
     w.resize(700, 520);
-    w.chlistDblClick();
+    w.player().playSelectedLine();
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
-            return w.WebBrowser1->url().path() == "/tv_vexo.php" &&
-                   !w.WebBrowser1->page()->isLoading();
+            return control<QWebEngineView>(w, "WebBrowser1")->url().path() == "/tv_vexo.php" &&
+                   !control<QWebEngineView>(w, "WebBrowser1")->page()->isLoading();
         },
         30000));
-    w.load_panelTimer(); // the cover goes
+    w.stage().uncover(); // the cover goes
 
     struct Layout {
         QRect geometry;
@@ -325,18 +340,19 @@ TEST(Picture, FullScreenByThePageADoubleClickOrF11AndBackAsItWas) {
     auto layout = [&] {
         return Layout{w.geometry(),
                       w.windowState(),
-                      w.Panel3->isVisible(),
-                      w.Chat_panel->isVisible(),
-                      w.Panel2->isVisible(),
-                      w.Panel3->geometry(),
-                      w.Chat_panel->geometry()};
+                      control<QFrame>(w, "Panel3")->isVisible(),
+                      control<QFrame>(w, "Chat_panel")->isVisible(),
+                      control<QFrame>(w, "Panel2")->isVisible(),
+                      control<QFrame>(w, "Panel3")->geometry(),
+                      control<QFrame>(w, "Chat_panel")->geometry()};
     };
-    ASSERT_TRUE(testenv::waitUntil([&] { return w.Chat_panel->isVisible(); }));
+    ASSERT_TRUE(testenv::waitUntil([&] { return control<QFrame>(w, "Chat_panel")->isVisible(); }));
     const Layout before = layout();
     auto fullScreen = [&] {
         return testenv::waitUntil([&] {
-            return w.isFullScreen() && !w.Panel3->isVisible() && !w.Chat_panel->isVisible() &&
-                   !w.Panel2->isVisible();
+            return w.isFullScreen() && !control<QFrame>(w, "Panel3")->isVisible() &&
+                   !control<QFrame>(w, "Chat_panel")->isVisible() &&
+                   !control<QFrame>(w, "Panel2")->isVisible();
         });
     };
     auto back = [&] { return testenv::waitUntil([&] { return layout() == before; }); };
@@ -344,49 +360,53 @@ TEST(Picture, FullScreenByThePageADoubleClickOrF11AndBackAsItWas) {
     // The page's own control, clicked by the user.
     QVariantList at;
     ASSERT_TRUE(testenv::waitUntil([&] {
-        at = testenv::evaluate(w.WebBrowser1->page(),
+        at = testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
                                "(function(){var r=document.getElementById('fullscreen')"
                                ".getBoundingClientRect();return [r.left+r.width/2,"
                                "r.top+r.height/2];})()")
                  .toList();
         if (at.size() != 2)
             return false;
-        clickAt(w.WebBrowser1, QPoint(at[0].toInt(), at[1].toInt()));
+        clickAt(control<QWebEngineView>(w, "WebBrowser1"), QPoint(at[0].toInt(), at[1].toInt()));
         return testenv::waitUntil([&] { return w.isFullScreen(); }, 1000);
     }));
     ASSERT_TRUE(fullScreen());
     EXPECT_TRUE(testenv::waitUntil([&] {
-        return testenv::evaluate(w.WebBrowser1->page(), "document.fullscreenElement !== null")
+        return testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
+                                 "document.fullscreenElement !== null")
             .toBool();
     }));
     QString seen;
-    EXPECT_TRUE(testenv::waitUntil([&] { return fills(w.WebBrowser1, 2, &seen); }))
-        << seen.toStdString();
+    EXPECT_TRUE(testenv::waitUntil([&] {
+        return fills(control<QWebEngineView>(w, "WebBrowser1"), 2, &seen);
+    })) << seen.toStdString();
     // Escape, pressed in the page, brings back the window as it was, and
     // the page hears that its full screen is over.
-    key(w.WebBrowser1->focusProxy(), Qt::Key_Escape);
+    key(control<QWebEngineView>(w, "WebBrowser1")->focusProxy(), Qt::Key_Escape);
     EXPECT_TRUE(back());
     EXPECT_TRUE(testenv::waitUntil([&] {
-        return testenv::evaluate(w.WebBrowser1->page(), "document.fullscreenElement === null")
+        return testenv::evaluate(control<QWebEngineView>(w, "WebBrowser1")->page(),
+                                 "document.fullscreenElement === null")
             .toBool();
     }));
 
     // A double-click on the picture, there and back.
-    clickAt(w.WebBrowser1, QPoint(40, 40), true);
+    clickAt(control<QWebEngineView>(w, "WebBrowser1"), QPoint(40, 40), true);
     EXPECT_TRUE(fullScreen());
-    clickAt(w.WebBrowser1, QPoint(40, 40), true);
+    clickAt(control<QWebEngineView>(w, "WebBrowser1"), QPoint(40, 40), true);
     EXPECT_TRUE(back());
     // F11, wherever the focus is, there and back.
-    key(w.chlist, Qt::Key_F11);
+    key(control<QListWidget>(w, "chlist"), Qt::Key_F11);
     EXPECT_TRUE(fullScreen());
-    key(w.WebBrowser1->focusProxy(), Qt::Key_F11);
+    key(control<QWebEngineView>(w, "WebBrowser1")->focusProxy(), Qt::Key_F11);
     EXPECT_TRUE(back());
     // Escape alone is nobody's business but the focused control's.
-    key(w.chlist, Qt::Key_Escape);
+    key(control<QListWidget>(w, "chlist"), Qt::Key_Escape);
     EXPECT_FALSE(w.isFullScreen());
 
     // The chat and advertisement pages get no full screen.
-    for (QWebEngineView *view : {w.WebBrowser2, w.AdBrowser}) {
+    for (QWebEngineView *view :
+         {control<QWebEngineView>(w, "WebBrowser2"), control<QWebEngineView>(w, "AdBrowser")}) {
         SCOPED_TRACE(view->objectName().toStdString());
         EXPECT_EQ(testenv::evaluate(view->page(), "document.fullscreenEnabled"), QVariant(false));
     }

@@ -5,10 +5,14 @@
 #include "core/log.h"
 #include "favorites/favorites_room.h"
 #include "favorites/search_window.h"
+#include "justin/justin_list_room.h"
 #include "main/vexo_main.h"
+#include "player/player_room.h"
+#include "promo/promo_room.h"
 #include "veetle/channel_list_view.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
+#include "window_controls.h"
 
 #include "service_process.h"
 #include "test_env.h"
@@ -123,17 +127,21 @@ TEST(PlayerWithService, StartupLoadsTheSavedCategoryAndClosingKeepsTheSettings) 
         window.show();
         // Timer_play starts the first download 500 ms after showing.
         ASSERT_TRUE(testenv::waitUntil(
-            [&] { return !window.Timer_play->isActive() && !window.justinLoadRunning(); }, 30000));
+            [&] {
+                return !control<QTimer>(window, "Timer_play")->isActive() &&
+                       !window.justinList().loading();
+            },
+            30000));
         QStringList shown;
-        for (int i = 0; i < window.chlist->count(); ++i)
-            shown << window.chlist->item(i)->text();
+        for (int i = 0; i < control<QListWidget>(window, "chlist")->count(); ++i)
+            shown << control<QListWidget>(window, "chlist")->item(i)->text();
         EXPECT_EQ(shown, expected);
-        EXPECT_EQ(window.chlist->currentRow(), 0);
+        EXPECT_EQ(control<QListWidget>(window, "chlist")->currentRow(), 0);
         EXPECT_EQ(window.state().JustinChannels.size(), expected.size());
         // (The preview category is the last list's: the Veetle list loads
         // at the same time, so it may be either.)
-        EXPECT_EQ(window.ComboBox1->currentText(), "Sports Channels");
-        listWidth = window.Panel3->width();
+        EXPECT_EQ(control<QComboBox>(window, "ComboBox1")->currentText(), "Sports Channels");
+        listWidth = control<QFrame>(window, "Panel3")->width();
         window.close();
     }
     SetLogEnabled(false);
@@ -179,19 +187,27 @@ TEST(PlayerWithService, ATopChannelsTilePlaysItsChannelWithChatAndStopEndsIt) {
     TVexo_Main window(config, addresses);
     window.show();
     ASSERT_TRUE(testenv::waitUntil(
-        [&] { return !window.Timer_play->isActive() && !window.justinLoadRunning(); }, 30000));
+        [&] {
+            return !control<QTimer>(window, "Timer_play")->isActive() &&
+                   !window.justinList().loading();
+        },
+        30000));
     ASSERT_GE(window.state().JustinChannels.size(), 3);
     // The Veetle list loads too and, with nothing playing, opens its preview
     // (each list's load asks for it once).
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
-            return !window.veetleList().busy() && window.chlist_veetle->count() > 0 &&
-                   window.WebBrowser1->url().toString().contains("/vexo_preview3.php") &&
-                   !window.WebBrowser1->page()->isLoading();
+            return !window.veetleList().busy() &&
+                   control<ChannelListView>(window, "chlist_veetle")->count() > 0 &&
+                   control<QWebEngineView>(window, "WebBrowser1")
+                       ->url()
+                       .toString()
+                       .contains("/vexo_preview3.php") &&
+                   !control<QWebEngineView>(window, "WebBrowser1")->page()->isLoading();
         },
         30000));
     const QString name = window.state().JustinChannels.at(2).Name();
-    const QString line = window.chlist->item(2)->text();
+    const QString line = control<QListWidget>(window, "chlist")->item(2)->text();
 
     // The service's own preview page, as the Top Channels button will ask
     // for it; its first tile links "vexo://" + the name.
@@ -199,25 +215,27 @@ TEST(PlayerWithService, ATopChannelsTilePlaysItsChannelWithChatAndStopEndsIt) {
                             "/vexo_preview2.php?type=3&e1=" + QUrl::toPercentEncoding(name) +
                             "&e2=x&e3=y&categ=Entertainment&d1=" + QUrl::toPercentEncoding(line);
     bool previewLoaded = false;
-    QObject::connect(window.WebBrowser1->page(), &QWebEnginePage::loadingChanged, &window,
-                     [&](const QWebEngineLoadingInfo &info) {
-                         previewLoaded =
-                             previewLoaded ||
-                             (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
-                              info.url().toString().contains("/vexo_preview2.php"));
-                     });
-    window.WebBrowser1->setUrl(QUrl(preview));
+    QObject::connect(
+        control<QWebEngineView>(window, "WebBrowser1")->page(), &QWebEnginePage::loadingChanged,
+        &window, [&](const QWebEngineLoadingInfo &info) {
+            previewLoaded =
+                previewLoaded || (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
+                                  info.url().toString().contains("/vexo_preview2.php"));
+        });
+    control<QWebEngineView>(window, "WebBrowser1")->setUrl(QUrl(preview));
     ASSERT_TRUE(testenv::waitUntil([&] { return previewLoaded; }, 20000));
-    window.WebBrowser1->page()->runJavaScript("document.querySelector('a').click();");
+    control<QWebEngineView>(window, "WebBrowser1")
+        ->page()
+        ->runJavaScript("document.querySelector('a').click();");
     ASSERT_TRUE(testenv::waitUntil([&] { return window.state().CurrentChannel == name; }, 20000));
-    EXPECT_EQ(window.chlist->currentRow(), 2);
+    EXPECT_EQ(control<QListWidget>(window, "chlist")->currentRow(), 2);
     EXPECT_EQ(window.windowTitle(),
               "Tamsel Vexo Player - Watching \"" + line + "\" broadcasted by " + name);
 
     // The embed page at the view's size, and the chat beside it.
     const QString embed = QStringLiteral("/tv_vexo.php?h=%1&w=%2&name=%3")
-                              .arg(window.WebBrowser1->height())
-                              .arg(window.WebBrowser1->width())
+                              .arg(control<QWebEngineView>(window, "WebBrowser1")->height())
+                              .arg(control<QWebEngineView>(window, "WebBrowser1")->width())
                               .arg(QString::fromLatin1(QUrl::toPercentEncoding(name)));
     auto served = [&](const QString &part) {
         for (const QString &l : service.logLines())
@@ -229,12 +247,14 @@ TEST(PlayerWithService, ATopChannelsTilePlaysItsChannelWithChatAndStopEndsIt) {
     EXPECT_TRUE(testenv::waitUntil([&] { return served("/chat/embed?channel=" + name); }, 20000));
     EXPECT_TRUE(home.read("VexoPlayer.log").contains("true vexo://"));
 
-    window.StopClick();
+    window.player().stop();
     EXPECT_TRUE(testenv::waitUntil([&] { return served("/blank.html"); }, 20000));
     EXPECT_EQ(window.windowTitle(), "Tamsel Vexo Player");
-    EXPECT_TRUE(testenv::waitUntil([&] { return window.Panel6->isHidden(); }, 5000))
-        << window.load_panel->isActive() << " " << window.load_panel->interval() << " "
-        << window.WebBrowser1->url().toString().toStdString() << " "
+    EXPECT_TRUE(
+        testenv::waitUntil([&] { return control<QFrame>(window, "Panel6")->isHidden(); }, 5000))
+        << control<QTimer>(window, "load_panel")->isActive() << " "
+        << control<QTimer>(window, "load_panel")->interval() << " "
+        << control<QWebEngineView>(window, "WebBrowser1")->url().toString().toStdString() << " "
         << home.read("VexoPlayer.log").constData();
     window.close();
     SetLogEnabled(false);
@@ -283,41 +303,44 @@ TEST(PlayerWithService, TheVeetleListAppearsAtStartUpAndItsViewPageIsCleanedUp) 
     ConfigStore config(home.file("VexoPlayer.xml"));
     TVexo_Main window(config, addresses);
     window.show();
-    ASSERT_TRUE(testenv::waitUntil([&] { return window.chlist_veetle->count() > 0; }, 30000));
-    ASSERT_EQ(window.chlist_veetle->count(), expected.size());
+    ASSERT_TRUE(testenv::waitUntil(
+        [&] { return control<ChannelListView>(window, "chlist_veetle")->count() > 0; }, 30000));
+    ASSERT_EQ(control<ChannelListView>(window, "chlist_veetle")->count(), expected.size());
     QStringList shown, wanted;
     for (int i = 0; i < expected.size(); ++i) {
         const VeetleChannel &c = window.state().VeetleChannels.at(i);
         // Equal keys may come in either order; the keys' sequence may not.
         EXPECT_EQ(c.popularityIndex, expected[i].popularity) << i;
         EXPECT_EQ(c.numberOfViews, expected[i].views) << i;
-        shown << window.chlist_veetle->lineText(i);
+        shown << control<ChannelListView>(window, "chlist_veetle")->lineText(i);
         wanted << expected[i].title;
     }
     shown.sort();
     wanted.sort();
     EXPECT_EQ(shown, wanted);
-    EXPECT_EQ(window.chlist_veetle->currentRow(), 0);
+    EXPECT_EQ(control<ChannelListView>(window, "chlist_veetle")->currentRow(), 0);
 
     // Play the first line: the service's view page, cleaned down to its player.
     int cleanUps = 0;
     QObject::connect(&window.veetlePlayer(), &VeetlePlayerRoom::viewPageCleaned, &window,
                      [&] { ++cleanUps; });
-    window.chlist_veetleDblClick();
+    window.veetlePlayer().playSelectedLine();
     const QString id = window.state().VeetleChannels.at(0).channelId;
     EXPECT_EQ(window.state().CurrentChannel, id);
     // The page has its player as it loads: cleaned up at once, and the cover
     // goes with its picture.
     ASSERT_TRUE(testenv::waitUntil([&] { return cleanUps == 1; }, 20000));
-    EXPECT_TRUE(testenv::waitUntil([&] { return window.Panel6->isHidden(); }, 10000));
-    const int W = window.display_panel->width(), H = window.display_panel->height();
+    EXPECT_TRUE(
+        testenv::waitUntil([&] { return control<QFrame>(window, "Panel6")->isHidden(); }, 10000));
+    const int W = control<QFrame>(window, "display_panel")->width(),
+              H = control<QFrame>(window, "display_panel")->height();
     const QString wantedStyles =
         QStringLiteral("none,none,none,none|%1px,%2px,%3px").arg(W).arg(W).arg(H - 55);
     QString styles;
     EXPECT_TRUE(testenv::waitUntil(
         [&] {
             styles = testenv::evaluate(
-                         window.WebBrowser1->page(),
+                         control<QWebEngineView>(window, "WebBrowser1")->page(),
                          "['expand','header','channelPanel','footer'].map(function (id) {"
                          "  return document.getElementById(id).style.display; }).join(',') + '|' +"
                          "document.getElementById('playerChrome').style.width + ',' +"
@@ -330,11 +353,11 @@ TEST(PlayerWithService, TheVeetleListAppearsAtStartUpAndItsViewPageIsCleanedUp) 
         << styles.toStdString() << " vs " << wantedStyles.toStdString();
     // The splash command made the page's own player leave its splash state.
     EXPECT_TRUE(testenv::waitUntil([&] {
-        return testenv::evaluate(window.WebBrowser1->page(),
+        return testenv::evaluate(control<QWebEngineView>(window, "WebBrowser1")->page(),
                                  "VEETLE.Bootstrap.instance().stateMachine.state")
                    .toString() == "PLAYING";
     }));
-    EXPECT_FALSE(window.timer_veetle->isActive());
+    EXPECT_FALSE(control<QTimer>(window, "timer_veetle")->isActive());
     window.close();
 }
 
@@ -351,19 +374,20 @@ TEST(PlayerWithService, TheStartShowsTheVeetleTopChannelsWhoseTilesAndPagingWork
     TVexo_Main window(config, addresses);
     window.show();
     auto showing = [&](const QString &part) {
-        return window.WebBrowser1->url().toString().contains(part) &&
-               !window.WebBrowser1->page()->isLoading();
+        return control<QWebEngineView>(window, "WebBrowser1")->url().toString().contains(part) &&
+               !control<QWebEngineView>(window, "WebBrowser1")->page()->isLoading();
     };
     // Nothing plays: the loaded lists open the Veetle preview, page 1 (both
     // loads ask for it, the Justin.tv one through the Veetle tab showing).
     ASSERT_TRUE(testenv::waitUntil(
         [&] {
-            return !window.Timer_play->isActive() && !window.justinLoadRunning() &&
-                   !window.veetleList().busy() && window.chlist_veetle->count() > 0 &&
+            return !control<QTimer>(window, "Timer_play")->isActive() &&
+                   !window.justinList().loading() && !window.veetleList().busy() &&
+                   control<ChannelListView>(window, "chlist_veetle")->count() > 0 &&
                    showing("/vexo_preview3.php?type=9&p=0&n=2");
         },
         30000))
-        << window.WebBrowser1->url().toString().toStdString();
+        << control<QWebEngineView>(window, "WebBrowser1")->url().toString().toStdString();
     EXPECT_EQ(window.windowTitle(), "Tamsel Vexo Player - Veetle Top Channels");
     // Each list's load may open that page once more; from here on the test
     // opens it itself and waits for that load before clicking. A page counts
@@ -371,34 +395,38 @@ TEST(PlayerWithService, TheStartShowsTheVeetleTopChannelsWhoseTilesAndPagingWork
     // asked for, the view already reports the new address while the old
     // document still takes the clicks.
     QStringList loaded;
-    QObject::connect(window.WebBrowser1->page(), &QWebEnginePage::loadingChanged, &window,
+    QObject::connect(control<QWebEngineView>(window, "WebBrowser1")->page(),
+                     &QWebEnginePage::loadingChanged, &window,
                      [&](const QWebEngineLoadingInfo &info) {
                          if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
                              loaded << info.url().toString();
                      });
     auto loadedPage = [&](const QString &part) {
         return !loaded.isEmpty() && loaded.last().contains(part) &&
-               window.WebBrowser1->url().toString().contains(part);
+               control<QWebEngineView>(window, "WebBrowser1")->url().toString().contains(part);
     };
-    window.ShowVeetleTopChannels();
+    window.promo().showVeetleTopChannels();
     ASSERT_TRUE(
         testenv::waitUntil([&] { return loadedPage("/vexo_preview3.php?type=9&p=0"); }, 20000));
     // The preview's "next" link opens page 2.
-    testenv::evaluate(window.WebBrowser1->page(),
+    testenv::evaluate(control<QWebEngineView>(window, "WebBrowser1")->page(),
                       "Array.from(document.querySelectorAll('a')).filter(function (a) {"
                       "  return a.getAttribute('href') === 'pagev://2'; })[0].click();");
     ASSERT_TRUE(
         testenv::waitUntil([&] { return loadedPage("/vexo_preview3.php?type=9&p=1"); }, 20000))
-        << window.WebBrowser1->url().toString().toStdString();
-    EXPECT_EQ(window.chlist_veetle->currentRow(), 8);
+        << control<QWebEngineView>(window, "WebBrowser1")->url().toString().toStdString();
+    EXPECT_EQ(control<ChannelListView>(window, "chlist_veetle")->currentRow(), 8);
     // A tile plays its channel; the advertisement strip shows on the cover.
     const QString id = window.state().VeetleChannels.at(8).channelId;
-    testenv::evaluate(window.WebBrowser1->page(), "document.querySelector('a').click();");
+    testenv::evaluate(control<QWebEngineView>(window, "WebBrowser1")->page(),
+                      "document.querySelector('a').click();");
     ASSERT_TRUE(testenv::waitUntil([&] { return window.state().CurrentChannel == id; }, 20000));
     EXPECT_TRUE(
         testenv::waitUntil([&] { return showing("/index.php/channel/view#" + id); }, 20000));
-    EXPECT_TRUE(window.AdBrowser->url().toString().contains("/vexo_ad"));
-    EXPECT_TRUE(testenv::waitUntil([&] { return !window.AdPanel->isHidden(); }, 20000));
+    EXPECT_TRUE(
+        control<QWebEngineView>(window, "AdBrowser")->url().toString().contains("/vexo_ad"));
+    EXPECT_TRUE(
+        testenv::waitUntil([&] { return !control<QFrame>(window, "AdPanel")->isHidden(); }, 20000));
     window.close();
 }
 
@@ -431,7 +459,11 @@ TEST(PlayerWithService, SearchPlayAddThenFindAndRemoveItInTheFavorites) {
     TVexo_Main window(config, addresses);
     window.show();
     ASSERT_TRUE(testenv::waitUntil(
-        [&] { return !window.Timer_play->isActive() && !window.justinLoadRunning(); }, 30000));
+        [&] {
+            return !control<QTimer>(window, "Timer_play")->isActive() &&
+                   !window.justinList().loading();
+        },
+        30000));
     ASSERT_TRUE(testenv::waitUntil([&] { return !window.veetleList().busy(); }, 30000));
 
     int row = -1;
@@ -456,7 +488,7 @@ TEST(PlayerWithService, SearchPlayAddThenFindAndRemoveItInTheFavorites) {
             QCoreApplication::sendEvent(s->resultGrid, &escape);
         });
     });
-    window.Search1->trigger();
+    control<QAction>(window, "Search1")->trigger();
     ASSERT_GE(row, 0) << found.toStdString();
     EXPECT_TRUE(found.endsWith(" channels have been found.")) << found.toStdString();
     EXPECT_FALSE(QFile::exists(home.file("search.xml")));
@@ -464,8 +496,8 @@ TEST(PlayerWithService, SearchPlayAddThenFindAndRemoveItInTheFavorites) {
     // Playing: the embed page at the view's size and the caption.
     EXPECT_EQ(window.state().CurrentChannel, login);
     const QString embedPath = QStringLiteral("/tv_vexo.php?h=%1&w=%2&name=%3")
-                                  .arg(window.WebBrowser1->height())
-                                  .arg(window.WebBrowser1->width())
+                                  .arg(control<QWebEngineView>(window, "WebBrowser1")->height())
+                                  .arg(control<QWebEngineView>(window, "WebBrowser1")->width())
                                   .arg(QString::fromLatin1(QUrl::toPercentEncoding(login)));
     EXPECT_TRUE(testenv::waitUntil([&] {
         for (const QString &l : service.logLines())
@@ -477,15 +509,15 @@ TEST(PlayerWithService, SearchPlayAddThenFindAndRemoveItInTheFavorites) {
               "Tamsel Vexo Player - Watching \"" + title + "\" broadcasted by " + login);
 
     // The favorites view shows it; removing it empties the view.
-    window.MenuItem8Click();
+    window.favorites().showFavorites();
     ASSERT_EQ(window.state().JustinChannels.size(), 1);
     EXPECT_EQ(window.state().JustinChannels.first().Name(), login);
-    EXPECT_EQ(window.chlist->item(0)->text(), title);
+    EXPECT_EQ(control<QListWidget>(window, "chlist")->item(0)->text(), title);
     EXPECT_EQ(window.fav_inifile.ReadString(login, "Category", ""),
               categories.value(pick).left(40));
-    window.chlist->setCurrentRow(0);
-    window.RemovefromFavorites1->trigger();
-    EXPECT_EQ(window.chlist->count(), 0);
+    control<QListWidget>(window, "chlist")->setCurrentRow(0);
+    control<QAction>(window, "RemovefromFavorites1")->trigger();
+    EXPECT_EQ(control<QListWidget>(window, "chlist")->count(), 0);
     QStringList sections;
     window.fav_inifile.ReadSections(sections);
     EXPECT_TRUE(sections.isEmpty());
