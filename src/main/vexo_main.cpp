@@ -23,6 +23,7 @@
 #include "shell/list_pages.h"
 #include "shell/skin_engine.h"
 #include "shell/tray_room.h"
+#include "shell/window_caption.h"
 #include "veetle/veetle_list_room.h"
 
 #include <QAction>
@@ -36,16 +37,12 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-namespace {
-const char kTitle[] = "Tamsel Vexo Player";
-} // namespace
-
 TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidget *parent)
     : QWidget(parent), config_(config), addresses_(addresses) {
     setObjectName(QStringLiteral("Vexo_Main"));
     // Skins give the window its background.
     setAttribute(Qt::WA_StyledBackground);
-    setWindowTitle(QLatin1String(kTitle));
+    caption_ = new WindowCaption(this, this);
     state_.ShareText =
         QStringLiteral("Watching Justin.tv and Veetle HD channels with Vexo Player ") +
         addresses_.ProductHomeUrl();
@@ -264,8 +261,7 @@ void TVexo_Main::followLanguage(const QString &language) {
     veetleList_->retranslate();
     listPages_->tipTabsWithCaptions();
     player_->retranslatePage();
-    if (state_.CaptionText)
-        setWindowTitle(state_.CaptionText());
+    caption_->retranslate();
 }
 
 void TVexo_Main::showJustinPage() {

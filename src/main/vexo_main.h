@@ -33,6 +33,7 @@ class AppearanceRoom;
 class PromoRoom;
 class VeetleListRoom;
 class VeetlePlayerRoom;
+class WindowCaption;
 
 // The main window: the facade the product and the tests name. The design
 // comes from VexoMainUi; each feature lives in a room of its own, and the
@@ -165,6 +166,8 @@ private:
     ConfigStore &config_;
     AddressTable addresses_;
     MainState state_;
+    // The one writer of the window's title.
+    WindowCaption *caption_ = nullptr;
     LayoutRoom *layout_ = nullptr;
     DisplayRoom *display_ = nullptr;
     PictureFullScreen *fullScreen_ = nullptr;

@@ -74,8 +74,10 @@ signals:
     void veetleViewPageLoaded();
     void pageFailed();
     void windowMoveRequested();
+    // A Justin.tv channel is started (the caption names it from here on).
     void nowPlaying(const QString &title, const QString &broadcaster);
-    void playbackStopped(); // Stop, or the channel's page failed
+    // Stop, or the page in the view given up: the caption names nothing.
+    void playbackStopped();
 
 private:
     void followJustinLink(const QString &name);
@@ -106,7 +108,6 @@ private:
     struct Pending {
         QString url;
         QString line;
-        QString caption;
         QString shareText;
     };
     Pending pending_;
