@@ -233,7 +233,7 @@ void TVexo_Main::FormDestroy() {
 
 void TVexo_Main::settingsApplied(bool lookChanged) {
     // Always on top follows the menu's check mark once the dialog is gone.
-    applyTopMost(display_->alwaysOnTop());
+    display_->applyAlwaysOnTop();
     // Another language or skin may want more room for the captions; a dialog
     // only looked at leaves the window as the user arranged it.
     if (lookChanged) {

@@ -41,12 +41,12 @@ void TVexo_Main::createRooms() {
     stage_ = new PlayerStage(
         {WebBrowser1, Panel6, Wait_Panel2, JvLabel5, JvImage5, AdPanel, AdBrowser, load_panel},
         config_, this);
-    display_ =
-        new DisplayRoom({this, Label1, FullMode1, CompactMode1, VFrame1, AlwaysonTop1, PopupMenu1,
-                         MenuItem21, MenuItem22, settings_button, MenuItem20, N320x2401, N384x1,
-                         N640x4801, N768x5681, [this] { return layout_->shownListWidth(); },
-                         [this](const QObject *o) { return layout_->isBackground(o); }},
-                        state_, config_, this);
+    display_ = new DisplayRoom({this, &Korvel_AppSettings1, Label1, FullMode1, CompactMode1,
+                                VFrame1, AlwaysonTop1, PopupMenu1, MenuItem21, MenuItem22,
+                                settings_button, MenuItem20, N320x2401, N384x1, N640x4801,
+                                N768x5681, [this] { return layout_->shownListWidth(); },
+                                [this](const QObject *o) { return layout_->isBackground(o); }},
+                               state_, config_, this);
     tray_ = new TrayRoom(
         {this, PopupMenu2, ShowKorvelOnline1, FullMode2, MenuItem47, MenuItem50, MenuItem51},
         config_, addresses_, this);
@@ -184,7 +184,6 @@ void TVexo_Main::connectRooms() {
     connect(favorites_, &FavoritesRoom::viewSwitched, justin_, &JustinListRoom::followView);
 
     connect(display_, &DisplayRoom::skinRefreshRequested, appearance_, &AppearanceRoom::restyle);
-    connect(display_, &DisplayRoom::topMostRequested, this, &TVexo_Main::applyTopMost);
     connect(display_, &DisplayRoom::listToggleRequested, layout_, &LayoutRoom::toggleList);
     connect(display_, &DisplayRoom::chatToggleRequested, chat_, &ChatPanel::toggle);
     connect(display_, &DisplayRoom::searchRequested, favorites_, &FavoritesRoom::search);
