@@ -74,8 +74,8 @@ bool sameFrame(const FrameStyle &a, const FrameStyle &b) {
            a.transparent == b.transparent;
 }
 
-} // namespace
-
+// Gives a window new flags (Qt hides it to make a new native window) and
+// shows it again if it was shown, without moving, sizing or activating it.
 void SetWindowFlagsInPlace(QWidget *window, Qt::WindowFlags flags) {
     const bool wasVisible = window->isVisible();
     const bool noActivate = window->testAttribute(Qt::WA_ShowWithoutActivating);
@@ -85,6 +85,8 @@ void SetWindowFlagsInPlace(QWidget *window, Qt::WindowFlags flags) {
         window->show();
     window->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
 }
+
+} // namespace
 
 TKorvel_AppSettings::TKorvel_AppSettings(QObject *owner)
     : QObject(nullptr), memoryWatch_([this](int ratio) {
@@ -184,6 +186,17 @@ void TKorvel_AppSettings::SetTopMost(bool on) {
         return;
     SetWindowFlagsInPlace(window_, on ? window_->windowFlags() | Qt::WindowStaysOnTopHint
                                       : window_->windowFlags() & ~Qt::WindowStaysOnTopHint);
+}
+
+void TKorvel_AppSettings::SetFrame(Qt::WindowFlags frame) {
+    if (!window_ || !window_->isWindow())
+        return;
+    // While the design is read, stay-on-top waits for Loaded() as SetTopMost
+    // does: the window keeps what it has.
+    const bool onTop =
+        loading_ ? bool(window_->windowFlags() & Qt::WindowStaysOnTopHint) : topMost_;
+    frame &= ~Qt::WindowStaysOnTopHint;
+    SetWindowFlagsInPlace(window_, onTop ? frame | Qt::WindowStaysOnTopHint : frame);
 }
 
 void TKorvel_AppSettings::SetProperties(TKorvel_FormPropertySet set) {

@@ -20,10 +20,6 @@ class QEvent;
 class QWidget;
 class TKorvel_AppSettings;
 
-// Gives a window new flags (Qt hides it to make a new native window) and
-// shows it again if it was shown, without moving, sizing or activating it.
-void SetWindowFlagsInPlace(QWidget *window, Qt::WindowFlags flags);
-
 class EKorvel_OwnerFormNeeded : public VexoError {
 public:
     using VexoError::VexoError;
@@ -59,9 +55,9 @@ private:
 
 enum class TKorvel_ParentAlign { None, Top, Bottom, Left, Right, Client, Custom };
 
-// The form settings component of one window: frame style, stay-on-top,
-// extra size limits, embedding in another window's panel, the window's
-// events, its stored placement, its background and its caption buttons.
+// The form settings component of one window, and the one writer of its
+// window flags: frame style, stay-on-top, extra size limits, embedding in another window's panel,
+// the window's events, its stored placement, its background and its caption buttons.
 class TKorvel_AppSettings : public QObject {
     Q_OBJECT
 public:
@@ -81,6 +77,11 @@ public:
 
     bool TopMost() const { return topMost_; }
     void SetTopMost(bool on);
+    // The window's type and frame hints (a display mode's frame). Stay-on-top
+    // is not the frame's: it follows TopMost() whatever `frame` says, so no
+    // change of frame can drop it or add it. The window keeps its place and
+    // size and is shown again if it was shown.
+    void SetFrame(Qt::WindowFlags frame);
     TKorvel_FormPropertySet Properties() const { return properties_; }
     void SetProperties(TKorvel_FormPropertySet set);
     QWidget *Parent() const { return parentPanel_; }

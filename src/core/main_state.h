@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <functional>
-
 // Window state that several subsystems share. A plain struct so logic can
 // take it by reference without knowing the window.
 struct MainState {
@@ -19,9 +17,6 @@ struct MainState {
     bool FavoritesMode = false;
     QString CurrentChannel;
     QString ShareText;
-    // How the window's caption reads now, made anew when the language
-    // changes (empty: the plain product name).
-    std::function<QString()> CaptionText;
     QList<JustinChannel> JustinChannels;
     QList<VeetleChannel> VeetleChannels;
     // The Veetle list's HD box: HD channels play their view page directly.

@@ -3,6 +3,7 @@
 #include "components/korvel_inictrl.h"
 #include "core/errors.h"
 #include "core/main_state.h"
+#include "core/product_name.h"
 #include "favorites/favorites_store.h"
 #include "shell/language.h"
 
@@ -23,10 +24,6 @@
 
 QString TVexo_AddChannel::EditedChannel;
 
-namespace {
-const char kTitle[] = "Tamsel Vexo Player - ";
-} // namespace
-
 template <typename T> T *TVexo_AddChannel::make(const QString &name, QWidget *parent) {
     auto *widget = new T(parent ? parent : this);
     widget->setObjectName(name);
@@ -46,7 +43,7 @@ TVexo_AddChannel::TVexo_AddChannel(TKorvel_IniCtrl &favorites, const MainState &
     // A fixed single-line border with only the close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(QLatin1String(kTitle) + QStringLiteral("Add new channel"));
+    setWindowTitle(QLatin1String(kProductName) + QStringLiteral(" - Add new channel"));
 
     // The rows take the room their captions need in the language shown (at
     // least the classic 494 by 169), the example address whole.
@@ -128,7 +125,8 @@ void TVexo_AddChannel::showEvent(QShowEvent *event) {
 }
 
 void TVexo_AddChannel::FormShow() {
-    setWindowTitle(QLatin1String(kTitle) + Translate(QStringLiteral("Add new channel")));
+    setWindowTitle(QLatin1String(kProductName) + QStringLiteral(" - ") +
+                   Translate(QStringLiteral("Add new channel")));
     idLabel->setEnabled(false);
     idField->setEnabled(false);
     if (EditMode) {
@@ -136,7 +134,8 @@ void TVexo_AddChannel::FormShow() {
         addButton->setDefault(false);
         saveButton->show();
         saveButton->setDefault(true);
-        setWindowTitle(QLatin1String(kTitle) + Translate(QStringLiteral("Editing channel")));
+        setWindowTitle(QLatin1String(kProductName) + QStringLiteral(" - ") +
+                       Translate(QStringLiteral("Editing channel")));
         // Without a record behind the line there is no section to edit; an
         // older name left here would make the save erase another favorite.
         EditedChannel.clear();

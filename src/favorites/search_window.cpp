@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/main_state.h"
+#include "core/product_name.h"
 #include "core/system_proxy.h"
 #include "favorites/search_reply.h"
 #include "shell/language.h"
@@ -171,7 +172,7 @@ bool Tsearch_form::eventFilter(QObject *watched, QEvent *event) {
 
 void Tsearch_form::FormShow() {
     LoadLanguage(this, QStringLiteral("SearchWindow"), state_.CurrentLanguage);
-    setWindowTitle(QStringLiteral("Tamsel Vexo Player - ") +
+    setWindowTitle(QLatin1String(kProductName) + QStringLiteral(" - ") +
                    Translate(QStringLiteral("Search channels...")));
     resultGrid->setHorizontalHeaderLabels(
         {Translate(QStringLiteral("Channel Name")), Translate(QStringLiteral("Broadcaster")),

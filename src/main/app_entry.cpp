@@ -4,6 +4,7 @@
 #include "shell/app_icon.h"
 
 #include "core/player_options.h"
+#include "core/product_name.h"
 
 #include "core/addresses.h"
 #include "core/app_paths.h"
@@ -54,12 +55,13 @@ int RunPlayer(int argc, char **argv) {
     // Before the application object: the web engine reads them at start.
     PrepareWebEngine();
     VexoApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tamsel Vexo Player"));
+    QApplication::setApplicationName(QLatin1String(kProductName));
     QApplication::setApplicationVersion(QStringLiteral(VEXO_VERSION));
     // Wayland compositors match the window to its desktop entry (and icon) by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tamsel.VexoPlayer"));
     // The application title, as the task bar and the about box show it.
-    app.setProperty("applicationTitle", QStringLiteral("Tamsel Vexo Player " VEXO_VERSION));
+    app.setProperty("applicationTitle",
+                    QLatin1String(kProductName) + QStringLiteral(" " VEXO_VERSION));
     QApplication::setWindowIcon(VexoAppIcon());
     // Before the first web view makes its scene graph.
     const QString sceneGraph = ChooseSceneGraph();

@@ -23,6 +23,7 @@
 #include "shell/list_pages.h"
 #include "shell/skin_engine.h"
 #include "shell/tray_room.h"
+#include "shell/window_caption.h"
 #include "veetle/veetle_list_room.h"
 
 #include <QAction>
@@ -36,16 +37,12 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-namespace {
-const char kTitle[] = "Tamsel Vexo Player";
-} // namespace
-
 TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidget *parent)
     : QWidget(parent), config_(config), addresses_(addresses) {
     setObjectName(QStringLiteral("Vexo_Main"));
     // Skins give the window its background.
     setAttribute(Qt::WA_StyledBackground);
-    setWindowTitle(QLatin1String(kTitle));
+    caption_ = new WindowCaption(this, this);
     state_.ShareText =
         QStringLiteral("Watching Justin.tv and Veetle HD channels with Vexo Player ") +
         addresses_.ProductHomeUrl();
@@ -228,7 +225,7 @@ void TVexo_Main::tellUnsaved(const QString &settingsFailure) {
 
 void TVexo_Main::settingsApplied(bool lookChanged) {
     // Always on top follows the menu's check mark once the dialog is gone.
-    Korvel_AppSettings1.SetTopMost(display_->alwaysOnTop());
+    display_->applyAlwaysOnTop();
     // Another language or skin may want more room for the captions; a dialog
     // only looked at leaves the window as the user arranged it.
     if (lookChanged) {
@@ -256,8 +253,7 @@ void TVexo_Main::followLanguage(const QString &language) {
     veetleList_->retranslate();
     listPages_->tipTabsWithCaptions();
     player_->retranslatePage();
-    if (state_.CaptionText)
-        setWindowTitle(state_.CaptionText());
+    caption_->retranslate();
 }
 
 void TVexo_Main::showJustinPage() {

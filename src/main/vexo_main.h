@@ -29,6 +29,7 @@ class AppearanceRoom;
 class PromoRoom;
 class VeetleListRoom;
 class VeetlePlayerRoom;
+class WindowCaption;
 
 // The main window: the facade the product and the tests name. The design
 // comes from VexoMainUi, which stays the window's own (its controls are
@@ -110,6 +111,8 @@ private:
     ConfigStore &config_;
     AddressTable addresses_;
     MainState state_;
+    // The one writer of the window's title.
+    WindowCaption *caption_ = nullptr;
     LayoutRoom *layout_ = nullptr;
     DisplayRoom *display_ = nullptr;
     PictureFullScreen *fullScreen_ = nullptr;

@@ -18,6 +18,7 @@
 #include "shell/layout_room.h"
 #include "shell/list_pages.h"
 #include "shell/tray_room.h"
+#include "shell/window_caption.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
 
@@ -40,12 +41,12 @@ void TVexo_Main::createRooms() {
     stage_ = new PlayerStage(
         {WebBrowser1, Panel6, Wait_Panel2, JvLabel5, JvImage5, AdPanel, AdBrowser, load_panel},
         config_, this);
-    display_ =
-        new DisplayRoom({this, Label1, FullMode1, CompactMode1, VFrame1, AlwaysonTop1, PopupMenu1,
-                         MenuItem21, MenuItem22, settings_button, MenuItem20, N320x2401, N384x1,
-                         N640x4801, N768x5681, [this] { return layout_->shownListWidth(); },
-                         [this](const QObject *o) { return layout_->isBackground(o); }},
-                        state_, config_, this);
+    display_ = new DisplayRoom({this, &Korvel_AppSettings1, Label1, FullMode1, CompactMode1,
+                                VFrame1, AlwaysonTop1, PopupMenu1, MenuItem21, MenuItem22,
+                                settings_button, MenuItem20, N320x2401, N384x1, N640x4801,
+                                N768x5681, [this] { return layout_->shownListWidth(); },
+                                [this](const QObject *o) { return layout_->isBackground(o); }},
+                               state_, config_, this);
     tray_ = new TrayRoom(
         {this, PopupMenu2, ShowKorvelOnline1, FullMode2, MenuItem47, MenuItem50, MenuItem51},
         config_, addresses_, this);
@@ -76,13 +77,13 @@ void TVexo_Main::createRooms() {
                                       veetle_hd_checkbox, veetleLines_, veetle_list_notice,
                                       Wait_Panel3, timer_veetle_load, listPages_, PopupMenu5},
                                      state_, config_, addresses_, IdHTTP2, this);
-    veetlePlayer_ = new VeetlePlayerRoom({this, stage_, veetleLines_, timer_veetle}, state_,
-                                         config_, addresses_, IdHTTP2, this);
-    promo_ = new PromoRoom({this, stage_, AdPanelTimer, justinLines_, veetleLines_, listPages_,
-                            TopChannels, ShowTopChannels1, FlatSpeedButton2, FlatSpeedButton1,
-                            FlatSpeedButton3, FlatSpeedButton4, Button6, roubleshooting1,
-                            VisitWebsite2, Button5},
-                           state_, config_, addresses_, this);
+    veetlePlayer_ = new VeetlePlayerRoom({stage_, veetleLines_, timer_veetle}, state_, config_,
+                                         addresses_, IdHTTP2, this);
+    promo_ =
+        new PromoRoom({stage_, AdPanelTimer, justinLines_, veetleLines_, listPages_, TopChannels,
+                       ShowTopChannels1, FlatSpeedButton2, FlatSpeedButton1, FlatSpeedButton3,
+                       FlatSpeedButton4, Button6, roubleshooting1, VisitWebsite2, Button5},
+                      state_, config_, addresses_, this);
     fullScreen_ = new PictureFullScreen(this, FullScreen1, this);
     connect(stage_, &PlayerStage::pageFullScreenRequested, fullScreen_,
             &PictureFullScreen::pageRequest);
@@ -113,6 +114,19 @@ void TVexo_Main::createRooms() {
 }
 
 void TVexo_Main::connectRooms() {
+    // The caption says what the player view plays or shows. Connected first:
+    // whoever else hears these signals finds the caption saying it already.
+    connect(player_, &PlayerRoom::nowPlaying, caption_, &WindowCaption::showJustinChannel);
+    connect(player_, &PlayerRoom::playbackStopped, caption_, &WindowCaption::showNothing);
+    connect(veetlePlayer_, &VeetlePlayerRoom::nowPlaying, caption_,
+            &WindowCaption::showVeetleChannel);
+    connect(promo_, &PromoRoom::playerViewTaken, caption_, [this](PromoRoom::View view) {
+        if (view == PromoRoom::View::Troubleshooting)
+            caption_->showTroubleshooting();
+        else
+            caption_->showTopChannels(view == PromoRoom::View::VeetleTopChannels);
+    });
+
     connect(Timer_play, &QTimer::timeout, this, &TVexo_Main::Timer_playTimer);
     // Ctrl+Z and the settings' Ctrl+S work wherever the focus is in the
     // window. ("F" goes through the display room, which leaves typing in
@@ -170,8 +184,6 @@ void TVexo_Main::connectRooms() {
     connect(favorites_, &FavoritesRoom::viewSwitched, justin_, &JustinListRoom::followView);
 
     connect(display_, &DisplayRoom::skinRefreshRequested, appearance_, &AppearanceRoom::restyle);
-    connect(display_, &DisplayRoom::topMostRequested, &Korvel_AppSettings1,
-            &TKorvel_AppSettings::SetTopMost);
     connect(display_, &DisplayRoom::listToggleRequested, layout_, &LayoutRoom::toggleList);
     connect(display_, &DisplayRoom::chatToggleRequested, chat_, &ChatPanel::toggle);
     connect(display_, &DisplayRoom::searchRequested, favorites_, &FavoritesRoom::search);

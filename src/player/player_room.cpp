@@ -6,7 +6,6 @@
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/main_state.h"
-#include "core/outside_text.h"
 #include "player/navigation_filter.h"
 #include "player/page_texts.h"
 #include "player/player_addresses.h"
@@ -31,8 +30,6 @@
 #include <QWindow>
 
 namespace {
-const char kTitle[] = "Tamsel Vexo Player";
-
 // Body scroll bars off and a black page: the video fills the view. Stops
 // at the first step a page does not allow.
 const char kStylePage[] = "(function () { try {"
@@ -119,7 +116,7 @@ void PlayerRoom::startJustin(const QString &name, const QString &line, bool shar
     const int height = ui_.stage->pictureSize().height();
     state_.CurrentChannel = name;
     pending_ = {PlayerAddresses::embedPage(addresses_, width, height, name), line,
-                ui_.window->windowTitle(), state_.ShareText};
+                state_.ShareText};
     justin_ = {pending_.url, name, line, share};
     ui_.stage->load(QUrl(pending_.url));
     // Whichever way it was started (list, link, search), a Justin.tv channel
@@ -127,14 +124,6 @@ void PlayerRoom::startJustin(const QString &name, const QString &line, bool shar
     emit justinChannelStarted(name);
     // The load itself finishes later; a failure takes the caption back and
     // puts the share text back (pageLoaded).
-    state_.CaptionText = [line, name] {
-        return QLatin1String(kTitle) + QStringLiteral(" - ") +
-               Translate(QStringLiteral("Watching")) + QStringLiteral(" \"") +
-               TextForDesktop(line) + QStringLiteral("\" ") +
-               Translate(QStringLiteral("broadcasted by")) + QLatin1Char(' ') +
-               TextForDesktop(name);
-    };
-    ui_.window->setWindowTitle(state_.CaptionText());
     if (share)
         state_.ShareText =
             PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);
@@ -167,8 +156,6 @@ void PlayerRoom::stop() {
     // Stop asks for nothing more of the page being left.
     pageDeadline_.stop();
     ui_.stage->load(QUrl(PlayerAddresses::blankPage(addresses_)));
-    state_.CaptionText = nullptr;
-    ui_.window->setWindowTitle(QLatin1String(kTitle));
     // The blank page's load arms the same; should its report be overtaken by
     // a late one of the page just left, the cover still goes.
     ui_.stage->uncoverAfter(500);
@@ -263,11 +250,9 @@ void PlayerRoom::givePageUp(const QString &url) {
         retry = {};
     }
     pending_ = {};
-    // The view has left the page before, so the caption must not name it;
-    // and the engine's error page, with its Reload button, is replaced by a
-    // word of our own.
-    state_.CaptionText = nullptr;
-    ui_.window->setWindowTitle(QLatin1String(kTitle));
+    // The view has left the page before, so the caption must not name it
+    // (playbackStopped); and the engine's error page, with its Reload
+    // button, is replaced by a word of our own.
     emit playbackStopped();
     if (retry.kind == Retry::Kind::None) {
         lastNavigation_.clear();

@@ -73,8 +73,10 @@ signals:
     // clean-up of the view page starts, or has nothing left to clean.
     void veetleViewPageLoaded();
     void pageFailed();
+    // A Justin.tv channel is started (the caption names it from here on).
     void nowPlaying(const QString &title, const QString &broadcaster);
-    void playbackStopped(); // Stop, or the channel's page failed
+    // Stop, or the page in the view given up: the caption names nothing.
+    void playbackStopped();
 
 private:
     void followJustinLink(const QString &name);
@@ -105,7 +107,6 @@ private:
     struct Pending {
         QString url;
         QString line;
-        QString caption;
         QString shareText;
     };
     Pending pending_;

@@ -86,14 +86,8 @@ void PromoRoom::preparePreview(bool veetle) {
     else
         ui_.justinLines->refresh();
     ui_.stage->hideAdStrip();
-    state_.CaptionText = [veetle] {
-        return (veetle ? QStringLiteral("Tamsel Vexo Player - Veetle ")
-                       : QStringLiteral("Tamsel Vexo Player - Justin.tv ")) +
-               Translate(QStringLiteral("Top Channels"));
-    };
-    ui_.window->setWindowTitle(state_.CaptionText());
     ui_.stage->announce(Translate(QStringLiteral("Loading channels")));
-    emit playerViewTaken();
+    emit playerViewTaken(veetle ? View::VeetleTopChannels : View::JustinTopChannels);
 }
 
 void PromoRoom::showJustinTopChannels() {
@@ -224,12 +218,7 @@ void PromoRoom::likeClicked() {
 
 void PromoRoom::showTroubleshooting() {
     ui_.stage->load(QUrl(addresses_.ServiceBase() + QStringLiteral("/vexo_trouble.html")));
-    state_.CaptionText = [] {
-        return QStringLiteral("Tamsel Vexo Player - ") +
-               Translate(QStringLiteral("Troubleshooting"));
-    };
-    ui_.window->setWindowTitle(state_.CaptionText());
-    emit playerViewTaken();
+    emit playerViewTaken(View::Troubleshooting);
 }
 
 void PromoRoom::visitWebsite() {

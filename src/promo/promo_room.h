@@ -13,12 +13,10 @@ class QToolButton;
 class QPushButton;
 class QAction;
 class QTimer;
-class QWidget;
 class PlayerStage;
 struct MainState;
 
 struct PromoControls {
-    QWidget *window;
     PlayerStage *stage;
     QTimer *adStripTimer;
     ChannelLines *justinLines;
@@ -68,8 +66,12 @@ public:
     // Opening in the default web browser; tests replace it.
     using Opener = std::function<void(const QUrl &)>;
     void setOpener(Opener opener) { open_ = std::move(opener); }
+    // What took the player view from the channel.
+    enum class View { JustinTopChannels, VeetleTopChannels, Troubleshooting };
+
 signals:
-    void playerViewTaken(); // a preview or the troubleshooting page replaces the channel
+    // A preview or the troubleshooting page replaces the channel.
+    void playerViewTaken(PromoRoom::View view);
 
 private:
     void preparePreview(bool veetle);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/product_name.h"
+
 #include <QDBusConnection>
 #include <QHash>
 #include <QList>
@@ -19,7 +21,7 @@ public:
     static constexpr const char *Service = "org.freedesktop.Notifications";
     static constexpr const char *ObjectPath = "/org/freedesktop/Notifications";
     static constexpr const char *Interface = "org.freedesktop.Notifications";
-    static constexpr const char *AppName = "Tamsel Vexo Player";
+    static constexpr const char *AppName = kProductName;
     static constexpr const char *IconName = "tamsel-vexo-player";
     static constexpr const char *DesktopEntry = "com.tamsel.VexoPlayer";
     static constexpr const char *WatchAction = "watch";

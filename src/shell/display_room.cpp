@@ -56,7 +56,7 @@ void DisplayRoom::restoreMode(int mode) {
         ui_.compactModeEntry->setChecked(true);
         ui_.window->setMinimumSize(310, 275);
         // A thin border without the caption bar.
-        ui_.window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint);
+        ui_.frame->SetFrame(Qt::Window | Qt::CustomizeWindowHint);
         emit buttonBarWanted(true);
         break;
     case 2:
@@ -118,19 +118,23 @@ void DisplayRoom::showCaption() {
         return; // the caption is there
     if (flags & Qt::MSWindowsFixedSizeDialogHint)
         return; // only a sizeable border gets its caption back
-    SetWindowFlagsInPlace(w, (flags & Qt::WindowStaysOnTopHint) | Qt::Window);
+    ui_.frame->SetFrame(Qt::Window);
 }
 
 void DisplayRoom::toggleAlwaysOnTop() {
     // The action has flipped its own check mark already.
     const bool on = ui_.alwaysOnTopEntry->isChecked();
     config_.WriteBoolean(ConfigKeys::AlwaysOnTop, on);
-    emit topMostRequested(on);
+    ui_.frame->SetTopMost(on);
 }
 
 void DisplayRoom::restoreAlwaysOnTop() {
     markAlwaysOnTop(config_.ReadBoolean(ConfigKeys::AlwaysOnTop, false));
-    emit topMostRequested(alwaysOnTop());
+    applyAlwaysOnTop();
+}
+
+void DisplayRoom::applyAlwaysOnTop() {
+    ui_.frame->SetTopMost(alwaysOnTop());
 }
 
 void DisplayRoom::markAlwaysOnTop(bool on) {

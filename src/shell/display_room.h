@@ -9,6 +9,7 @@
 #include <functional>
 
 class ConfigStore;
+class TKorvel_AppSettings;
 class QAction;
 class QKeyEvent;
 class QLabel;
@@ -19,6 +20,9 @@ struct MainState;
 
 struct DisplayControls {
     QWidget *window;
+    // The window's flags are its form settings component's to write: the
+    // modes ask it for a frame, always on top for stay-on-top.
+    TKorvel_AppSettings *frame;
     QLabel *barLabel;
     QAction *fullModeEntry;
     QAction *compactModeEntry;
@@ -56,6 +60,9 @@ public:
     void toggleAlwaysOnTop();
     // Always on top as the user left it, once the window is up.
     void restoreAlwaysOnTop();
+    // The window stays on top as the menu's mark says (the settings dialog
+    // has closed).
+    void applyAlwaysOnTop();
     // The menu's mark set elsewhere (the settings dialog); the dialog
     // stores it.
     void markAlwaysOnTop(bool on);
@@ -83,7 +90,6 @@ public:
 
 signals:
     void skinRefreshRequested();
-    void topMostRequested(bool on);
     void listToggleRequested();
     void chatToggleRequested();
     void searchRequested();

@@ -1,6 +1,7 @@
 #include "shell/media_controls.h"
 
 #include "core/outside_text.h"
+#include "core/product_name.h"
 
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
@@ -35,7 +36,7 @@ public:
     bool canQuit() const { return true; }
     bool canRaise() const { return true; }
     bool hasTrackList() const { return false; }
-    QString identity() const { return QStringLiteral("Tamsel Vexo Player"); }
+    QString identity() const { return QLatin1String(kProductName); }
     QString desktopEntry() const { return QStringLiteral("com.tamsel.VexoPlayer"); }
     QStringList supportedUriSchemes() const {
         return {QStringLiteral("vexo"), QStringLiteral("veet")};

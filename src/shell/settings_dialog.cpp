@@ -4,6 +4,7 @@
 #include "core/config_keys.h"
 #include "core/config_store.h"
 #include "core/main_state.h"
+#include "core/product_name.h"
 #include "shell/language.h"
 #include "shell/language_window.h"
 #include "shell/skin_engine.h"
@@ -35,7 +36,7 @@ QStringList LanguageNamesInFolder(const QString &folder) {
 Tsettings_form::Tsettings_form(ConfigStore &config, MainState &state, QWidget *parent)
     : QDialog(parent), config_(config), state_(state) {
     setObjectName(QStringLiteral("settings_form"));
-    setWindowTitle(QStringLiteral("Tamsel Vexo Player - Settings"));
+    setWindowTitle(QLatin1String(kProductName) + QStringLiteral(" - Settings"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     // The rows take the room their captions and entries need in the
@@ -125,7 +126,8 @@ void Tsettings_form::showEvent(QShowEvent *event) {
 
 void Tsettings_form::translateTexts() {
     // The product's name stays as it is; what the dialog is, is said.
-    setWindowTitle(QStringLiteral("Tamsel Vexo Player - ") + Translate(QStringLiteral("Settings")));
+    setWindowTitle(QLatin1String(kProductName) + QStringLiteral(" - ") +
+                   Translate(QStringLiteral("Settings")));
     TranslateItems(loadModeChoice);
     TranslateItems(listSideChoice);
     // "No Skin" is said; the skins' own names are names.

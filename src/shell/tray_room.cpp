@@ -4,6 +4,7 @@
 #include "core/config_store.h"
 #include "core/log.h"
 #include "core/outside_text.h"
+#include "core/product_name.h"
 #include "shell/about_box.h"
 #include "shell/app_icon.h"
 #include "shell/language.h"
@@ -26,7 +27,7 @@ TrayRoom::TrayRoom(TrayControls ui, ConfigStore &config, const AddressTable &add
       }) {
     CoolTrayIcon1 = new QSystemTrayIcon(VexoAppIcon(), this);
     CoolTrayIcon1->setObjectName(QStringLiteral("CoolTrayIcon1"));
-    CoolTrayIcon1->setToolTip(QStringLiteral("Tamsel Vexo Player"));
+    CoolTrayIcon1->setToolTip(QLatin1String(kProductName));
     CoolTrayIcon1->setContextMenu(ui_.trayMenu);
     balloon_ = [this](const QString &title, const QString &text) {
         CoolTrayIcon1->showMessage(title, text, QSystemTrayIcon::Information, 10000);
@@ -93,9 +94,9 @@ void TrayRoom::windowMinimized() {
     // A language file is anyone's to write: its text is shown as any outside
     // text is.
     const QString message = TextForDesktop(translated);
-    const QString text =
-        QStringLiteral("Tamsel Vexo Player ") + message + QStringLiteral(" Tamsel Vexo Player.");
-    balloon_(QStringLiteral("Tamsel Vexo Player").left(63), text.left(255));
+    const QString text = QLatin1String(kProductName) + QLatin1Char(' ') + message +
+                         QLatin1Char(' ') + QLatin1String(kProductName) + QLatin1Char('.');
+    balloon_(QString::fromLatin1(kProductName).left(63), text.left(255));
     config_.WriteBoolean(ConfigKeys::Message, true);
 }
 

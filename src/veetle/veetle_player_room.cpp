@@ -7,7 +7,6 @@
 #include "core/log.h"
 #include "core/main_state.h"
 #include "core/message_wait.h"
-#include "core/outside_text.h"
 #include "player/navigation_filter.h"
 #include "player/player_addresses.h"
 #include "player/player_stage.h"
@@ -174,12 +173,6 @@ void VeetlePlayerRoom::play(const QString &linkedId) {
         ui_.stage->navigate(QUrl(target));
     else
         ui_.stage->load(QUrl(target));
-    state_.CaptionText = [line] {
-        return QStringLiteral("Tamsel Vexo Player - ") + Translate(QStringLiteral("Watching")) +
-               QStringLiteral(" \"") + TextForDesktop(line) + QStringLiteral("\" ") +
-               Translate(QStringLiteral("from Veetle"));
-    };
-    ui_.window->setWindowTitle(state_.CaptionText());
     emit nowPlaying(line, channel.logo);
     state_.ShareText =
         PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);

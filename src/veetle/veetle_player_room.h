@@ -9,13 +9,11 @@ class AddressTable;
 class ChannelLines;
 class ConfigStore;
 class QTimer;
-class QWidget;
 class PlayerStage;
 class VexoHttpClient;
 struct MainState;
 
 struct VeetlePlayerControls {
-    QWidget *window;
     PlayerStage *stage;
     ChannelLines *lines;
     QTimer *cleanUpTimer;

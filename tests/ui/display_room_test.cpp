@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct DisplayFixture {
@@ -384,6 +386,48 @@ TEST(DisplayRoom, AlwaysOnTopTheDragAndTheSettingsMenu) {
     control<QMenu>(w, "PopupMenu1")->close();
     EXPECT_TRUE(control<QAction>(w, "MenuItem21")->isVisible());
     EXPECT_TRUE(control<QAction>(w, "MenuItem22")->isVisible());
+}
+
+TEST(DisplayRoom, AlwaysOnTopOutlivesEveryChangeOfMode) {
+    DisplayFixture t;
+    TVexo_Main &w = t.w();
+    auto entry = [&w](const char *name) {
+        QAction *a = w.findChild<QAction *>(QLatin1String(name));
+        EXPECT_NE(a, nullptr) << name;
+        return a;
+    };
+    auto hasCaption = [&w] {
+        const Qt::WindowFlags f = w.windowFlags();
+        return !(f & Qt::CustomizeWindowHint) || (f & Qt::WindowTitleHint);
+    };
+    // Each way the window changes its mode or size, in an order that also
+    // takes the caption away and gives it back.
+    struct Change {
+        const char *what;
+        std::function<void()> make;
+        bool caption; // the window's caption bar afterwards
+    };
+    const Change changes[] = {
+        {"frame mode from the menu", [&] { entry("VFrame1")->trigger(); }, true},
+        {"full mode from the menu", [&] { entry("FullMode1")->trigger(); }, true},
+        {"compact mode from the menu", [&] { entry("CompactMode1")->trigger(); }, true},
+        {"the stored compact mode", [&] { w.display().restoreMode(1); }, false},
+        {"full mode from the tray", [&] { entry("FullMode2")->trigger(); }, true},
+        {"the tilde key to the frame", [&] { t.key(Qt::Key_QuoteLeft); }, true},
+        {"the tilde key back", [&] { t.key(Qt::Key_QuoteLeft); }, true},
+        {"a fixed size", [&] { entry("N640x4801")->trigger(); }, true},
+    };
+    for (const bool onTop : {true, false}) {
+        entry("AlwaysonTop1")->trigger();
+        ASSERT_EQ(entry("AlwaysonTop1")->isChecked(), onTop);
+        for (const Change &c : changes) {
+            c.make();
+            EXPECT_EQ(bool(w.windowFlags() & Qt::WindowStaysOnTopHint), onTop)
+                << c.what << (onTop ? ", always on top" : ", not on top");
+            EXPECT_EQ(hasCaption(), c.caption) << c.what;
+            EXPECT_TRUE(w.isVisible()) << c.what;
+        }
+    }
 }
 
 TEST(DisplayRoom, ListToggleWhileMaximisedOrStartingUp) {
