@@ -96,14 +96,20 @@ double median(std::vector<double> v) {
 
 // The tree's PSS once settled: a renderer's heap swings by megabytes as its
 // collector comes and goes, so one reading says little; the median of
-// readings spread over two seconds, after one to let the last load settle.
-qint64 settledPssKb(int *processes, pid_t root = ::getpid()) {
+// readings spread over about three seconds, after one to let the last load
+// settle. `ownKb` takes the median of the same readings' anonymous and shared
+// memory alone (see treePssKb).
+qint64 settledPssKb(int *processes, pid_t root = ::getpid(), qint64 *ownKb = nullptr) {
     waitFor([] { return false; }, 1000);
-    std::vector<double> readings;
-    for (int i = 0; i < 5; ++i) {
+    std::vector<double> readings, own;
+    for (int i = 0; i < 7; ++i) {
         waitFor([] { return false; }, 400);
         readings.push_back(double(treePssKb(root, processes)));
+        int n = 0;
+        own.push_back(double(treePssKb(root, &n, nullptr, true)));
     }
+    if (ownKb)
+        *ownKb = qint64(median(own));
     return qint64(median(readings));
 }
 
@@ -297,8 +303,11 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
         QStringList detail;
         int n = 0;
         const qint64 total = treePssKb(::getpid(), &n, &detail);
-        std::fprintf(stderr, "%s: %lld kB  %s\n", qPrintable(label), static_cast<long long>(total),
-                     qPrintable(detail.join(QLatin1Char(' '))));
+        QStringList ownDetail;
+        const qint64 own = treePssKb(::getpid(), &n, &ownDetail, true);
+        std::fprintf(stderr, "%s: %lld kB  %s  own %lld kB  %s\n", qPrintable(label),
+                     static_cast<long long>(total), qPrintable(detail.join(QLatin1Char(' '))),
+                     static_cast<long long>(own), qPrintable(ownDetail.join(QLatin1Char(' '))));
     };
     show(QStringLiteral("playing"));
 
@@ -309,27 +318,29 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
     const int cycles = qMax(11, qEnvironmentVariableIntValue("VEXO_BENCH_CYCLES") > 0
                                     ? qEnvironmentVariableIntValue("VEXO_BENCH_CYCLES")
                                     : kCycles);
-    qint64 warm = 0;
+    qint64 warm = 0, warmOwn = 0;
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         if (!stop() || !play(cycle))
             return 1;
         if (cycle == warmCyclesOf(cycles)) {
             int n = 0;
-            warm = settledPssKb(&n);
+            warm = settledPssKb(&n, ::getpid(), &warmOwn);
         }
         show(QStringLiteral("cycle %1").arg(cycle));
     }
     int zappedProcesses = 0;
-    const qint64 zapped = settledPssKb(&zappedProcesses);
+    qint64 zappedOwn = 0;
+    const qint64 zapped = settledPssKb(&zappedProcesses, ::getpid(), &zappedOwn);
     std::printf("RESULT shown=%lld first_line=%lld first_veetle_line=%lld play=%lld idle_kb=%lld "
                 "pss_kb=%lld "
                 "warm_kb=%lld zapped_kb=%lld cycles=%d play_justin=%.0f play_veetle=%.0f "
-                "processes=%d\n",
+                "processes=%d warm_own_kb=%lld zapped_own_kb=%lld\n",
                 static_cast<long long>(shown - start), static_cast<long long>(firstLine - start),
                 static_cast<long long>(firstVeetleLine - start), static_cast<long long>(playMs),
                 static_cast<long long>(idle), static_cast<long long>(pss),
                 static_cast<long long>(warm), static_cast<long long>(zapped), cycles,
-                median(playJustin), median(playVeetle), processes);
+                median(playJustin), median(playVeetle), processes, static_cast<long long>(warmOwn),
+                static_cast<long long>(zappedOwn));
     std::fflush(stdout);
     window.close();
     return 0;
@@ -524,17 +535,31 @@ int main(int argc, char **argv) {
     const double zapped = median(figures["zapped_kb"]) / 1024.0;
     const double refPss = median(reference["pss_kb"]) / 1024.0;
     // Growth per run (each run compares with itself), and per cycle past the
-    // warm-up: every run must stay within bounds, not only the median.
-    std::vector<double> growth, perCycle;
-    for (size_t i = 0; i < figures["warm_kb"].size() && i < figures["zapped_kb"].size(); ++i) {
-        const double w = figures["warm_kb"][i], z = figures["zapped_kb"][i];
+    // warm-up: every run must stay within bounds, not only the median. It is
+    // taken on the tree's own memory (anonymous and shared): the share of the
+    // libraries' pages in the whole PSS moves with whatever else on the
+    // machine maps the same files (one run's whole tree, the browser process
+    // included, fell by 38% between two readings while its own memory did
+    // not); the whole PSS's growth is printed beside it.
+    std::vector<double> growth, perCycle, totalGrowth;
+    for (size_t i = 0; i < figures["warm_own_kb"].size() && i < figures["zapped_own_kb"].size();
+         ++i) {
+        const double w = figures["warm_own_kb"][i], z = figures["zapped_own_kb"][i];
         growth.push_back(100.0 * (z / w - 1.0));
         const double n = figures["cycles"][i];
         perCycle.push_back((z - w) / std::max(1.0, n - warmCyclesOf(int(n))));
+        totalGrowth.push_back(100.0 * (figures["zapped_kb"][i] / figures["warm_kb"][i] - 1.0));
     }
     const auto [minGrowth, maxGrowth] = std::minmax_element(growth.begin(), growth.end());
-    for (size_t i = 0; i < growth.size(); ++i)
-        std::printf("run %zu: growth %.1f%%, %.0f kB per cycle\n", i + 1, growth[i], perCycle[i]);
+    QStringList perRun, perRunTotal;
+    for (size_t i = 0; i < growth.size(); ++i) {
+        std::printf("run %zu: growth %.1f%% (own memory), %.0f kB per cycle; whole PSS %.1f%%\n",
+                    i + 1, growth[i], perCycle[i], totalGrowth[i]);
+        perRun << QString::number(growth[i], 'f', 1) + QLatin1Char('%');
+        perRunTotal << QString::number(totalGrowth[i], 'f', 1) + QLatin1Char('%');
+    }
+    const double warmOwn = median(figures["warm_own_kb"]) / 1024.0;
+    const double zappedOwn = median(figures["zapped_own_kb"]) / 1024.0;
     const auto row = [](const QString &name, const QString &ours, const QString &ref, double ratio,
                         const char *target) {
         std::printf("ROW\t%s\t%s\t%s\t%.2fx\t%s\n", qPrintable(name), qPrintable(ours),
@@ -573,17 +598,20 @@ int main(int argc, char **argv) {
     row(QStringLiteral("memory: after %1 stop/play cycles, Justin.tv and Veetle by turns, chat "
                        "shown")
             .arg(cycles),
-        mb(zapped),
-        mb(warm) + QStringLiteral(" (after the first %1, same run)").arg(warmCyclesOf(cycles)),
-        zapped / warm,
-        qPrintable(QStringLiteral("growth min %1% / median %2% / max %3%, %4 kB per cycle; "
-                                  "<= %6% in every run: %5")
-                       .arg(growth.empty() ? 0 : *minGrowth, 0, 'f', 1)
-                       .arg(median(growth), 0, 'f', 1)
-                       .arg(growth.empty() ? 0 : *maxGrowth, 0, 'f', 1)
-                       .arg(median(perCycle), 0, 'f', 0)
-                       .arg(QLatin1String(met(!growth.empty() && *maxGrowth <= growthLimit)))
-                       .arg(growthLimit, 0, 'f', 0)));
+        mb(zappedOwn) + QStringLiteral(" own (%1 whole PSS)").arg(mb(zapped)),
+        mb(warmOwn) + QStringLiteral(" own, %1 whole (after the first %2, same run)")
+                          .arg(mb(warm))
+                          .arg(warmCyclesOf(cycles)),
+        zappedOwn / warmOwn,
+        qPrintable(
+            QStringLiteral("own memory's growth per run %1 (whole PSS %2), min %3% / max "
+                           "%4%, %5 kB per cycle; <= %7% in every run: %6")
+                .arg(perRun.join(QStringLiteral(" / ")), perRunTotal.join(QStringLiteral(" / ")))
+                .arg(growth.empty() ? 0 : *minGrowth, 0, 'f', 1)
+                .arg(growth.empty() ? 0 : *maxGrowth, 0, 'f', 1)
+                .arg(median(perCycle), 0, 'f', 0)
+                .arg(QLatin1String(met(!growth.empty() && *maxGrowth <= growthLimit)))
+                .arg(growthLimit, 0, 'f', 0)));
     if (peer.empty())
         row(QStringLiteral("peer: the same two pages in Chromium, one window"), QStringLiteral("-"),
             QStringLiteral("-"), 0.0,

@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstring>
 #include <map>
+#include <string_view>
 
-qint64 treePssKb(pid_t root, int *processes, QStringList *detail) {
+qint64 treePssKb(pid_t root, int *processes, QStringList *detail, bool ownOnly) {
     *processes = 0;
     std::map<pid_t, pid_t> parent;
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -33,8 +35,10 @@ qint64 treePssKb(pid_t root, int *processes, QStringList *detail) {
         ++*processes;
         qint64 own = 0;
         for (const QByteArray &l : rollup.readAll().split('\n'))
-            if (l.startsWith("Pss:"))
-                own += l.mid(4).trimmed().split(' ').value(0).toLongLong();
+            for (const char *field : {"Pss:", "Pss_Anon:", "Pss_Shmem:"})
+                if (l.startsWith(field) && (std::string_view(field) == "Pss:") != ownOnly)
+                    own +=
+                        l.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toLongLong();
         total += own;
         if (detail) {
             QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));

@@ -123,6 +123,30 @@ def first_match(readings, t0, final):
     return None
 
 
+def screen_fps(screen, area, seconds=3.0):
+    """Pictures a second that reach the screen: the line of the area that
+    changes most between two readings 50 ms apart (the test card's running
+    clock), read every ~1 ms, each change counted once."""
+    x, y, w, h = area
+    rows = range(0, h, 3)
+    before = [screen.line(x, y + r, w) for r in rows]
+    time.sleep(0.05)
+    after = [screen.line(x, y + r, w) for r in rows]
+    changed = [sum(p != q for p, q in zip(a, b)) for a, b in zip(before, after)]
+    if not changed or max(changed) == 0:
+        return 0.0
+    row_y = y + rows[changed.index(max(changed))]
+    changes, last = 0, screen.line(x, row_y, w)
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        now = screen.line(x, row_y, w)
+        if now != last:
+            changes += 1
+            last = now
+        time.sleep(0.001)
+    return changes / seconds
+
+
 def xdo(*args, env=None):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True, env=env).stdout
 
@@ -255,9 +279,12 @@ def main():
         shutil.rmtree(tmp, ignore_errors=True)
 
 
-def start_player(bin_dir, env, tmp, addresses, link=None):
+def start_player(bin_dir, env, tmp, addresses, link=None, favorites=()):
     home = tempfile.mkdtemp(dir=tmp)
     shutil.copy(addresses, os.path.join(home, "Addresses.ini"))
+    # Favorites sort by their titles: the lines show in this order.
+    with open(os.path.join(home, "Favorites.vexo"), "w") as f:
+        f.write("".join("[%s]\nDescription=Favorite %02d\n" % (n, i) for i, n in enumerate(favorites)))
     with open(os.path.join(home, "VexoPlayer.xml"), "wb") as f:
         f.write(b'<?xml version="1.0" encoding="iso-8859-1"?>\r\n<Configuration>\r\n'
                 b"  <Settings>\r\n    <FacebookClick>TRUE</FacebookClick>\r\n"
@@ -285,10 +312,10 @@ def preview_url(home, timeout=20):
     return None
 
 
-def startup(bin_dir, env, tmp, screen, addresses, which, url=None, chromium=None):
+def startup(bin_dir, env, tmp, screen, addresses, which, url=None, chromium=None, favorites=()):
     """Process start -> first picture for the player, the bare window or Chromium."""
     if which == "player":
-        proc, t0, home, _ = start_player(bin_dir, env, tmp, addresses)
+        proc, t0, home, _ = start_player(bin_dir, env, tmp, addresses, favorites=favorites)
         name, area_args = "Tamsel Vexo Player", {}
     elif which == "bare":
         t0 = time.monotonic()
@@ -314,14 +341,16 @@ def startup(bin_dir, env, tmp, screen, addresses, which, url=None, chromium=None
 
 
 def run(a, env, tmp, screen, addresses, table, chromium_exe):
-    zap_v, zap_v_ref, zap_j, zap_j_ref = [], [], [], []
+    zap_v, zap_v_ref, zap_j, zap_j_ref, zap_link = [], [], [], [], []
+    fps, fps_ref = [], []
     first, first_bare, first_chrome = [], [], []
     cpu, cpu_ref = [], []
     justin_names = re.findall(r"<login>([^<]+)</login>", urllib.request.urlopen(
         table["JustinApiBase"] + "/api/stream/list.xml?limit=50").read().decode())
     for r in range(a.runs):
         # ---- start -> first picture, and the zaps, in one player run
-        got, player, home = startup(a.bin, env, tmp, screen, addresses, "player")
+        got, player, home = startup(a.bin, env, tmp, screen, addresses, "player",
+                                    favorites=justin_names[:8])
         first.append(got)
         if player is None:
             continue
@@ -329,11 +358,12 @@ def run(a, env, tmp, screen, addresses, table, chromium_exe):
         wid, area = window_area("Tamsel Vexo Player", env)
         penv = dict(env, XDG_RUNTIME_DIR=os.path.join(home, "rt"),
                     XDG_CONFIG_HOME=os.path.join(home, "cfg"))
-        # Veetle: the list has the focus at start; Down picks the next line.
+        # Veetle: a click on a line of the list (the Veetle list is in front
+        # at start), then Enter plays it.
         xdo("windowactivate", "--sync", wid, env=env)
         view_pages = []
         for z in range(3):
-            xdo("key", "Down", env=env)  # the next line...
+            click_line(wid, env, z + 1)  # a line...
             time.sleep(0.3)
             t0 = time.monotonic()
             screen.key("Return")  # ...and Enter plays it
@@ -342,20 +372,35 @@ def run(a, env, tmp, screen, addresses, table, chromium_exe):
             zap_v.append(first_match(readings, t0, final))
             log = open(os.path.join(home, "VexoPlayer.log"), encoding="latin-1").read()
             view_pages = re.findall(r"false (http\S*/index\.php/channel/view#\S+)", log)
-            # Stop: the blank page, black, before the next zap; the list
-            # keeps the focus.
+            # Stop: the blank page, black, before the next zap (the Stop
+            # button takes the focus: the next line is clicked again).
             click_stop(wid, env)
             time.sleep(0.8)
-        # Justin.tv: a link handed to the running player.
-        for z in range(2):
-            name = justin_names[(r * 2 + z) % len(justin_names)]
+        # Justin.tv: F shows the favorites (the Justin.tv list page), a click
+        # on a favorite, then Enter plays it.
+        xdo("key", "f", env=env)
+        time.sleep(1.0)
+        for z in range(3):
+            click_line(wid, env, (r + z) % 8)
+            time.sleep(0.3)
+            t0 = time.monotonic()
+            screen.key("Return")
+            readings = record(screen, area, 2.5)
+            final = screen.sample(area)
+            zap_j.append(first_match(readings, t0, final))
+            click_stop(wid, env)
+            time.sleep(0.8)
+        # A link handed to the running player (a second process starts and
+        # hands it over): for comparison.
+        for z in range(1):
+            name = justin_names[(r + 8) % len(justin_names)]
             t0 = time.monotonic()
             subprocess.Popen([os.path.join(a.bin, "vexo-player"), "--home", home,
                               "vexo://" + name], env=penv, stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL)
             readings = record(screen, area, 2.5)
             final = screen.sample(area)
-            zap_j.append(first_match(readings, t0, final))
+            zap_link.append(first_match(readings, t0, final))
             click_stop(wid, env)
             time.sleep(0.8)
         # CPU while a Justin.tv channel plays with its chat.
@@ -366,9 +411,11 @@ def run(a, env, tmp, screen, addresses, table, chromium_exe):
         xdo("key", "--clearmodifiers", "ctrl+z", env=env)  # Show Chat
         time.sleep(3.0)
         cpu.append(tree_cpu(player.pid, 8.0))
+        fps.append(screen_fps(screen, area))
         log = open(os.path.join(home, "VexoPlayer.log"), encoding="latin-1").read()
         embeds = re.findall(r"false (http\S*/tv_vexo\.php\S+)", log)
-        chats = re.findall(r"(http\S*/chat/embed\?channel=\S+)", log)
+        # The chat's address as the player builds it (the log does not show it).
+        chats = [table["JustinSiteBase"] + "/chat/embed?channel=" + justin_names[0]]
         stop(player)
         time.sleep(0.5)
 
@@ -390,7 +437,7 @@ def run(a, env, tmp, screen, addresses, table, chromium_exe):
         if carea is None:
             stop(c.proc)
             continue
-        for targets, into in ((view_pages[-3:], zap_v_ref), (embeds[-2:], zap_j_ref)):
+        for targets, into in ((view_pages[-3:], zap_v_ref), (embeds[:3], zap_j_ref)):
             for target in targets:
                 c.navigate(screen, "about:blank")
                 screen.key("Return")
@@ -412,11 +459,14 @@ def run(a, env, tmp, screen, addresses, table, chromium_exe):
             screen.key("Return")
             time.sleep(4.0)
             cpu_ref.append(tree_cpu(c.proc.pid, 8.0))
+            _, cframe = window_area("two-pages", env, top=0.3, right=0.7)
+            fps_ref.append(screen_fps(screen, cframe) if cframe else None)
         stop(c.proc)
-        print("run %d: zap veetle %s / %s, justin %s / %s, first %s / %s / %s, cpu %s / %s" % (
-            r + 1, zap_v[-3:], zap_v_ref[-3:], zap_j[-2:], zap_j_ref[-2:], first[-1:],
-            first_bare[-1:], first_chrome[-1:], cpu[-1:], cpu_ref[-1:]), file=sys.stderr,
-            flush=True)
+        print("run %d: zap veetle %s / %s, justin %s / %s, link %s, first %s / %s / %s, "
+              "cpu %s / %s, fps %s / %s" % (
+                  r + 1, zap_v[-3:], zap_v_ref[-3:], zap_j[-3:], zap_j_ref[-3:], zap_link[-1:],
+                  first[-1:], first_bare[-1:], first_chrome[-1:], cpu[-1:], cpu_ref[-1:],
+                  fps[-1:], fps_ref[-1:]), file=sys.stderr, flush=True)
 
     def ratio_row(name, ours, ref, ref_name, limit):
         m, txt = median_row(ours)
@@ -435,14 +485,39 @@ def run(a, env, tmp, screen, addresses, table, chromium_exe):
     ms = " ms (min / median / max)"
     ratio_row("window (Xvfb + openbox): Veetle, Enter -> picture on screen" + ms, zap_v, zap_v_ref,
               "Chromium, tab navigated to the same view page", 2.0)
-    ratio_row("window: Justin.tv, link handed over -> picture on screen" + ms, zap_j, zap_j_ref,
+    ratio_row("window: Justin.tv, Enter on a favorite -> picture on screen" + ms, zap_j, zap_j_ref,
               "Chromium, tab navigated to the same embed page", 2.0)
+    ratio_row("window: Justin.tv, link handed to the running player -> picture" + ms, zap_link,
+              zap_j_ref, "Chromium, tab navigated to the same embed page", None)
     ratio_row("window: start -> first picture (Top Channels preview)" + ms, first, first_bare,
               "bare Qt WebEngine window, same page", 1.5)
     ratio_row("window: start -> first picture, beside Chromium" + ms, first, first_chrome,
               "Chromium started on the same page", None)
-    ratio_row("window: CPU playing a channel with chat, % of one core (min / median / max)", cpu,
-              cpu_ref, "Chromium, the same two pages", 1.5)
+    # The CPU figures compare only at the same frame rate: pictures a second
+    # on screen, both sides, beside the row.
+    mf, fps_txt = median_row(fps)
+    mfr, fps_ref_txt = median_row(fps_ref)
+    same_rate = mf is not None and mfr is not None and abs(mf - mfr) <= 0.1 * max(mf, mfr)
+    m, txt = median_row(cpu)
+    mr, txtr = median_row(cpu_ref)
+    name = "window: CPU playing a channel with chat, % of one core (min / median / max)"
+    ref = "%s (Chromium, the same two pages; %s pictures/s on screen)" % (txtr, fps_ref_txt)
+    ours = "%s (%s pictures/s on screen)" % (txt, fps_txt)
+    if m is None or mr is None or mr == 0:
+        row(name, ours, ref, "-", "NOT MET (not measured)")
+    elif not same_rate:
+        row(name, ours, ref, "%.2fx" % (m / mr), "NOT MET (the frame rates differ)")
+    else:
+        row(name, ours, ref, "%.2fx" % (m / mr),
+            "<= 1.5x at the same frame rate: %s" % ("met" if m <= 1.5 * mr else "NOT MET"))
+
+
+def click_line(wid, env, k):
+    """A click on line `k` of the list in front (its place in the window's
+    default layout), the pointer then moved off the picture."""
+    geo = dict(re.findall(r"(\w+)=(\d+)", xdo("getwindowgeometry", "--shell", wid, env=env)))
+    x, y, w = int(geo["X"]), int(geo["Y"]), int(geo["WIDTH"])
+    xdo("mousemove", str(x + w - 150), str(y + 94 + 20 * k), "click", "1", env=env)
 
 
 def click_stop(wid, env):

@@ -200,6 +200,34 @@ void VeetlePlayerRoom::cleanUpViewPage() {
     ui_.cleanUpTimer->stop();
     if (!IsVeetleViewPage(ui_.stage->url().toString(QUrl::FullyEncoded), addresses_))
         return;
+    if (classic()) {
+        cleanUpAtClassicPace();
+        return;
+    }
+    // The scripts run in the order they are sent: once the page said it has
+    // a body, the rest goes in one go, without waiting on the page between
+    // steps (a wait here stood between Enter and the picture for as long as
+    // the renderer was busy laying out the new page).
+    const QUrl page = ui_.stage->url();
+    const quint64 playback = playbacks_;
+    ui_.stage->evaluate(VeetleCleanup::bodyScript(), [this, page, playback](const QVariant &v) {
+        // Not for a page the view has left, nor one started again since.
+        if (!v.toBool() || playback != playbacks_ || ui_.stage->url() != page)
+            return; // no document or body: nothing to clean up
+        run(VeetleCleanup::hideGroupScript());
+        run(VeetleCleanup::hideEachScript());
+        fitPlayerToArea();
+        run(VeetleCleanup::frameScript());
+        fitPlayerToArea();
+        ui_.stage->runPageScript(VeetleCleanup::splashScript());
+        fitPlayerToArea();
+        // Down to its player: nothing of the site is left to hide.
+        ui_.stage->uncoverOnPicture(false);
+        emit viewPageCleaned();
+    });
+}
+
+void VeetlePlayerRoom::cleanUpAtClassicPace() {
     // The waits let other handlers run: should the view leave the page it
     // was cleaning (a new playback), the rest is not for the new page.
     const QUrl page = ui_.stage->url();
@@ -229,18 +257,11 @@ void VeetlePlayerRoom::cleanUpViewPage() {
     pause(10);
     if (!stillThere())
         return;
-    // The classic pace sends the view to the script address; otherwise the
-    // same script runs in the page without a navigation, whose late load
-    // report would cut short the next page the user asks for.
-    if (classic())
-        ui_.stage->navigate(QUrl(VeetleCleanup::splashCommand()));
-    else
-        ui_.stage->runPageScript(VeetleCleanup::splashScript());
+    // The classic pace sends the view to the script address, whose late load
+    // report may cut short the next page the user asks for.
+    ui_.stage->navigate(QUrl(VeetleCleanup::splashCommand()));
     pause(10);
     fitPlayerToArea();
-    // Down to its player: nothing of the site is left to hide.
-    if (!classic())
-        ui_.stage->uncoverOnPicture(false);
     emit viewPageCleaned();
 }
 

@@ -47,6 +47,7 @@ signals:
     void viewPageCleaned();
 
 private:
+    void cleanUpAtClassicPace();
     // Plays the selected line, or the channel `linkedId` when one is given.
     void play(const QString &linkedId);
     void run(const QString &script);
