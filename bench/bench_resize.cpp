@@ -16,7 +16,7 @@
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
 #include "player/vexo_web_page.h"
-#include "veetle/channel_list_view.h"
+#include "ui/channel_list_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "core/errors.h"
 #include "core/main_state.h"
 #include "favorites/favorites_store.h"
-#include "shell/language.h"
+#include "ui/language.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -8,7 +8,7 @@
 #include "core/main_state.h"
 #include "core/system_proxy.h"
 #include "favorites/search_reply.h"
-#include "shell/language.h"
+#include "ui/language.h"
 
 #include <QAction>
 #include <QCollator>

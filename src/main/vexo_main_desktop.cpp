@@ -5,10 +5,10 @@
 #include "core/log.h"
 #include "player/player_room.h"
 #include "promo/promo_room.h"
-#include "shell/desktop_room.h"
-#include "shell/media_controls.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
+#include "window/desktop_room.h"
+#include "window/media_controls.h"
 
 #include <QDBusConnection>
 #include <QTimer>

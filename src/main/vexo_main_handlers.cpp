@@ -8,12 +8,12 @@
 #include "player/player_room.h"
 #include "player/player_stage.h"
 #include "promo/promo_room.h"
-#include "shell/appearance_room.h"
-#include "shell/display_room.h"
-#include "shell/layout_room.h"
-#include "shell/tray_room.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
+#include "window/appearance_room.h"
+#include "window/display_room.h"
+#include "window/layout_room.h"
+#include "window/tray_room.h"
 
 void TVexo_Main::ComboBox1Change() {
     justin_->loadSelectedCategory();

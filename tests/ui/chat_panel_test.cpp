@@ -6,7 +6,7 @@
 #include "core/log.h"
 #include "player/player_addresses.h"
 #include "player/vexo_web_page.h"
-#include "shell/full_screen.h"
+#include "window/full_screen.h"
 
 #include "web_eval.h"
 

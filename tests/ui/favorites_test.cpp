@@ -3,7 +3,7 @@
 
 #include "core/log.h"
 #include "favorites/favorites_room.h"
-#include "main/vexo_application.h"
+#include "ui/error_box.h"
 
 #include "loopback_http_server.h"
 #include "stream_list_fixture.h"
@@ -115,10 +115,10 @@ TEST(Favorites, AFavoritesFileThatCannotBeWrittenSaysSoAndLosesNothing) {
     w.chlist->addItem("Chan");
     w.chlist->setCurrentRow(0);
     QStringList shown;
-    const auto previous = VexoApplication::setErrorPresenter([&](const QString &m) { shown << m; });
+    const auto previous = SetErrorPresenter([&](const QString &m) { shown << m; });
     QTimer::singleShot(0, &w, [&] { w.MenuItem39->trigger(); });
     EXPECT_TRUE(testenv::waitUntil([&] { return !shown.isEmpty(); }));
-    VexoApplication::setErrorPresenter(previous);
+    SetErrorPresenter(previous);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().startsWith("Unable to write to ")) << shown.first().toStdString();
     EXPECT_TRUE(QFileInfo(p.f.home.file("Favorites.vexo")).isDir());

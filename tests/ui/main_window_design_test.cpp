@@ -1,7 +1,7 @@
 #include "main_window_fixture.h"
 
-#include "shell/captions.h"
-#include "shell/window_keys.h"
+#include "ui/captions.h"
+#include "window/window_keys.h"
 
 #include <QCursor>
 #include <QFile>

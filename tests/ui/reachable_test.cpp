@@ -10,8 +10,8 @@
 #include "favorites/favorites_room.h"
 #include "favorites/search_window.h"
 #include "player/player_room.h"
-#include "shell/tray_room.h"
-#include "veetle/channel_list_view.h"
+#include "ui/channel_list_view.h"
+#include "window/tray_room.h"
 
 #include "loopback_http_server.h"
 #include "web_eval.h"

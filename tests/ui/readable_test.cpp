@@ -5,9 +5,9 @@
 #include "favorites/add_channel_dialog.h"
 #include "favorites/favorites_room.h"
 #include "favorites/search_window.h"
-#include "shell/eliding_button.h"
-#include "shell/settings_dialog.h"
-#include "shell/tray_room.h"
+#include "ui/eliding_button.h"
+#include "window/settings_dialog.h"
+#include "window/tray_room.h"
 
 #include "loopback_http_server.h"
 

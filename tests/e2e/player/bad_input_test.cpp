@@ -13,10 +13,10 @@
 #include "main/vexo_main.h"
 #include "player/player_room.h"
 #include "player/player_stage.h"
-#include "shell/skin_engine.h"
-#include "veetle/channel_list_view.h"
+#include "ui/channel_list_view.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
+#include "window/skin_engine.h"
 
 #include "deflate_fixture.h"
 #include "event_loop_stall.h"

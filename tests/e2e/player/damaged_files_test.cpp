@@ -7,13 +7,14 @@
 #include "core/config_store.h"
 #include "core/log.h"
 #include "favorites/favorites_room.h"
-#include "main/vexo_application.h"
 #include "main/vexo_main.h"
-#include "shell/skin_engine.h"
+#include "ui/error_box.h"
+#include "window/skin_engine.h"
 
 #include "event_loop_stall.h"
 #include "test_env.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,9 +64,9 @@ QByteArray damaged(const QByteArray &good, Damage damage) {
 class FilesRun {
 public:
     FilesRun() {
-        VexoApplication::setErrorPresenter([this](const QString &m) { errors_ << m; });
+        SetErrorPresenter([this](const QString &m) { errors_ << m; });
     }
-    ~FilesRun() { VexoApplication::setErrorPresenter(previous_); }
+    ~FilesRun() { SetErrorPresenter(previous_); }
 
     QString path(const char *file) const {
         return QString::fromLatin1(file) == "@registry" ? RegistryFile::filePath()
@@ -155,7 +156,7 @@ public:
     int favoritesShown = -1;
 
 private:
-    VexoApplication::ErrorPresenter previous_ = VexoApplication::setErrorPresenter({});
+    ErrorPresenter previous_ = SetErrorPresenter({});
     QStringList errors_;
     QStringList messages_;
 };

@@ -6,7 +6,7 @@
 #include "favorites/favorites_room.h"
 #include "favorites/search_window.h"
 #include "main/vexo_main.h"
-#include "veetle/channel_list_view.h"
+#include "ui/channel_list_view.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
 
