@@ -37,7 +37,7 @@
 #include "player/player_addresses.h"
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
-#include "veetle/channel_list_view.h"
+#include "ui/channel_list_view.h"
 #include "veetle/veetle_player_room.h"
 #include "window_controls.h"
 

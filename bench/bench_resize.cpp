@@ -17,7 +17,7 @@
 #include "main/vexo_main.h"
 #include "player/player_stage.h"
 #include "player/vexo_web_page.h"
-#include "veetle/channel_list_view.h"
+#include "ui/channel_list_view.h"
 #include "veetle/veetle_player_room.h"
 #include "window_controls.h"
 

@@ -9,7 +9,7 @@
 //   build/bin/bench_veetle [--runs N]
 #include "catalogue.h"
 #include "service_addresses.h"
-#include "veetle/channel_list_view.h"
+#include "ui/channel_list_view.h"
 #include "veetle/veetle_listing.h"
 #include "veetle/veetle_order.h"
 #include "veetle/veetle_tables.h"

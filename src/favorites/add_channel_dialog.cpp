@@ -5,7 +5,7 @@
 #include "core/main_state.h"
 #include "core/product_name.h"
 #include "favorites/favorites_store.h"
-#include "shell/language.h"
+#include "ui/language.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -8,11 +8,12 @@
 #include "favorites/add_channel_dialog.h"
 #include "favorites/favorites_store.h"
 #include "favorites/search_window.h"
-#include "shell/channel_lines.h"
-#include "shell/language.h"
+#include "ui/channel_lines.h"
+#include "ui/language.h"
 
 #include <QAction>
 #include <QCursor>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>

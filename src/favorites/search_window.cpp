@@ -9,7 +9,7 @@
 #include "core/product_name.h"
 #include "core/system_proxy.h"
 #include "favorites/search_reply.h"
-#include "shell/language.h"
+#include "ui/language.h"
 
 #include <QAction>
 #include <QCollator>

@@ -2,7 +2,7 @@
 
 #include "core/http_fetch.h"
 #include "core/justin_channel.h"
-#include "shell/language_window.h"
+#include "ui/language_window.h"
 
 #include <QDialog>
 

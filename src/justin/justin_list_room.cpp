@@ -6,10 +6,10 @@
 #include "core/main_state.h"
 #include "justin/justin_query.h"
 #include "justin/justin_stream_list.h"
-#include "shell/channel_lines.h"
-#include "shell/language.h"
-#include "shell/language_window.h"
-#include "shell/wait_box.h"
+#include "ui/channel_lines.h"
+#include "ui/language.h"
+#include "ui/language_window.h"
+#include "ui/wait_box.h"
 
 #include <QComboBox>
 #include <QFrame>

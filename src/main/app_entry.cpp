@@ -1,7 +1,7 @@
 #include "main/app_entry.h"
 #include "core/version.h"
 
-#include "shell/app_icon.h"
+#include "ui/app_icon.h"
 
 #include "core/player_options.h"
 #include "core/product_name.h"
@@ -18,8 +18,8 @@
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
 #include "player/vexo_web_page.h"
-#include "shell/desktop_room.h"
-#include "shell/tray_room.h"
+#include "window/desktop_room.h"
+#include "window/tray_room.h"
 
 #include <QApplication>
 #include <QDir>

@@ -14,17 +14,18 @@
 #include "player/chat_panel.h"
 #include "player/player_stage.h"
 #include "player/vexo_web_page.h"
-#include "shell/after_first_paint.h"
-#include "shell/appearance_room.h"
-#include "shell/display_room.h"
-#include "shell/language.h"
-#include "shell/language_window.h"
-#include "shell/layout_room.h"
-#include "shell/list_pages.h"
-#include "shell/skin_engine.h"
-#include "shell/tray_room.h"
-#include "shell/window_caption.h"
+#include "ui/after_first_paint.h"
+#include "ui/error_box.h"
+#include "ui/language.h"
+#include "ui/language_window.h"
+#include "ui/list_pages.h"
 #include "veetle/veetle_list_room.h"
+#include "window/appearance_room.h"
+#include "window/display_room.h"
+#include "window/layout_room.h"
+#include "window/skin_engine.h"
+#include "window/tray_room.h"
+#include "window/window_caption.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -218,7 +219,7 @@ void TVexo_Main::tellUnsaved(const QString &settingsFailure) {
     if (!placementFailure.isEmpty())
         parts << Translate(QStringLiteral("The window's size and place could not be saved.")) +
                      QLatin1Char('\n') + placementFailure;
-    VexoApplication::presentError(parts.join(QStringLiteral("\n\n")));
+    PresentError(parts.join(QStringLiteral("\n\n")));
 }
 
 // ---------------------------------------------------------------- settings
@@ -236,9 +237,8 @@ void TVexo_Main::settingsApplied(bool lookChanged) {
     // that it could not (a full disk), not silently at the end of the run.
     QString failure;
     if (!config_.Flush(&failure) && !failure.isEmpty())
-        VexoApplication::presentError(
-            Translate(QStringLiteral("The settings could not be saved.")) + QLatin1Char('\n') +
-            failure);
+        PresentError(Translate(QStringLiteral("The settings could not be saved.")) +
+                     QLatin1Char('\n') + failure);
 }
 
 void TVexo_Main::followLanguage(const QString &language) {

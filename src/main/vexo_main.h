@@ -7,7 +7,7 @@
 #include "core/http_fetch.h"
 #include "core/main_state.h"
 #include "main/vexo_main_ui.h"
-#include "shell/language_window.h"
+#include "ui/language_window.h"
 
 #include <QList>
 #include <QWidget>

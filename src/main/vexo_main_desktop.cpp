@@ -6,11 +6,11 @@
 #include "justin/justin_list_room.h"
 #include "player/player_room.h"
 #include "promo/promo_room.h"
-#include "shell/desktop_room.h"
-#include "shell/media_controls.h"
-#include "shell/tray_room.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
+#include "window/desktop_room.h"
+#include "window/media_controls.h"
+#include "window/tray_room.h"
 
 #include <QDBusConnection>
 #include <QTimer>

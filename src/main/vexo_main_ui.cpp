@@ -3,10 +3,10 @@
 #include "justin/justin_query.h"
 #include "player/player_stage.h"
 #include "player/vexo_web_page.h"
-#include "shell/app_icon.h"
-#include "shell/edge_splitter.h"
-#include "shell/eliding_button.h"
-#include "veetle/channel_list_view.h"
+#include "ui/app_icon.h"
+#include "ui/channel_list_view.h"
+#include "ui/edge_splitter.h"
+#include "ui/eliding_button.h"
 #include "veetle/veetle_tables.h"
 
 #include <QAction>

@@ -9,8 +9,8 @@
 #include "player/player_addresses.h"
 #include "player/player_stage.h"
 #include "player/vexo_web_page.h"
-#include "shell/focus_ring.h"
-#include "shell/language.h"
+#include "ui/focus_ring.h"
+#include "ui/language.h"
 
 #include <QAction>
 #include <QLabel>

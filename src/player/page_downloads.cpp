@@ -1,9 +1,9 @@
 #include "player/page_downloads.h"
 
 #include "core/log.h"
-#include "main/vexo_application.h"
 #include "player/download_name.h"
-#include "shell/language.h"
+#include "ui/error_box.h"
+#include "ui/language.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,9 +100,8 @@ void watchToTheEnd(QWebEngineDownloadRequest *download, const QString &path) {
             download->cancel();
             removeLeftovers(path);
             running().removeAll(download);
-            VexoApplication::presentError(
-                Translate(QStringLiteral("The file could not be downloaded.")) + QLatin1Char('\n') +
-                path);
+            PresentError(Translate(QStringLiteral("The file could not be downloaded.")) +
+                         QLatin1Char('\n') + path);
             return;
         }
         running().removeAll(download);

@@ -12,9 +12,9 @@
 #include "player/player_stage.h"
 #include "player/url_match.h"
 #include "player/vexo_web_page.h"
-#include "shell/channel_lines.h"
-#include "shell/language.h"
-#include "shell/list_pages.h"
+#include "ui/channel_lines.h"
+#include "ui/language.h"
+#include "ui/list_pages.h"
 
 #include <QAction>
 #include <QDragMoveEvent>

@@ -3,8 +3,8 @@
 #include "player/control_hint.h"
 #include "player/drag_watch.h"
 #include "player/picture_watch.h"
-#include "shell/after_first_paint.h"
-#include "shell/focus_ring.h"
+#include "ui/after_first_paint.h"
+#include "ui/focus_ring.h"
 
 #include <QApplication>
 #include <QEvent>

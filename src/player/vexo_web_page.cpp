@@ -4,7 +4,7 @@
 #include "core/log.h"
 #include "player/page_downloads.h"
 #include "player/picture_watch.h"
-#include "shell/language.h"
+#include "ui/language.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>

@@ -8,9 +8,9 @@
 #include "core/main_state.h"
 #include "player/player_stage.h"
 #include "promo/promo_requests.h"
-#include "shell/channel_lines.h"
-#include "shell/language.h"
-#include "shell/list_pages.h"
+#include "ui/channel_lines.h"
+#include "ui/language.h"
+#include "ui/list_pages.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -11,8 +11,8 @@
 #include "player/player_addresses.h"
 #include "player/player_stage.h"
 #include "player/vexo_web_page.h"
-#include "shell/channel_lines.h"
-#include "shell/language.h"
+#include "ui/channel_lines.h"
+#include "ui/language.h"
 #include "veetle/veetle_cleanup.h"
 #include "veetle/veetle_playback.h"
 

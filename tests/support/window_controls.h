@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/language_window.h"
+#include "ui/language_window.h"
 
 #include <QObject>
 #include <QString>

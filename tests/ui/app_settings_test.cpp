@@ -7,7 +7,7 @@
 #include "components/app_settings.h"
 #include "components/korvel_datasave.h"
 #include "main/main_window_stores.h"
-#include "main/vexo_application.h"
+#include "ui/error_box.h"
 
 #include <QtTest/qtestspontaneevent.h>
 
@@ -307,12 +307,12 @@ TEST(AppSettings, LowMemoryOncePerSpellAndHandlerErrorsReachTheErrorReport) {
     // A handler that fails: the program's error report shows it, and the
     // event still reaches the window.
     QStringList shown;
-    const auto previous = VexoApplication::setErrorPresenter([&](const QString &m) { shown << m; });
+    const auto previous = SetErrorPresenter([&](const QString &m) { shown << m; });
     f.settings->OnMove = [](TKorvel_AppSettings *) { throw VexoError("move failed"); };
     f.window->show();
     QMoveEvent move(QPoint(5, 5), QPoint(0, 0));
     QCoreApplication::sendEvent(f.window.get(), &move);
     EXPECT_TRUE(testenv::waitUntil([&] { return !shown.isEmpty(); }));
-    VexoApplication::setErrorPresenter(previous);
+    SetErrorPresenter(previous);
     EXPECT_EQ(shown.first(), "move failed");
 }

@@ -3,13 +3,13 @@
 #include "main_window_fixture.h"
 #include "player/chat_panel.h"
 #include "player/player_room.h"
-#include "shell/layout_room.h"
+#include "window/layout_room.h"
 
 #include "core/config_keys.h"
 #include "core/log.h"
 #include "player/player_addresses.h"
 #include "player/vexo_web_page.h"
-#include "shell/full_screen.h"
+#include "window/full_screen.h"
 
 #include "web_eval.h"
 

@@ -1,12 +1,12 @@
 // What the desktop asks of the window from outside: Next and Previous on the
 // list in sight, what Play can do there, and links from the desktop.
-#include "shell/desktop_room.h"
+#include "window/desktop_room.h"
 
 #include "core/addresses.h"
 #include "core/log.h"
-#include "shell/channel_lines.h"
-#include "shell/list_pages.h"
-#include "veetle/channel_list_view.h"
+#include "ui/channel_lines.h"
+#include "ui/channel_list_view.h"
+#include "ui/list_pages.h"
 
 #include "test_env.h"
 

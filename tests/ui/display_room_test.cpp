@@ -6,9 +6,9 @@
 
 #include "core/config_keys.h"
 #include "favorites/favorites_room.h"
-#include "shell/display_room.h"
-#include "shell/layout_room.h"
-#include "veetle/channel_list_view.h"
+#include "ui/channel_list_view.h"
+#include "window/display_room.h"
+#include "window/layout_room.h"
 
 #include "loopback_http_server.h"
 #include "web_eval.h"

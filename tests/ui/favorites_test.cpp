@@ -1,6 +1,7 @@
 // The favorites file, the favorites view and switching between the views.
 #include "favorites_fixture.h"
 #include "justin/justin_list_room.h"
+#include "ui/error_box.h"
 
 #include "core/log.h"
 #include "favorites/favorites_room.h"
@@ -116,10 +117,10 @@ TEST(Favorites, AFavoritesFileThatCannotBeWrittenSaysSoAndLosesNothing) {
     control<QListWidget>(w, "chlist")->addItem("Chan");
     control<QListWidget>(w, "chlist")->setCurrentRow(0);
     QStringList shown;
-    const auto previous = VexoApplication::setErrorPresenter([&](const QString &m) { shown << m; });
+    const auto previous = SetErrorPresenter([&](const QString &m) { shown << m; });
     QTimer::singleShot(0, &w, [&] { control<QAction>(w, "MenuItem39")->trigger(); });
     EXPECT_TRUE(testenv::waitUntil([&] { return !shown.isEmpty(); }));
-    VexoApplication::setErrorPresenter(previous);
+    SetErrorPresenter(previous);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().startsWith("Unable to write to ")) << shown.first().toStdString();
     EXPECT_TRUE(QFileInfo(p.f.home.file("Favorites.vexo")).isDir());

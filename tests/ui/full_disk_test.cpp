@@ -2,14 +2,14 @@
 // whole or not at all, and a close that cannot save tells the user why.
 #include "favorites/favorites_room.h"
 #include "favorites_fixture.h"
-#include "shell/layout_room.h"
+#include "window/layout_room.h"
 
 #include "components/korvel_inictrl.h"
 #include "components/registry_store.h"
 #include "core/app_paths.h"
 #include "core/errors.h"
 #include "favorites/add_channel_dialog.h"
-#include "main/vexo_application.h"
+#include "ui/error_box.h"
 
 #include "full_disk.h"
 
@@ -45,13 +45,13 @@ struct FavoritesOnDisk {
     FavoritesFixture p;
     testenv::FullDisk disk;
     QStringList shown;
-    VexoApplication::ErrorPresenter previous;
+    ErrorPresenter previous;
     FavoritesOnDisk() {
         SetLogEnabled(false);
         AppPaths::setProgramDir(disk.path());
-        previous = VexoApplication::setErrorPresenter([this](const QString &m) { shown << m; });
+        previous = SetErrorPresenter([this](const QString &m) { shown << m; });
     }
-    ~FavoritesOnDisk() { VexoApplication::setErrorPresenter(previous); }
+    ~FavoritesOnDisk() { SetErrorPresenter(previous); }
     TVexo_Main &w() { return p.w(); }
 };
 
@@ -144,7 +144,7 @@ TEST(ClosingOnAFullDisk, TheUserWhoClosesTheWindowHearsWhatWasLostAndWhy) {
                                 "</Language>\r\n  </Settings>\r\n</Configuration>\r\n";
     disk.write("VexoPlayer.xml", settings);
     QStringList shown;
-    const auto previous = VexoApplication::setErrorPresenter([&](const QString &m) { shown << m; });
+    const auto previous = SetErrorPresenter([&](const QString &m) { shown << m; });
     const QString expected =
         QString::fromUtf8("Die Einstellungen konnten nicht gespeichert werden.\n"
                           "Unable to write to ") +
@@ -187,5 +187,5 @@ TEST(ClosingOnAFullDisk, TheUserWhoClosesTheWindowHearsWhatWasLostAndWhy) {
         EXPECT_EQ(disk.read("VexoPlayer.xml"), settings);
         f.closeAndRelease();
     }
-    VexoApplication::setErrorPresenter(previous);
+    SetErrorPresenter(previous);
 }

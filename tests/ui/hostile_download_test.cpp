@@ -3,8 +3,8 @@
 // word to the user when one fails.
 #include "hostile_fixture.h"
 
-#include "main/vexo_application.h"
-#include "shell/language.h"
+#include "ui/error_box.h"
+#include "ui/language.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,7 +154,7 @@ TEST(HostileDownload, AFailedDownloadIsToldAndLeavesNoFile) {
     const QString target = downloads.filePath("cut.bin");
     VexoWebPage::setSaveChooser([&](QWidget *, const QString &) { return target; });
     QStringList shown;
-    const auto previous = VexoApplication::setErrorPresenter([&](const QString &m) { shown << m; });
+    const auto previous = SetErrorPresenter([&](const QString &m) { shown << m; });
     // The server promises more than it sends and hangs up.
     h.replies["/veetle/download.php/cut"] = loopback::Reply{
         {loopback::Piece{0, "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
@@ -166,7 +166,7 @@ TEST(HostileDownload, AFailedDownloadIsToldAndLeavesNoFile) {
     ASSERT_TRUE(h.userClick(control<QWebEngineView>(w, "WebBrowser1"), "get",
                             [&] { return h.log().contains("Downloading"); }));
     EXPECT_TRUE(testenv::waitUntil([&] { return !shown.isEmpty(); }, 20000));
-    VexoApplication::setErrorPresenter(previous);
+    SetErrorPresenter(previous);
     EXPECT_EQ(shown, QStringList{Translate("The file could not be downloaded.") + "\n" + target});
     EXPECT_TRUE(h.log().contains("Err - Download failed: " + target.toUtf8() + ": "));
     EXPECT_EQ(QDir(downloads.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});

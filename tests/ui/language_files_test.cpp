@@ -1,15 +1,15 @@
 #include "main_window_fixture.h"
 #include "player/chat_panel.h"
-#include "shell/layout_room.h"
+#include "window/layout_room.h"
 
 #include "components/korvel_inictrl.h"
 #include "favorites/add_channel_dialog.h"
 #include "favorites/search_window.h"
 #include "justin/justin_query.h"
-#include "shell/captions.h"
-#include "shell/language.h"
-#include "shell/settings_dialog.h"
-#include "shell/window_keys.h"
+#include "ui/captions.h"
+#include "ui/language.h"
+#include "window/settings_dialog.h"
+#include "window/window_keys.h"
 
 #include <QAction>
 #include <QComboBox>

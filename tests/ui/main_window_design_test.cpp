@@ -1,7 +1,7 @@
 #include "main_window_fixture.h"
 
-#include "shell/captions.h"
-#include "shell/window_keys.h"
+#include "ui/captions.h"
+#include "window/window_keys.h"
 
 #include <QCursor>
 #include <QFile>
@@ -68,6 +68,52 @@ TEST(MainWindowDesign, CaptionedComponentsInTheReferenceLanguageFilesOrder) {
             continue;
         actual << c->objectName();
     }
+    EXPECT_EQ(actual, expected);
+}
+
+TEST(MainWindowDesign, ComponentsInCreationOrder) {
+    // The language walk, a walk cut short at a failing component and the
+    // stacking of siblings all follow creation order; code that moves where
+    // a control is made must keep every one of them in its place.
+    const QStringList expected = {
+        // player area
+        "display_panel", "Label1", "WebBrowser1", "Panel6", "JvLabel2", "JvImage5", "Wait_Panel2",
+        "JvLabel4", "JvLabel5", "JvAnimator1", "JvLabel11", "FlatSpeedButton2", "FlatSpeedButton1",
+        "FlatSpeedButton3", "FlatSpeedButton4", "AdPanel", "AdBrowser",
+        // button bar
+        "Panel2", "hidelist", "settings_button", "Play", "Stop", "Button1", "Button2", "Button3",
+        "Button4", "TopChannels", "Button5", "Button6",
+        // list panel, Justin.tv page, Veetle page
+        "Panel3", "PageControl1", "TabSheet1", "Panel1", "Label3", "SpeedButton1", "SpeedButton2",
+        "ComboBox1", "chlist", "Panel8", "Label2", "ComboBox2", "Wait_Panel", "JvLabel1",
+        "JvLabel3", "TabSheet2", "Panel4", "Label5", "veetle_categ_combo", "Wait_Panel3",
+        "JvLabel6", "JvLabel7", "Panel5", "Label6", "SpeedButton5", "veetle_hd_checkbox",
+        "veetle_sort_combo", "chlist_veetle", "veetle_list_notice",
+        // chat column
+        "Chat_panel", "Panel7", "Label4", "SpeedButton3", "SpeedButton4", "WebBrowser2",
+        // window menu
+        "PopupMenu1", "VisitWebsite2", "AlwaysonTop1", "ShowHide1", "ShowChat1", "ShowTopChannels1",
+        "ChannelsList1", "ListonLeftSide1", "ListonRightSide1", "DisplayMode1", "VFrame1",
+        "CompactMode1", "FullMode1", "Size1", "N768x5681", "N640x4801", "N384x1", "N320x2401",
+        "FullScreen1", "N4", "Addnewchannel2", "Search1", "UltimulCanal1", "ListadePrograme1", "N5",
+        "MenuItem19", "roubleshooting1", "Skins1", "Default1", "CoolSkin1", "LightWhite1",
+        "Longhorn1", "Vista1", "LightGreen1", "LightSilver1", "NoSkin1", "N6", "MenuItem20",
+        "Help1", "MenuItem21", "MenuItem22",
+        // tray menu
+        "PopupMenu2", "ShowKorvelOnline1", "FullMode2", "N7", "MenuItem47", "MenuItem49",
+        "MenuItem50", "MenuItem51",
+        // list view menu, Justin.tv list menu, Veetle list menu
+        "PopupMenu4", "MenuItem6", "N8", "MenuItem8", "N9", "Addnewschannel1", "PopupMenu3",
+        "MenuItem1", "MenuItem2", "N3", "MenuItem34", "N10", "Addnewchannel1", "Editchannel1",
+        "MenuItem39", "RemovefromFavorites1", "PopupMenu5", "MenuItem4v", "MenuItem5v",
+        // timers, then the splitters, made last so that they stack on top
+        "Timer_play", "timer_veetle_load", "load_panel", "timer_veetle", "AdPanelTimer",
+        "JvxSplitter1", "JvxSplitter2"};
+    MainWindowFixture f;
+    TVexo_Main &w = f.create();
+    QStringList actual;
+    for (QObject *c : w.components())
+        actual << c->objectName();
     EXPECT_EQ(actual, expected);
 }
 

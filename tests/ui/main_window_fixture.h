@@ -4,8 +4,8 @@
 #include "core/config_store.h"
 #include "main/vexo_main.h"
 #include "player/vexo_web_page.h"
-#include "shell/edge_splitter.h"
-#include "shell/skin_engine.h"
+#include "ui/edge_splitter.h"
+#include "window/skin_engine.h"
 
 #include <QCoreApplication>
 #include <QFrame>

@@ -8,9 +8,9 @@
 #include "core/config_keys.h"
 #include "core/errors.h"
 #include "core/log.h"
-#include "main/vexo_application.h"
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
+#include "ui/error_box.h"
 
 #include "loopback_http_server.h"
 #include "web_eval.h"
@@ -107,10 +107,10 @@ TEST(PlayerView, AnErrorEscapingAHandlerIsLoggedAndShownAndTheProgramGoesOn) {
     ResetLogForNewRun();
     SetLogEnabled(true);
     QStringList shown;
-    const auto previous = VexoApplication::setErrorPresenter([&](const QString &m) { shown << m; });
+    const auto previous = SetErrorPresenter([&](const QString &m) { shown << m; });
     QTimer::singleShot(0, [] { throw VexoError(QStringLiteral("Unable to write to /x.vexo")); });
     EXPECT_TRUE(testenv::waitUntil([&] { return !shown.isEmpty(); }, 5000));
-    VexoApplication::setErrorPresenter(previous);
+    SetErrorPresenter(previous);
     SetLogEnabled(false);
     EXPECT_EQ(shown, QStringList{"Unable to write to /x.vexo"});
     EXPECT_TRUE(home.read("VexoPlayer.log").contains(": Err - Unable to write to /x.vexo\r\n"));

@@ -1,6 +1,6 @@
 // Top Channels previews, the advertisement strip, sharing and web links.
 #include "main_window_fixture.h"
-#include "shell/appearance_room.h"
+#include "window/appearance_room.h"
 
 #include "player/player_stage.h"
 
@@ -8,8 +8,8 @@
 #include "player/player_room.h"
 #include "player/vexo_web_page.h"
 #include "promo/promo_room.h"
-#include "shell/settings_dialog.h"
-#include "veetle/channel_list_view.h"
+#include "ui/channel_list_view.h"
+#include "window/settings_dialog.h"
 
 #include "loopback_http_server.h"
 #include "web_eval.h"

@@ -3,7 +3,7 @@
 // buttons, Enter on a list line, the search grid's first Down, and dialogs
 // with only the caption buttons a modal dialog has.
 #include "main_window_fixture.h"
-#include "shell/layout_room.h"
+#include "window/layout_room.h"
 
 #include "player/player_stage.h"
 
@@ -11,8 +11,8 @@
 #include "favorites/favorites_room.h"
 #include "favorites/search_window.h"
 #include "player/player_room.h"
-#include "shell/tray_room.h"
-#include "veetle/channel_list_view.h"
+#include "ui/channel_list_view.h"
+#include "window/tray_room.h"
 
 #include "loopback_http_server.h"
 #include "web_eval.h"

@@ -2,15 +2,15 @@
 // main window at its first size and every dialog, walked control by control.
 #include "main_window_fixture.h"
 #include "player/chat_panel.h"
-#include "shell/appearance_room.h"
-#include "shell/layout_room.h"
+#include "window/appearance_room.h"
+#include "window/layout_room.h"
 
 #include "favorites/add_channel_dialog.h"
 #include "favorites/favorites_room.h"
 #include "favorites/search_window.h"
-#include "shell/eliding_button.h"
-#include "shell/settings_dialog.h"
-#include "shell/tray_room.h"
+#include "ui/eliding_button.h"
+#include "window/settings_dialog.h"
+#include "window/tray_room.h"
 
 #include "loopback_http_server.h"
 

@@ -1,12 +1,12 @@
 // The settings dialog: each setting in force and stored at once, the
 // language list from the program's folder.
 #include "main_window_fixture.h"
-#include "shell/appearance_room.h"
+#include "window/appearance_room.h"
 
 #include "core/config_keys.h"
-#include "main/vexo_application.h"
-#include "shell/settings_dialog.h"
-#include "shell/skin_engine.h"
+#include "ui/error_box.h"
+#include "window/settings_dialog.h"
+#include "window/skin_engine.h"
 
 #include "full_disk.h"
 
@@ -156,7 +156,7 @@ TEST(SettingsDialog, WhatTheUserChoseIsSavedWhenItClosesOrTheyAreTold) {
     control<QTimer>(w, "Timer_play")->stop();
     control<QTimer>(w, "timer_veetle_load")->stop();
     QStringList shown;
-    const auto previous = VexoApplication::setErrorPresenter([&](const QString &m) { shown << m; });
+    const auto previous = SetErrorPresenter([&](const QString &m) { shown << m; });
     // Saved as the dialog closes, not only when the window does.
     withDialog(w, [](Tsettings_form &s) { pick(s.loadModeChoice, 3); });
     EXPECT_EQ(
@@ -185,7 +185,7 @@ TEST(SettingsDialog, WhatTheUserChoseIsSavedWhenItClosesOrTheyAreTold) {
     EXPECT_EQ(disk.read("VexoPlayer.xml"), settings);
     // Closing the window says it once more.
     f.closeAndRelease();
-    VexoApplication::setErrorPresenter(previous);
+    SetErrorPresenter(previous);
     EXPECT_EQ(shown.size(), 2);
 }
 

@@ -6,7 +6,7 @@
 
 #include "skin_pixels.h"
 
-#include "shell/skin_engine.h"
+#include "window/skin_engine.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -6,7 +6,7 @@
 #include "favorites/search_window.h"
 #include "skin_sample.h"
 
-#include "veetle/channel_list_view.h"
+#include "ui/channel_list_view.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

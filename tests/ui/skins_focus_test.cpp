@@ -2,7 +2,7 @@
 // from the same control without it, in an active window.
 #include "skin_sample.h"
 
-#include "veetle/channel_list_view.h"
+#include "ui/channel_list_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>

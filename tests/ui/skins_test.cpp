@@ -4,9 +4,9 @@
 #include "skin_sample.h"
 
 #include "core/config_keys.h"
-#include "shell/about_box.h"
-#include "shell/settings_dialog.h"
-#include "shell/skin_engine.h"
+#include "window/about_box.h"
+#include "window/settings_dialog.h"
+#include "window/skin_engine.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "main_window_fixture.h"
 #include "player/chat_panel.h"
-#include "shell/layout_room.h"
+#include "window/layout_room.h"
 
 #include "core/config_keys.h"
 #include "player/player_stage.h"

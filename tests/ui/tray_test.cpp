@@ -4,8 +4,8 @@
 
 #include "core/config_keys.h"
 #include "core/log.h"
-#include "shell/about_box.h"
-#include "shell/tray_room.h"
+#include "window/about_box.h"
+#include "window/tray_room.h"
 
 #include <QtTest/qtestspontaneevent.h>
 

@@ -8,7 +8,7 @@
 #include "core/log.h"
 #include "player/player_addresses.h"
 #include "player/player_room.h"
-#include "veetle/channel_list_view.h"
+#include "ui/channel_list_view.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
 

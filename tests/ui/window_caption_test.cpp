@@ -6,9 +6,9 @@
 #include "main/main_window_stores.h"
 #include "player/player_room.h"
 #include "promo/promo_room.h"
-#include "shell/appearance_room.h"
-#include "shell/language.h"
-#include "shell/window_caption.h"
+#include "ui/language.h"
+#include "window/appearance_room.h"
+#include "window/window_caption.h"
 
 #include "loopback_http_server.h"
 

@@ -14,10 +14,10 @@
 #include "main/vexo_main.h"
 #include "player/player_room.h"
 #include "player/player_stage.h"
-#include "shell/skin_engine.h"
-#include "veetle/channel_list_view.h"
+#include "ui/channel_list_view.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
+#include "window/skin_engine.h"
 #include "window_controls.h"
 
 #include "deflate_fixture.h"

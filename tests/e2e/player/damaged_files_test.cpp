@@ -9,7 +9,8 @@
 #include "favorites/favorites_room.h"
 #include "main/vexo_application.h"
 #include "main/vexo_main.h"
-#include "shell/skin_engine.h"
+#include "ui/error_box.h"
+#include "window/skin_engine.h"
 #include "window_controls.h"
 
 #include "event_loop_stall.h"
@@ -64,9 +65,9 @@ QByteArray damaged(const QByteArray &good, Damage damage) {
 class FilesRun {
 public:
     FilesRun() {
-        VexoApplication::setErrorPresenter([this](const QString &m) { errors_ << m; });
+        SetErrorPresenter([this](const QString &m) { errors_ << m; });
     }
-    ~FilesRun() { VexoApplication::setErrorPresenter(previous_); }
+    ~FilesRun() { SetErrorPresenter(previous_); }
 
     QString path(const char *file) const {
         return QString::fromLatin1(file) == "@registry" ? RegistryFile::filePath()
@@ -156,7 +157,7 @@ public:
     int favoritesShown = -1;
 
 private:
-    VexoApplication::ErrorPresenter previous_ = VexoApplication::setErrorPresenter({});
+    ErrorPresenter previous_ = SetErrorPresenter({});
     QStringList errors_;
     QStringList messages_;
 };

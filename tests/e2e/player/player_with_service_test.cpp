@@ -9,7 +9,7 @@
 #include "main/vexo_main.h"
 #include "player/player_room.h"
 #include "promo/promo_room.h"
-#include "veetle/channel_list_view.h"
+#include "ui/channel_list_view.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
 #include "window_controls.h"

@@ -1,0 +1,48 @@
+#include "ui/channel_list_view.h"
+
+#include <QKeyEvent>
+#include <QStringListModel>
+
+ChannelListView::ChannelListView(QWidget *parent)
+    : QListView(parent), model_(new QStringListModel(this)) {
+    setModel(model_);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListView::doubleClicked, this,
+            [this](const QModelIndex &index) { emit lineDoubleClicked(index.row()); });
+}
+
+void ChannelListView::keyPressEvent(QKeyEvent *event) {
+    // Enter on a line plays it, as a double-click does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
+        emit lineDoubleClicked(currentRow());
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void ChannelListView::setLines(const QStringList &lines) {
+    model_->setStringList(lines);
+}
+
+int ChannelListView::count() const {
+    return model_->rowCount();
+}
+
+QString ChannelListView::lineText(int row) const {
+    return model_->data(model_->index(row), Qt::DisplayRole).toString();
+}
+
+int ChannelListView::currentRow() const {
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+void ChannelListView::setCurrentRow(int row) {
+    if (row < 0 || row >= count()) {
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    setCurrentIndex(model_->index(row));
+}

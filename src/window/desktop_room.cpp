@@ -1,0 +1,87 @@
+#include "window/desktop_room.h"
+
+#include "core/link_handoff.h"
+#include "core/log.h"
+#include "player/navigation_filter.h"
+#include "ui/channel_lines.h"
+#include "ui/list_pages.h"
+
+#include <QTimer>
+
+#include <utility>
+
+DesktopRoom::DesktopRoom(DesktopControls ui, const AddressTable &addresses, QObject *parent)
+    : QObject(parent), ui_(ui), addresses_(addresses), navigation_(new QTimer(this)) {
+    navigation_->setSingleShot(true);
+    navigation_->setInterval(0);
+    connect(navigation_, &QTimer::timeout, this, &DesktopRoom::announceNavigation);
+    // Whatever moves a selection, fills a list or turns the page changes
+    // what the media controls can do.
+    auto later = [this] { navigation_->start(); };
+    for (ChannelLines *lines : {ui_.justinLines, ui_.veetleLines}) {
+        connect(lines, &ChannelLines::linesChanged, navigation_, later);
+        connect(lines, &ChannelLines::currentRowChanged, navigation_, later);
+    }
+    connect(ui_.pages, &ListPages::frontChanged, navigation_, later);
+}
+
+bool DesktopRoom::justinInSight() const {
+    return ui_.pages->justinInFront();
+}
+
+void DesktopRoom::announceNavigation() {
+    const bool justin = justinInSight();
+    const ChannelLines *lines = justin ? ui_.justinLines : ui_.veetleLines;
+    const int count = lines->count();
+    const int row = lines->currentRow();
+    emit navigationChanged(row >= 0 && row<count, row + 1 < count, row> 0 && row < count);
+}
+
+void DesktopRoom::next() {
+    step(1);
+}
+
+void DesktopRoom::previous() {
+    step(-1);
+}
+
+void DesktopRoom::step(int by) {
+    ChannelLines *lines = justinInSight() ? ui_.justinLines : ui_.veetleLines;
+    const int row = lines->currentRow() + by;
+    if (row < 0 || row >= lines->count())
+        return;
+    lines->setCurrentRow(row);
+    emit playSelectedRequested();
+}
+
+bool DesktopRoom::followLink(const QString &link) {
+    // The same checks as a link handed over a socket, whichever way it came.
+    QString problem = LinkHandoff::problemWith(link.toUtf8());
+    if (problem.isEmpty()) {
+        const NavDecision d = DecideNavigation(link, addresses_);
+        if (d.command != NavDecision::Command::PlayJustin &&
+            d.command != NavDecision::Command::PlayVeetle)
+            problem = QStringLiteral("it names no channel");
+    }
+    if (!problem.isEmpty()) {
+        WriteLog(QStringLiteral("Err - Link refused, ") + problem + QStringLiteral(": ") +
+                 LinkHandoff::forLog(link));
+        return false;
+    }
+    emit frontRequested();
+    if (!everSettled_ && !(settled_ && settled_())) {
+        heldLink_ = link;
+        return true;
+    }
+    everSettled_ = true;
+    emit linkFollowed(link);
+    return true;
+}
+
+void DesktopRoom::listsMaySettle() {
+    if (everSettled_ || !settled_ || !settled_())
+        return;
+    everSettled_ = true;
+    if (!heldLink_.isEmpty())
+        emit linkFollowed(std::exchange(heldLink_, QString()));
+}
