@@ -15,6 +15,7 @@
 #include "player/player_stage.h"
 #include "player/vexo_web_page.h"
 #include "ui/after_first_paint.h"
+#include "ui/edge_splitter.h"
 #include "ui/error_box.h"
 #include "ui/language.h"
 #include "ui/language_window.h"
@@ -71,6 +72,10 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
     setupUi(this);
 
     createRooms();
+    // What has no caption comes last in the language walk, in the order
+    // the design made it.
+    uiComponents << Timer_play << timer_veetle_load << load_panel << timer_veetle << AdPanelTimer
+                 << JvxSplitter1 << JvxSplitter2;
     connectRooms();
     // The design is complete: the component restores the placement.
     Korvel_AppSettings1.Loaded();

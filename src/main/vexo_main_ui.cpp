@@ -5,6 +5,7 @@
 #include "player/vexo_web_page.h"
 #include "ui/app_icon.h"
 #include "ui/channel_list_view.h"
+#include "ui/control_maker.h"
 #include "ui/edge_splitter.h"
 #include "ui/eliding_button.h"
 #include "veetle/veetle_tables.h"
@@ -45,24 +46,26 @@ QPixmap likePicture(bool pressed) {
 } // namespace
 
 void VexoMainUi::setupUi(QWidget *window) {
-    window_ = window;
     window->setMinimumSize(305, 275);
     window->resize(766, 599);
 
-    // Creation order matters: the language walk follows it.
-    buildPlayerArea();
-    buildButtonBar();
-    buildListPanel();
-    buildChatPanel();
-    buildMenus();
-    buildTimers();
-
-    JvxSplitter1 = new EdgeSplitter(QStringLiteral("JvxSplitter1"), window);
-    JvxSplitter2 = new EdgeSplitter(QStringLiteral("JvxSplitter2"), window);
-    uiComponents.append(JvxSplitter1);
-    uiComponents.append(JvxSplitter2);
-    JvxSplitter2->setPanel(Chat_panel, true, kChatMinWidth);
-    JvxSplitter2->hide();
+    // Creation order = the language walk's order.
+    ControlMaker m(window, uiComponents);
+    buildPlayerArea(m);
+    buildButtonBar(m);
+    buildListPanel(m);
+    buildJustinPage(m);
+    buildVeetlePage(m);
+    settleListPanel();
+    buildChatPanel(m);
+    buildWindowMenu(m);
+    buildTrayMenu(m);
+    buildListMenus(m);
+    buildVeetleListMenu(m);
+    // Made last, so the splitters stack over the columns; the window lists
+    // them and the timers after its rooms.
+    buildTimers(window);
+    buildSplitters(window);
 
     auto *outer = new QVBoxLayout(window);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -74,74 +77,27 @@ void VexoMainUi::setupUi(QWidget *window) {
     outer->addWidget(Panel2);
 }
 
-template <typename T> T *VexoMainUi::make(const QString &name, QWidget *parent) {
-    T *w = new T(parent);
-    w->setObjectName(name);
-    uiComponents.append(w);
-    return w;
-}
-
-QFrame *VexoMainUi::panel(const QString &name, QWidget *parent) {
-    return make<QFrame>(name, parent);
-}
-
-QAction *VexoMainUi::action(QMenu *menu, const QString &name, const QString &caption,
-                            const QKeySequence &shortcut, bool visible) {
-    auto *a = new QAction(caption, menu);
-    a->setObjectName(name);
-    if (!shortcut.isEmpty())
-        a->setShortcut(shortcut);
-    a->setVisible(visible);
-    menu->addAction(a);
-    uiComponents.append(a);
-    return a;
-}
-
-QAction *VexoMainUi::separator(QMenu *menu, const QString &name) {
-    QAction *a = menu->addSeparator();
-    if (!name.isEmpty())
-        a->setObjectName(name);
-    uiComponents.append(a);
-    return a;
-}
-
-QMenu *VexoMainUi::popupMenu(const QString &name) {
-    auto *m = new QMenu(window_);
-    m->setObjectName(name);
-    uiComponents.append(m);
-    return m;
-}
-
-QMenu *VexoMainUi::submenu(QMenu *menu, const QString &name, const QString &caption, bool visible) {
-    auto *m = new QMenu(caption, menu);
-    m->setObjectName(name);
-    menu->addMenu(m);
-    m->menuAction()->setVisible(visible);
-    uiComponents.append(m);
-    return m;
-}
-
-void VexoMainUi::buildPlayerArea() {
-    display_panel = panel(QStringLiteral("display_panel"), window_);
+void VexoMainUi::buildPlayerArea(ControlMaker &m) {
+    display_panel = m.panel(QStringLiteral("display_panel"), m.window());
     PaintBlack(display_panel);
     auto *lay = new QVBoxLayout(display_panel);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    Label1 = make<QLabel>(QStringLiteral("Label1"), display_panel);
+    Label1 = m.make<QLabel>(QStringLiteral("Label1"), display_panel);
     Label1->setGeometry(0, 0, 0, 0); // status strip, empty in the design
     WebBrowser1 = VexoWebPage::createView(QStringLiteral("WebBrowser1"), display_panel);
-    uiComponents.append(WebBrowser1);
+    m.adopt(WebBrowser1, QStringLiteral("WebBrowser1"));
     lay->addWidget(WebBrowser1);
 
     // The black cover over the player view while a page loads.
-    Panel6 = panel(QStringLiteral("Panel6"), display_panel);
+    Panel6 = m.panel(QStringLiteral("Panel6"), display_panel);
     PaintBlack(Panel6);
     Panel6->hide();
-    JvLabel2 = make<QLabel>(QStringLiteral("JvLabel2"), Panel6);
+    JvLabel2 = m.make<QLabel>(QStringLiteral("JvLabel2"), Panel6);
     JvLabel2->setText(QStringLiteral("Tamsel Vexo Player"));
     JvLabel2->setStyleSheet(QStringLiteral("color: #808080;"));
 
-    JvImage5 = make<QLabel>(QStringLiteral("JvImage5"), Panel6);
+    JvImage5 = m.make<QLabel>(QStringLiteral("JvImage5"), Panel6);
     JvImage5->setPixmap(likePicture(false));
     JvImage5->setFixedSize(66, 30);
     JvImage5->move(4, 4);
@@ -149,24 +105,24 @@ void VexoMainUi::buildPlayerArea() {
     JvImage5->setToolTip(QStringLiteral("Like us on Facebook"));
     JvLabel2->move(JvImage5->width() + 12, 12);
 
-    Wait_Panel2 = panel(QStringLiteral("Wait_Panel2"), Panel6);
+    Wait_Panel2 = m.panel(QStringLiteral("Wait_Panel2"), Panel6);
     Wait_Panel2->setFixedSize(300, 150);
     Wait_Panel2->setFrameShape(QFrame::Box);
     Wait_Panel2->setStyleSheet(
         QStringLiteral("#Wait_Panel2 { background: #101010; border: 1px solid #404040; }"
                        " QLabel { color: white; }"));
     auto *wl = new QVBoxLayout(Wait_Panel2);
-    JvLabel4 = make<QLabel>(QStringLiteral("JvLabel4"), Wait_Panel2);
+    JvLabel4 = m.make<QLabel>(QStringLiteral("JvLabel4"), Wait_Panel2);
     JvLabel4->setText(QStringLiteral("Please wait..."));
     JvLabel4->setAlignment(Qt::AlignCenter);
-    JvLabel5 = make<QLabel>(QStringLiteral("JvLabel5"), Wait_Panel2);
+    JvLabel5 = m.make<QLabel>(QStringLiteral("JvLabel5"), Wait_Panel2);
     JvLabel5->setText(QStringLiteral("Loading channel"));
     JvLabel5->setAlignment(Qt::AlignCenter);
-    JvAnimator1 = make<QProgressBar>(QStringLiteral("JvAnimator1"), Wait_Panel2);
+    JvAnimator1 = m.make<QProgressBar>(QStringLiteral("JvAnimator1"), Wait_Panel2);
     JvAnimator1->setRange(0, 0); // the busy picture
     JvAnimator1->setTextVisible(false);
     JvAnimator1->setFixedHeight(10);
-    JvLabel11 = make<QLabel>(QStringLiteral("JvLabel11"), Wait_Panel2);
+    JvLabel11 = m.make<QLabel>(QStringLiteral("JvLabel11"), Wait_Panel2);
     JvLabel11->setText(QStringLiteral("Share with your friends"));
     JvLabel11->setAlignment(Qt::AlignCenter);
     wl->addWidget(JvLabel5);
@@ -185,7 +141,7 @@ void VexoMainUi::buildPlayerArea() {
                   {&FlatSpeedButton3, "FlatSpeedButton3", "Share with Digg", "d"},
                   {&FlatSpeedButton4, "FlatSpeedButton4", "Share with Stumble Upon", "su"}};
     for (const Share &s : shares) {
-        QToolButton *b = make<QToolButton>(QLatin1String(s.name), Wait_Panel2);
+        QToolButton *b = m.make<QToolButton>(QLatin1String(s.name), Wait_Panel2);
         // Big enough to tell the sites apart at a glance; the button's own
         // style keeps every skin's button padding off the picture.
         b->setFixedSize(34, 34);
@@ -206,23 +162,23 @@ void VexoMainUi::buildPlayerArea() {
     share->addStretch();
     wl->addLayout(share);
 
-    AdPanel = panel(QStringLiteral("AdPanel"), Panel6);
+    AdPanel = m.panel(QStringLiteral("AdPanel"), Panel6);
     PaintBlack(AdPanel);
     AdPanel->hide();
     auto *al = new QVBoxLayout(AdPanel);
     al->setContentsMargins(0, 0, 0, 0);
     AdBrowser = VexoWebPage::createView(QStringLiteral("AdBrowser"), AdPanel);
-    uiComponents.append(AdBrowser);
+    m.adopt(AdBrowser, QStringLiteral("AdBrowser"));
     al->addWidget(AdBrowser);
 }
 
-void VexoMainUi::buildButtonBar() {
-    Panel2 = panel(QStringLiteral("Panel2"), window_);
+void VexoMainUi::buildButtonBar(ControlMaker &m) {
+    Panel2 = m.panel(QStringLiteral("Panel2"), m.window());
     Panel2->setFixedHeight(37);
     // A narrow window (a size entry, a small screen) elides the captions
     // rather than cutting them off; the whole caption is then the tooltip.
-    auto make_button = [this](const char *name, const char *caption, bool visible) {
-        QPushButton *b = make<ElidingButton>(QLatin1String(name), Panel2);
+    auto make_button = [this, &m](const char *name, const char *caption, bool visible) {
+        QPushButton *b = m.make<ElidingButton>(QLatin1String(name), Panel2);
         b->setText(QLatin1String(caption));
         b->setVisible(visible);
         return b;
@@ -251,63 +207,47 @@ void VexoMainUi::buildButtonBar() {
     ElidingButton::compactRow(Panel2);
 }
 
-QFrame *VexoMainUi::listWaitPanel(const QString &name, const QString &firstName, QLabel **first,
-                                  const QString &secondName, QLabel **second) {
-    QFrame *box = panel(name, Panel3);
-    box->setFrameShape(QFrame::Box);
-    box->setAutoFillBackground(true);
-    box->setFixedSize(150, 56);
-    auto *lay = new QVBoxLayout(box);
-    *first = make<QLabel>(firstName, box);
-    (*first)->setText(QStringLiteral("Retrieving channels"));
-    *second = make<QLabel>(secondName, box);
-    (*second)->setText(QStringLiteral("Please wait..."));
-    for (QLabel *l : {*first, *second}) {
-        l->setAlignment(Qt::AlignCenter);
-        lay->addWidget(l);
-    }
-    return box;
-}
-
-void VexoMainUi::buildListPanel() {
-    Panel3 = panel(QStringLiteral("Panel3"), window_);
+void VexoMainUi::buildListPanel(ControlMaker &m) {
+    Panel3 = m.panel(QStringLiteral("Panel3"), m.window());
     Panel3->setFixedWidth(kListMinWidth);
     auto *pl = new QVBoxLayout(Panel3);
     pl->setContentsMargins(0, 0, 0, 0);
-    PageControl1 = make<QTabWidget>(QStringLiteral("PageControl1"), Panel3);
+    PageControl1 = m.make<QTabWidget>(QStringLiteral("PageControl1"), Panel3);
     pl->addWidget(PageControl1);
+}
 
+void VexoMainUi::buildJustinPage(ControlMaker &m) {
     // Justin.tv page: created with its tab hidden; its list is loaded and used
     // by favorites and previews without ever being shown.
-    TabSheet1 = make<QWidget>(QStringLiteral("TabSheet1"), PageControl1);
+    TabSheet1 = m.make<QWidget>(QStringLiteral("TabSheet1"), PageControl1);
     PageControl1->addTab(TabSheet1, QStringLiteral("Justin.tv Channels"));
     auto *j = new QVBoxLayout(TabSheet1);
     j->setContentsMargins(2, 2, 2, 2);
     j->setSpacing(2);
-    Panel1 = panel(QStringLiteral("Panel1"), TabSheet1);
+    Panel1 = m.panel(QStringLiteral("Panel1"), TabSheet1);
     Panel1->setToolTip(QStringLiteral("Click to switch between All Channels or Favorite Channels"));
     auto *h1 = new QHBoxLayout(Panel1);
     h1->setContentsMargins(2, 0, 0, 0);
-    Label3 = make<QLabel>(QStringLiteral("Label3"), Panel1);
+    Label3 = m.make<QLabel>(QStringLiteral("Label3"), Panel1);
     Label3->setText(QStringLiteral("Vexo Channels List"));
-    SpeedButton1 = make<QToolButton>(QStringLiteral("SpeedButton1"), Panel1);
+    SpeedButton1 = m.make<QToolButton>(QStringLiteral("SpeedButton1"), Panel1);
     SpeedButton1->setText(QStringLiteral("X"));
-    SpeedButton2 = make<QToolButton>(QStringLiteral("SpeedButton2"), Panel1);
+    SpeedButton2 = m.make<QToolButton>(QStringLiteral("SpeedButton2"), Panel1);
     SpeedButton2->setText(QStringLiteral("V"));
     SpeedButton2->setToolTip(QStringLiteral("Channels/Favorites"));
     h1->addWidget(Label3, 1);
     h1->addWidget(SpeedButton2);
     h1->addWidget(SpeedButton1);
-    ComboBox1 = make<QComboBox>(QStringLiteral("ComboBox1"), TabSheet1);
+    ComboBox1 = m.make<QComboBox>(QStringLiteral("ComboBox1"), TabSheet1);
     ComboBox1->addItems(JustinQuery::categoryItems());
     ComboBox1->setMaxVisibleItems(20);
-    chlist = make<QListWidget>(QStringLiteral("chlist"), TabSheet1);
-    Panel8 = panel(QStringLiteral("Panel8"), TabSheet1);
+    chlist = m.make<QListWidget>(QStringLiteral("chlist"), TabSheet1);
+    Panel8 = m.panel(QStringLiteral("Panel8"), TabSheet1);
     auto *h8 = new QHBoxLayout(Panel8);
     h8->setContentsMargins(0, 0, 0, 0);
-    Label2 = make<QLabel>(QStringLiteral("Label2"), Panel8);
+    Label2 = m.make<QLabel>(QStringLiteral("Label2"), Panel8);
     Label2->setText(QStringLiteral("Language :"));
-    ComboBox2 = make<QComboBox>(QStringLiteral("ComboBox2"), Panel8);
+    ComboBox2 = m.make<QComboBox>(QStringLiteral("ComboBox2"), Panel8);
     ComboBox2->addItems(JustinQuery::languageItems());
     ComboBox2->setMaxVisibleItems(12);
     h8->addWidget(Label2);
@@ -317,49 +257,51 @@ void VexoMainUi::buildListPanel() {
     j->addWidget(chlist, 1);
     j->addWidget(Panel8);
 
-    Wait_Panel = listWaitPanel(QStringLiteral("Wait_Panel"), QStringLiteral("JvLabel1"), &JvLabel1,
-                               QStringLiteral("JvLabel3"), &JvLabel3);
+    Wait_Panel = m.listWaitPanel(Panel3, QStringLiteral("Wait_Panel"), QStringLiteral("JvLabel1"),
+                                 &JvLabel1, QStringLiteral("JvLabel3"), &JvLabel3);
     Wait_Panel->hide();
+}
 
+void VexoMainUi::buildVeetlePage(ControlMaker &m) {
     // Veetle page: the page the user sees.
-    TabSheet2 = make<QWidget>(QStringLiteral("TabSheet2"), PageControl1);
+    TabSheet2 = m.make<QWidget>(QStringLiteral("TabSheet2"), PageControl1);
     PageControl1->addTab(TabSheet2, QStringLiteral("Veetle Channels"));
     auto *v = new QVBoxLayout(TabSheet2);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(2);
-    Panel4 = panel(QStringLiteral("Panel4"), TabSheet2);
+    Panel4 = m.panel(QStringLiteral("Panel4"), TabSheet2);
     auto *h4 = new QHBoxLayout(Panel4);
     h4->setContentsMargins(2, 0, 0, 0);
-    Label5 = make<QLabel>(QStringLiteral("Label5"), Panel4);
+    Label5 = m.make<QLabel>(QStringLiteral("Label5"), Panel4);
     Label5->setText(QStringLiteral("Veetle Channels List"));
-    veetle_categ_combo = make<QComboBox>(QStringLiteral("veetle_categ_combo"), TabSheet2);
+    veetle_categ_combo = m.make<QComboBox>(QStringLiteral("veetle_categ_combo"), TabSheet2);
     veetle_categ_combo->addItems(VeetleTables::categoryItems());
     veetle_categ_combo->setProperty("Tag", 0); // busy flag of the Veetle load
-    Wait_Panel3 = listWaitPanel(QStringLiteral("Wait_Panel3"), QStringLiteral("JvLabel6"),
-                                &JvLabel6, QStringLiteral("JvLabel7"), &JvLabel7);
-    Panel5 = panel(QStringLiteral("Panel5"), TabSheet2);
+    Wait_Panel3 = m.listWaitPanel(Panel3, QStringLiteral("Wait_Panel3"), QStringLiteral("JvLabel6"),
+                                  &JvLabel6, QStringLiteral("JvLabel7"), &JvLabel7);
+    Panel5 = m.panel(QStringLiteral("Panel5"), TabSheet2);
     auto *h5 = new QHBoxLayout(Panel5);
     h5->setContentsMargins(0, 0, 0, 0);
-    Label6 = make<QLabel>(QStringLiteral("Label6"), Panel5);
+    Label6 = m.make<QLabel>(QStringLiteral("Label6"), Panel5);
     Label6->setText(QStringLiteral("Sort by :"));
-    SpeedButton5 = make<QToolButton>(QStringLiteral("SpeedButton5"), Panel4);
+    SpeedButton5 = m.make<QToolButton>(QStringLiteral("SpeedButton5"), Panel4);
     SpeedButton5->setText(QStringLiteral("X"));
     h4->addWidget(Label5, 1);
     h4->addWidget(SpeedButton5);
-    veetle_hd_checkbox = make<QCheckBox>(QStringLiteral("veetle_hd_checkbox"), Panel5);
+    veetle_hd_checkbox = m.make<QCheckBox>(QStringLiteral("veetle_hd_checkbox"), Panel5);
     veetle_hd_checkbox->setText(QStringLiteral("HD"));
     veetle_hd_checkbox->setToolTip(QStringLiteral("Show HD Channels from Veetle"));
     veetle_hd_checkbox->setChecked(true);
     veetle_hd_checkbox->hide();
-    veetle_sort_combo = make<QComboBox>(QStringLiteral("veetle_sort_combo"), Panel5);
+    veetle_sort_combo = m.make<QComboBox>(QStringLiteral("veetle_sort_combo"), Panel5);
     veetle_sort_combo->addItems(VeetleTables::sortItems());
     h5->addWidget(Label6);
     h5->addWidget(veetle_sort_combo, 1);
     h5->addWidget(veetle_hd_checkbox);
-    chlist_veetle = make<ChannelListView>(QStringLiteral("chlist_veetle"), TabSheet2);
+    chlist_veetle = m.make<ChannelListView>(QStringLiteral("chlist_veetle"), TabSheet2);
     // Why the list is not what was asked for, after a failed load; it takes
     // the width the page gives it.
-    veetle_list_notice = make<QLabel>(QStringLiteral("veetle_list_notice"), TabSheet2);
+    veetle_list_notice = m.make<QLabel>(QStringLiteral("veetle_list_notice"), TabSheet2);
     veetle_list_notice->setWordWrap(true);
     veetle_list_notice->hide();
     v->addWidget(Panel4);
@@ -367,7 +309,9 @@ void VexoMainUi::buildListPanel() {
     v->addWidget(veetle_list_notice);
     v->addWidget(chlist_veetle, 1);
     v->addWidget(Panel5);
+}
 
+void VexoMainUi::settleListPanel() {
     // Both pages' tabs stay in sight in a narrow list: they shorten, and say
     // their whole caption on hover, rather than hide one behind arrows.
     PageControl1->setElideMode(Qt::ElideRight);
@@ -377,141 +321,150 @@ void VexoMainUi::buildListPanel() {
     Wait_Panel3->raise();
 }
 
-void VexoMainUi::buildChatPanel() {
-    Chat_panel = panel(QStringLiteral("Chat_panel"), window_);
+void VexoMainUi::buildChatPanel(ControlMaker &m) {
+    Chat_panel = m.panel(QStringLiteral("Chat_panel"), m.window());
     Chat_panel->setFixedWidth(kChatMinWidth);
     auto *lay = new QVBoxLayout(Chat_panel);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    Panel7 = panel(QStringLiteral("Panel7"), Chat_panel);
+    Panel7 = m.panel(QStringLiteral("Panel7"), Chat_panel);
     auto *h = new QHBoxLayout(Panel7);
     h->setContentsMargins(4, 2, 2, 2);
-    Label4 = make<QLabel>(QStringLiteral("Label4"), Panel7);
+    Label4 = m.make<QLabel>(QStringLiteral("Label4"), Panel7);
     Label4->setText(QStringLiteral("Channel Chat"));
     // It shows channel names from outside: never markup.
     Label4->setTextFormat(Qt::PlainText);
-    SpeedButton3 = make<QToolButton>(QStringLiteral("SpeedButton3"), Panel7);
+    SpeedButton3 = m.make<QToolButton>(QStringLiteral("SpeedButton3"), Panel7);
     SpeedButton3->setText(QStringLiteral("X"));
-    SpeedButton4 = make<QToolButton>(QStringLiteral("SpeedButton4"), Panel7);
+    SpeedButton4 = m.make<QToolButton>(QStringLiteral("SpeedButton4"), Panel7);
     SpeedButton4->setText(QStringLiteral("R"));
     SpeedButton4->hide();
     h->addWidget(Label4, 1);
     h->addWidget(SpeedButton4);
     h->addWidget(SpeedButton3);
     WebBrowser2 = VexoWebPage::createView(QStringLiteral("WebBrowser2"), Chat_panel);
-    uiComponents.append(WebBrowser2);
+    m.adopt(WebBrowser2, QStringLiteral("WebBrowser2"));
     lay->addWidget(Panel7);
     lay->addWidget(WebBrowser2, 1);
     Chat_panel->hide();
 }
 
-void VexoMainUi::buildMenus() {
-    PopupMenu1 = popupMenu(QStringLiteral("PopupMenu1"));
-    VisitWebsite2 = action(PopupMenu1, "VisitWebsite2", "Visit Website", {}, false);
-    AlwaysonTop1 = action(PopupMenu1, "AlwaysonTop1", "&Always on Top");
+void VexoMainUi::buildWindowMenu(ControlMaker &m) {
+    PopupMenu1 = m.popupMenu(QStringLiteral("PopupMenu1"));
+    VisitWebsite2 = m.action(PopupMenu1, "VisitWebsite2", "Visit Website", {}, false);
+    AlwaysonTop1 = m.action(PopupMenu1, "AlwaysonTop1", "&Always on Top");
     AlwaysonTop1->setCheckable(true);
-    ShowHide1 = action(PopupMenu1, "ShowHide1", "Show/Hide", QKeySequence("Ctrl+A"));
-    ShowChat1 = action(PopupMenu1, "ShowChat1", "Show Chat", QKeySequence("Ctrl+Z"));
-    ShowTopChannels1 = action(PopupMenu1, "ShowTopChannels1", "Top Channels");
-    ChannelsList1 = submenu(PopupMenu1, "ChannelsList1", "Channels List", false);
-    ListonLeftSide1 = action(ChannelsList1, "ListonLeftSide1", "List on Left Side");
-    ListonRightSide1 = action(ChannelsList1, "ListonRightSide1", "List on Right Side");
-    DisplayMode1 = submenu(PopupMenu1, "DisplayMode1", "Display Mode");
-    VFrame1 = action(DisplayMode1, "VFrame1", "Frame Mode");
-    CompactMode1 = action(DisplayMode1, "CompactMode1", "Compact Mode", {}, false);
-    FullMode1 = action(DisplayMode1, "FullMode1", "Full Mode");
-    auto *modes = new QActionGroup(window_);
+    ShowHide1 = m.action(PopupMenu1, "ShowHide1", "Show/Hide", QKeySequence("Ctrl+A"));
+    ShowChat1 = m.action(PopupMenu1, "ShowChat1", "Show Chat", QKeySequence("Ctrl+Z"));
+    ShowTopChannels1 = m.action(PopupMenu1, "ShowTopChannels1", "Top Channels");
+    ChannelsList1 = m.submenu(PopupMenu1, "ChannelsList1", "Channels List", false);
+    ListonLeftSide1 = m.action(ChannelsList1, "ListonLeftSide1", "List on Left Side");
+    ListonRightSide1 = m.action(ChannelsList1, "ListonRightSide1", "List on Right Side");
+    DisplayMode1 = m.submenu(PopupMenu1, "DisplayMode1", "Display Mode");
+    VFrame1 = m.action(DisplayMode1, "VFrame1", "Frame Mode");
+    CompactMode1 = m.action(DisplayMode1, "CompactMode1", "Compact Mode", {}, false);
+    FullMode1 = m.action(DisplayMode1, "FullMode1", "Full Mode");
+    auto *modes = new QActionGroup(m.window());
     for (QAction *a : {VFrame1, CompactMode1, FullMode1}) {
         a->setCheckable(true);
         modes->addAction(a);
     }
     modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    Size1 = submenu(PopupMenu1, "Size1", "Window Size");
-    N768x5681 = action(Size1, "N768x5681", "800x600", QKeySequence("Ctrl+4"));
-    N640x4801 = action(Size1, "N640x4801", "640x480", QKeySequence("Ctrl+3"));
-    N384x1 = action(Size1, "N384x1", "384x288", QKeySequence("Ctrl+2"));
-    N320x2401 = action(Size1, "N320x2401", "320x240", QKeySequence("Ctrl+1"));
-    FullScreen1 = action(PopupMenu1, "FullScreen1", "Full Screen", QKeySequence("F11"));
-    separator(PopupMenu1, "N4");
-    Addnewchannel2 = action(PopupMenu1, "Addnewchannel2", "Add New Channel");
-    Search1 = action(PopupMenu1, "Search1", "Search", QKeySequence("S"));
-    UltimulCanal1 = action(PopupMenu1, "UltimulCanal1", "&Last Channel", {}, false);
+    Size1 = m.submenu(PopupMenu1, "Size1", "Window Size");
+    N768x5681 = m.action(Size1, "N768x5681", "800x600", QKeySequence("Ctrl+4"));
+    N640x4801 = m.action(Size1, "N640x4801", "640x480", QKeySequence("Ctrl+3"));
+    N384x1 = m.action(Size1, "N384x1", "384x288", QKeySequence("Ctrl+2"));
+    N320x2401 = m.action(Size1, "N320x2401", "320x240", QKeySequence("Ctrl+1"));
+    FullScreen1 = m.action(PopupMenu1, "FullScreen1", "Full Screen", QKeySequence("F11"));
+    m.separator(PopupMenu1, "N4");
+    Addnewchannel2 = m.action(PopupMenu1, "Addnewchannel2", "Add New Channel");
+    Search1 = m.action(PopupMenu1, "Search1", "Search", QKeySequence("S"));
+    UltimulCanal1 = m.action(PopupMenu1, "UltimulCanal1", "&Last Channel", {}, false);
     ListadePrograme1 =
-        action(PopupMenu1, "ListadePrograme1", "Favorite Channels", QKeySequence("F"));
+        m.action(PopupMenu1, "ListadePrograme1", "Favorite Channels", QKeySequence("F"));
     ListadePrograme1->setCheckable(true);
-    separator(PopupMenu1, "N5");
-    MenuItem19 = action(PopupMenu1, "MenuItem19", "Advanced Settings", QKeySequence("Ctrl+S"));
-    roubleshooting1 = action(PopupMenu1, "roubleshooting1", "Troubleshooting");
-    Skins1 = submenu(PopupMenu1, "Skins1", "Skins", false);
-    Default1 = action(Skins1, "Default1", "Aqua");
-    CoolSkin1 = action(Skins1, "CoolSkin1", "Cool Skin");
-    LightWhite1 = action(Skins1, "LightWhite1", "Light White");
-    Longhorn1 = action(Skins1, "Longhorn1", "Longhorn Blue");
-    Vista1 = action(Skins1, "Vista1", "Vista XP");
-    LightGreen1 = action(Skins1, "LightGreen1", "Light Green");
-    LightSilver1 = action(Skins1, "LightSilver1", "Light Silver");
-    NoSkin1 = action(Skins1, "NoSkin1", "No Skin");
-    separator(PopupMenu1, "N6");
-    MenuItem20 = action(PopupMenu1, "MenuItem20", "&About ...");
-    Help1 = action(PopupMenu1, "Help1", "Help", {}, false);
-    MenuItem21 = action(PopupMenu1, "MenuItem21", "&Minimize");
-    MenuItem22 = action(PopupMenu1, "MenuItem22", "Close");
+    m.separator(PopupMenu1, "N5");
+    MenuItem19 = m.action(PopupMenu1, "MenuItem19", "Advanced Settings", QKeySequence("Ctrl+S"));
+    roubleshooting1 = m.action(PopupMenu1, "roubleshooting1", "Troubleshooting");
+    Skins1 = m.submenu(PopupMenu1, "Skins1", "Skins", false);
+    Default1 = m.action(Skins1, "Default1", "Aqua");
+    CoolSkin1 = m.action(Skins1, "CoolSkin1", "Cool Skin");
+    LightWhite1 = m.action(Skins1, "LightWhite1", "Light White");
+    Longhorn1 = m.action(Skins1, "Longhorn1", "Longhorn Blue");
+    Vista1 = m.action(Skins1, "Vista1", "Vista XP");
+    LightGreen1 = m.action(Skins1, "LightGreen1", "Light Green");
+    LightSilver1 = m.action(Skins1, "LightSilver1", "Light Silver");
+    NoSkin1 = m.action(Skins1, "NoSkin1", "No Skin");
+    m.separator(PopupMenu1, "N6");
+    MenuItem20 = m.action(PopupMenu1, "MenuItem20", "&About ...");
+    Help1 = m.action(PopupMenu1, "Help1", "Help", {}, false);
+    MenuItem21 = m.action(PopupMenu1, "MenuItem21", "&Minimize");
+    MenuItem22 = m.action(PopupMenu1, "MenuItem22", "Close");
+}
 
+void VexoMainUi::buildTrayMenu(ControlMaker &m) {
     // The notification-area icon's menu.
-    PopupMenu2 = popupMenu(QStringLiteral("PopupMenu2"));
-    ShowKorvelOnline1 = action(PopupMenu2, "ShowKorvelOnline1", "Show Tamsel Vexo Player");
+    PopupMenu2 = m.popupMenu(QStringLiteral("PopupMenu2"));
+    ShowKorvelOnline1 = m.action(PopupMenu2, "ShowKorvelOnline1", "Show Tamsel Vexo Player");
     QFont bold = ShowKorvelOnline1->font();
     bold.setBold(true);
     ShowKorvelOnline1->setFont(bold);
     PopupMenu2->setDefaultAction(ShowKorvelOnline1);
-    FullMode2 = action(PopupMenu2, "FullMode2", "Full Mode");
-    separator(PopupMenu2, "N7");
-    MenuItem47 = action(PopupMenu2, "MenuItem47", "&About ...");
-    MenuItem49 = action(PopupMenu2, "MenuItem49", "Help", {}, false);
-    MenuItem50 = action(PopupMenu2, "MenuItem50", "&Minimize");
-    MenuItem51 = action(PopupMenu2, "MenuItem51", "Close");
-
-    // The list header's view menu.
-    PopupMenu4 = popupMenu(QStringLiteral("PopupMenu4"));
-    MenuItem6 = action(PopupMenu4, "MenuItem6", "All Channels List");
-    separator(PopupMenu4, "N8");
-    MenuItem8 = action(PopupMenu4, "MenuItem8", "Favorite Channels");
-    separator(PopupMenu4, "N9");
-    Addnewschannel1 = action(PopupMenu4, "Addnewschannel1", "Add new channel");
-
-    // The Justin.tv list's context menu.
-    PopupMenu3 = popupMenu(QStringLiteral("PopupMenu3"));
-    MenuItem1 = action(PopupMenu3, "MenuItem1", "Play/Pause");
-    MenuItem2 = action(PopupMenu3, "MenuItem2", "Stop");
-    N3 = separator(PopupMenu3, "N3");
-    N3->setVisible(false);
-    MenuItem34 = action(PopupMenu3, "MenuItem34", "&Last Channel", {}, false);
-    separator(PopupMenu3, "N10");
-    Addnewchannel1 = action(PopupMenu3, "Addnewchannel1", "Add new channel");
-    Editchannel1 = action(PopupMenu3, "Editchannel1", "Edit channel", {}, false);
-    MenuItem39 = action(PopupMenu3, "MenuItem39", "Add to Favorites");
-    RemovefromFavorites1 = action(PopupMenu3, "RemovefromFavorites1", "Remove from Favorites");
-
-    // The Veetle list's context menu.
-    PopupMenu5 = popupMenu(QStringLiteral("PopupMenu5"));
-    MenuItem4v = action(PopupMenu5, "MenuItem4v", "Play/Pause");
-    MenuItem5v = action(PopupMenu5, "MenuItem5v", "Stop");
+    FullMode2 = m.action(PopupMenu2, "FullMode2", "Full Mode");
+    m.separator(PopupMenu2, "N7");
+    MenuItem47 = m.action(PopupMenu2, "MenuItem47", "&About ...");
+    MenuItem49 = m.action(PopupMenu2, "MenuItem49", "Help", {}, false);
+    MenuItem50 = m.action(PopupMenu2, "MenuItem50", "&Minimize");
+    MenuItem51 = m.action(PopupMenu2, "MenuItem51", "Close");
 }
 
-void VexoMainUi::buildTimers() {
-    auto timer = [this](const char *name, int interval) {
-        auto *t = new QTimer(window_);
-        t->setObjectName(QLatin1String(name));
-        t->setInterval(interval);
-        uiComponents.append(t);
-        return t;
-    };
-    Timer_play = timer("Timer_play", 500);
-    timer_veetle_load = timer("timer_veetle_load", 500);
-    load_panel = timer("load_panel", 6000);
-    timer_veetle = timer("timer_veetle", 3500);
-    AdPanelTimer = timer("AdPanelTimer", 150);
+void VexoMainUi::buildListMenus(ControlMaker &m) {
+    // The list header's view menu.
+    PopupMenu4 = m.popupMenu(QStringLiteral("PopupMenu4"));
+    MenuItem6 = m.action(PopupMenu4, "MenuItem6", "All Channels List");
+    m.separator(PopupMenu4, "N8");
+    MenuItem8 = m.action(PopupMenu4, "MenuItem8", "Favorite Channels");
+    m.separator(PopupMenu4, "N9");
+    Addnewschannel1 = m.action(PopupMenu4, "Addnewschannel1", "Add new channel");
+
+    // The Justin.tv list's context menu.
+    PopupMenu3 = m.popupMenu(QStringLiteral("PopupMenu3"));
+    MenuItem1 = m.action(PopupMenu3, "MenuItem1", "Play/Pause");
+    MenuItem2 = m.action(PopupMenu3, "MenuItem2", "Stop");
+    N3 = m.separator(PopupMenu3, "N3");
+    N3->setVisible(false);
+    MenuItem34 = m.action(PopupMenu3, "MenuItem34", "&Last Channel", {}, false);
+    m.separator(PopupMenu3, "N10");
+    Addnewchannel1 = m.action(PopupMenu3, "Addnewchannel1", "Add new channel");
+    Editchannel1 = m.action(PopupMenu3, "Editchannel1", "Edit channel", {}, false);
+    MenuItem39 = m.action(PopupMenu3, "MenuItem39", "Add to Favorites");
+    RemovefromFavorites1 = m.action(PopupMenu3, "RemovefromFavorites1", "Remove from Favorites");
+}
+
+void VexoMainUi::buildVeetleListMenu(ControlMaker &m) {
+    // The Veetle list's context menu.
+    PopupMenu5 = m.popupMenu(QStringLiteral("PopupMenu5"));
+    MenuItem4v = m.action(PopupMenu5, "MenuItem4v", "Play/Pause");
+    MenuItem5v = m.action(PopupMenu5, "MenuItem5v", "Stop");
+}
+
+void VexoMainUi::buildTimers(QWidget *window) {
+    // Beside each timer, the room that handles it.
+    Timer_play = ControlMaker::timer(QStringLiteral("Timer_play"), 500, window); // JustinListRoom
+    // VeetleListRoom
+    timer_veetle_load = ControlMaker::timer(QStringLiteral("timer_veetle_load"), 500, window);
+    load_panel = ControlMaker::timer(QStringLiteral("load_panel"), 6000, window); // PlayerStage
+    // VeetlePlayerRoom
+    timer_veetle = ControlMaker::timer(QStringLiteral("timer_veetle"), 3500, window);
+    AdPanelTimer = ControlMaker::timer(QStringLiteral("AdPanelTimer"), 150, window); // PromoRoom
     // Enabled from creation: the first download starts 500 ms after the
     // event loop begins, once the window is on screen.
     Timer_play->start();
+}
+
+void VexoMainUi::buildSplitters(QWidget *window) {
+    JvxSplitter1 = new EdgeSplitter(QStringLiteral("JvxSplitter1"), window);
+    JvxSplitter2 = new EdgeSplitter(QStringLiteral("JvxSplitter2"), window);
+    JvxSplitter2->setPanel(Chat_panel, true, kChatMinWidth);
+    JvxSplitter2->hide();
 }

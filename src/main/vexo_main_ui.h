@@ -1,11 +1,17 @@
 #pragma once
 
-#include <QKeySequence>
 #include <QList>
-#include <QString>
 
+class ButtonBar;
 class ChannelListView;
+class ChatColumn;
+class ControlMaker;
 class EdgeSplitter;
+class JustinListMenu;
+class JustinListPage;
+class ListPanel;
+class ListViewMenu;
+class PlayerArea;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -13,6 +19,7 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QObject;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -20,11 +27,16 @@ class QTimer;
 class QToolButton;
 class QWebEngineView;
 class QWidget;
+class TrayMenu;
+class VeetleListMenu;
+class VeetleListPage;
+class WindowMenu;
 
-// The main window's design, built in one place the way a form compiler
-// would: every control, menu and timer with the name the product uses, in
-// creation order (the order the language walk follows). No behaviour lives
-// here; the window connects the handlers.
+// The main window's design, built the way a form compiler would: every
+// control, menu and timer with the name the product uses, in creation order
+// (the order the language walk follows), one build function per part of the
+// window, each through the window's ControlMaker. No behaviour lives here;
+// the rooms connect the controls.
 struct VexoMainUi {
     static constexpr int kListMinWidth = 195;
     static constexpr int kChatMinWidth = 210;
@@ -33,6 +45,21 @@ struct VexoMainUi {
 
     // Every component, in creation order.
     QList<QObject *> uiComponents;
+
+    // The parts of the window that build their own controls, in creation
+    // order; while a part still has its controls made here, its pointer
+    // stays null.
+    PlayerArea *playerArea = nullptr;
+    ButtonBar *buttonBar = nullptr;
+    ListPanel *listPanel = nullptr;
+    JustinListPage *justinPage = nullptr;
+    VeetleListPage *veetlePage = nullptr;
+    ChatColumn *chatColumn = nullptr;
+    WindowMenu *windowMenu = nullptr;
+    TrayMenu *trayMenu = nullptr;
+    ListViewMenu *listViewMenu = nullptr;
+    JustinListMenu *justinListMenu = nullptr;
+    VeetleListMenu *veetleListMenu = nullptr;
 
     QFrame *Panel3 = nullptr;
     QTabWidget *PageControl1 = nullptr;
@@ -178,22 +205,23 @@ struct VexoMainUi {
     QTimer *AdPanelTimer = nullptr;
 
 private:
-    template <typename T> T *make(const QString &name, QWidget *parent);
-    QAction *action(QMenu *menu, const QString &name, const QString &caption,
-                    const QKeySequence &shortcut = {}, bool visible = true);
-    QAction *separator(QMenu *menu, const QString &name = {});
-    QMenu *popupMenu(const QString &name);
-    QMenu *submenu(QMenu *menu, const QString &name, const QString &caption, bool visible = true);
-    QFrame *panel(const QString &name, QWidget *parent);
-    // A list's waiting panel ("Retrieving channels", "Please wait...").
-    QFrame *listWaitPanel(const QString &name, const QString &firstName, QLabel **first,
-                          const QString &secondName, QLabel **second);
-    void buildPlayerArea();
-    void buildButtonBar();
-    void buildListPanel();
-    void buildChatPanel();
-    void buildMenus();
-    void buildTimers();
-
-    QWidget *window_ = nullptr;
+    // One per part of the window, in the order setupUi calls them; each
+    // makes its controls through the window's one maker.
+    void buildPlayerArea(ControlMaker &m);
+    void buildButtonBar(ControlMaker &m);
+    void buildListPanel(ControlMaker &m);
+    void buildJustinPage(ControlMaker &m);
+    void buildVeetlePage(ControlMaker &m);
+    // The list panel's tabs once both pages are in (elided, Veetle in front).
+    void settleListPanel();
+    void buildChatPanel(ControlMaker &m);
+    void buildWindowMenu(ControlMaker &m);
+    void buildTrayMenu(ControlMaker &m);
+    // The list header's view menu and the Justin.tv list's context menu.
+    void buildListMenus(ControlMaker &m);
+    void buildVeetleListMenu(ControlMaker &m);
+    // No captions: the window appends these to the components after its
+    // rooms are made.
+    void buildTimers(QWidget *window);
+    void buildSplitters(QWidget *window);
 };
