@@ -2,6 +2,8 @@
 
 #include "components/korvel_inictrl.h"
 #include "core/addresses.h"
+#include "core/config_keys.h"
+#include "core/config_store.h"
 #include "core/errors.h"
 #include "core/log.h"
 #include "core/main_state.h"
@@ -26,9 +28,9 @@ const QString kSeparator(62, QLatin1Char('-'));
 } // namespace
 
 FavoritesRoom::FavoritesRoom(FavoritesControls ui, MainState &state, TKorvel_IniCtrl &favorites,
-                             const AddressTable &addresses, QObject *parent)
+                             const AddressTable &addresses, ConfigStore &config, QObject *parent)
     : QObject(parent), ui_(ui), state_(state), favorites_(favorites), addresses_(addresses),
-      message_([this](const QString &text) {
+      config_(config), message_([this](const QString &text) {
           QMessageBox::information(ui_.window, QString(), text, QMessageBox::Ok);
       }) {
     // The header's view menu: a click on the header, its title or its
@@ -156,8 +158,23 @@ void FavoritesRoom::showFavorites() {
     state_.FavoritesMode = true;
     ui_.favoritesEntry->setChecked(true);
     captionList();
+    // Once switched, the view shown is the one to store.
+    viewNotRestored_ = false;
     emit viewSwitched();
     loadFavorites();
+}
+
+bool FavoritesRoom::restoreView() {
+    if (!config_.ReadBoolean(ConfigKeys::FavoritesMode, false))
+        return false;
+    showFavorites();
+    viewNotRestored_ = !state_.FavoritesMode;
+    return state_.FavoritesMode;
+}
+
+void FavoritesRoom::storeView() {
+    if (!viewNotRestored_)
+        config_.WriteBoolean(ConfigKeys::FavoritesMode, state_.FavoritesMode);
 }
 
 void FavoritesRoom::showAllChannels() {
@@ -166,6 +183,8 @@ void FavoritesRoom::showAllChannels() {
     state_.FavoritesMode = false;
     ui_.favoritesEntry->setChecked(false);
     captionList();
+    // Once switched, the view shown is the one to store.
+    viewNotRestored_ = false;
     emit viewSwitched();
     ui_.lines->clear();
     emit fullListRequested();

@@ -7,6 +7,7 @@
 
 class AddressTable;
 class ChannelLines;
+class ConfigStore;
 class QDialog;
 class QAction;
 class QLabel;
@@ -39,12 +40,21 @@ struct FavoritesControls {
 
 // The favorites: "Favorites.vexo" through the window's ini control, loading
 // it into the Justin.tv list, adding and removing, and switching the list
-// between all channels and favorites.
+// between all channels and favorites, the view shown kept from one run to
+// the next.
 class FavoritesRoom : public QObject {
     Q_OBJECT
 public:
     FavoritesRoom(FavoritesControls ui, MainState &state, TKorvel_IniCtrl &favorites,
-                  const AddressTable &addresses, QObject *parent = nullptr);
+                  const AddressTable &addresses, ConfigStore &config, QObject *parent = nullptr);
+
+    // The view stored at the last close comes back at the start; true when
+    // the favorites are then shown (their page is then to be brought forward).
+    bool restoreView();
+    // The view shown is stored at the close, unless the stored one could
+    // not be entered and nothing has switched the view since: the stored
+    // value is then kept as it was read.
+    void storeView();
 
     void loadFavorites();
     void addSelectedChannel();
@@ -95,6 +105,8 @@ private:
 
     TKorvel_IniCtrl &favorites_;
     const AddressTable &addresses_;
+    ConfigStore &config_;
+    bool viewNotRestored_ = false;
     std::function<void(const QString &)> message_;
     std::function<void(QDialog *)> dialogObserver_;
 };

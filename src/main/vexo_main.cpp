@@ -151,13 +151,9 @@ void TVexo_Main::FormShow() {
 
     display_->restoreAlwaysOnTop();
 
-    if (config_.ReadBoolean(ConfigKeys::FavoritesMode, false)) {
-        favorites_->showFavorites();
-        favoritesViewNotRestored_ = !state_.FavoritesMode;
-        // They come back in sight, on their page, as they were left.
-        if (state_.FavoritesMode)
-            showJustinPage();
-    }
+    // The favorites come back in sight, on their page, as they were left.
+    if (favorites_->restoreView())
+        showJustinPage();
     // The timer's moment is the latest the first list load starts; the
     // window's first paint, which needs nothing more, is its moment.
     if (!Timer_play->isActive())
@@ -191,8 +187,7 @@ void TVexo_Main::FormClose() {
     // favorites view; writing those would replace what the user had.
     if (state_.FirstShowDone) {
         layout_->storePanelWidths();
-        if (!favoritesViewNotRestored_)
-            config_.WriteBoolean(ConfigKeys::FavoritesMode, state_.FavoritesMode);
+        favorites_->storeView();
     }
     QString failure;
     config_.Flush(&failure);

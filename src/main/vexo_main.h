@@ -138,7 +138,4 @@ private:
     // The close's own saves failed: the user hears it when they closed a
     // window they could see.
     void tellUnsaved(const QString &settingsFailure);
-    // The stored favorites view could not be entered (nothing has switched
-    // the view since): the stored value is kept as it was read.
-    bool favoritesViewNotRestored_ = false;
 };

@@ -110,7 +110,7 @@ void TVexo_Main::createRooms() {
                                     MenuItem8,
                                     {Addnewchannel1, Addnewchannel2, Addnewschannel1},
                                     Search1},
-                                   state_, fav_inifile, addresses_, this);
+                                   state_, fav_inifile, addresses_, config_, this);
 }
 
 void TVexo_Main::connectRooms() {
@@ -178,9 +178,6 @@ void TVexo_Main::connectRooms() {
             &PromoRoom::showJustinTopChannels);
     connect(favorites_, &FavoritesRoom::fullListRequested, justin_,
             &JustinListRoom::loadSelectedCategory);
-    // Once the view has been switched, the view shown is the one to store.
-    connect(favorites_, &FavoritesRoom::viewSwitched, this,
-            [this] { favoritesViewNotRestored_ = false; });
     connect(favorites_, &FavoritesRoom::viewSwitched, justin_, &JustinListRoom::followView);
 
     connect(display_, &DisplayRoom::skinRefreshRequested, appearance_, &AppearanceRoom::restyle);

@@ -1,5 +1,6 @@
 #include "main/vexo_main_ui.h"
 
+#include "favorites/favorites_menus.h"
 #include "justin/justin_query.h"
 #include "player/player_stage.h"
 #include "player/vexo_web_page.h"
@@ -419,26 +420,22 @@ void VexoMainUi::buildTrayMenu(ControlMaker &m) {
 }
 
 void VexoMainUi::buildListMenus(ControlMaker &m) {
-    // The list header's view menu.
-    PopupMenu4 = m.popupMenu(QStringLiteral("PopupMenu4"));
-    MenuItem6 = m.action(PopupMenu4, "MenuItem6", "All Channels List");
-    m.separator(PopupMenu4, "N8");
-    MenuItem8 = m.action(PopupMenu4, "MenuItem8", "Favorite Channels");
-    m.separator(PopupMenu4, "N9");
-    Addnewschannel1 = m.action(PopupMenu4, "Addnewschannel1", "Add new channel");
+    listViewMenu = new ListViewMenu(m);
+    PopupMenu4 = listViewMenu;
+    MenuItem6 = listViewMenu->allChannels();
+    MenuItem8 = listViewMenu->favoritesView();
+    Addnewschannel1 = listViewMenu->addChannel();
 
-    // The Justin.tv list's context menu.
-    PopupMenu3 = m.popupMenu(QStringLiteral("PopupMenu3"));
-    MenuItem1 = m.action(PopupMenu3, "MenuItem1", "Play/Pause");
-    MenuItem2 = m.action(PopupMenu3, "MenuItem2", "Stop");
-    N3 = m.separator(PopupMenu3, "N3");
-    N3->setVisible(false);
-    MenuItem34 = m.action(PopupMenu3, "MenuItem34", "&Last Channel", {}, false);
-    m.separator(PopupMenu3, "N10");
-    Addnewchannel1 = m.action(PopupMenu3, "Addnewchannel1", "Add new channel");
-    Editchannel1 = m.action(PopupMenu3, "Editchannel1", "Edit channel", {}, false);
-    MenuItem39 = m.action(PopupMenu3, "MenuItem39", "Add to Favorites");
-    RemovefromFavorites1 = m.action(PopupMenu3, "RemovefromFavorites1", "Remove from Favorites");
+    justinListMenu = new JustinListMenu(m);
+    PopupMenu3 = justinListMenu;
+    MenuItem1 = justinListMenu->play();
+    MenuItem2 = justinListMenu->stop();
+    N3 = justinListMenu->lastChannelSeparator();
+    MenuItem34 = justinListMenu->lastChannel();
+    Addnewchannel1 = justinListMenu->addChannel();
+    Editchannel1 = justinListMenu->editChannel();
+    MenuItem39 = justinListMenu->addToFavorites();
+    RemovefromFavorites1 = justinListMenu->removeFromFavorites();
 }
 
 void VexoMainUi::buildVeetleListMenu(ControlMaker &m) {
