@@ -1,7 +1,7 @@
 #include "main/vexo_main_ui.h"
 
 #include "favorites/favorites_menus.h"
-#include "justin/justin_query.h"
+#include "justin/justin_list_page.h"
 #include "player/player_stage.h"
 #include "player/vexo_web_page.h"
 #include "ui/app_icon.h"
@@ -9,7 +9,9 @@
 #include "ui/control_maker.h"
 #include "ui/edge_splitter.h"
 #include "ui/eliding_button.h"
-#include "veetle/veetle_tables.h"
+#include "ui/list_panel.h"
+#include "veetle/veetle_list_menu.h"
+#include "veetle/veetle_list_page.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -209,117 +211,48 @@ void VexoMainUi::buildButtonBar(ControlMaker &m) {
 }
 
 void VexoMainUi::buildListPanel(ControlMaker &m) {
-    Panel3 = m.panel(QStringLiteral("Panel3"), m.window());
-    Panel3->setFixedWidth(kListMinWidth);
-    auto *pl = new QVBoxLayout(Panel3);
-    pl->setContentsMargins(0, 0, 0, 0);
-    PageControl1 = m.make<QTabWidget>(QStringLiteral("PageControl1"), Panel3);
-    pl->addWidget(PageControl1);
+    listPanel = new ListPanel(m, m.window());
+    Panel3 = listPanel;
+    PageControl1 = listPanel->tabs();
 }
 
 void VexoMainUi::buildJustinPage(ControlMaker &m) {
-    // Justin.tv page: created with its tab hidden; its list is loaded and used
-    // by favorites and previews without ever being shown.
-    TabSheet1 = m.make<QWidget>(QStringLiteral("TabSheet1"), PageControl1);
-    PageControl1->addTab(TabSheet1, QStringLiteral("Justin.tv Channels"));
-    auto *j = new QVBoxLayout(TabSheet1);
-    j->setContentsMargins(2, 2, 2, 2);
-    j->setSpacing(2);
-    Panel1 = m.panel(QStringLiteral("Panel1"), TabSheet1);
-    Panel1->setToolTip(QStringLiteral("Click to switch between All Channels or Favorite Channels"));
-    auto *h1 = new QHBoxLayout(Panel1);
-    h1->setContentsMargins(2, 0, 0, 0);
-    Label3 = m.make<QLabel>(QStringLiteral("Label3"), Panel1);
-    Label3->setText(QStringLiteral("Vexo Channels List"));
-    SpeedButton1 = m.make<QToolButton>(QStringLiteral("SpeedButton1"), Panel1);
-    SpeedButton1->setText(QStringLiteral("X"));
-    SpeedButton2 = m.make<QToolButton>(QStringLiteral("SpeedButton2"), Panel1);
-    SpeedButton2->setText(QStringLiteral("V"));
-    SpeedButton2->setToolTip(QStringLiteral("Channels/Favorites"));
-    h1->addWidget(Label3, 1);
-    h1->addWidget(SpeedButton2);
-    h1->addWidget(SpeedButton1);
-    ComboBox1 = m.make<QComboBox>(QStringLiteral("ComboBox1"), TabSheet1);
-    ComboBox1->addItems(JustinQuery::categoryItems());
-    ComboBox1->setMaxVisibleItems(20);
-    chlist = m.make<QListWidget>(QStringLiteral("chlist"), TabSheet1);
-    Panel8 = m.panel(QStringLiteral("Panel8"), TabSheet1);
-    auto *h8 = new QHBoxLayout(Panel8);
-    h8->setContentsMargins(0, 0, 0, 0);
-    Label2 = m.make<QLabel>(QStringLiteral("Label2"), Panel8);
-    Label2->setText(QStringLiteral("Language :"));
-    ComboBox2 = m.make<QComboBox>(QStringLiteral("ComboBox2"), Panel8);
-    ComboBox2->addItems(JustinQuery::languageItems());
-    ComboBox2->setMaxVisibleItems(12);
-    h8->addWidget(Label2);
-    h8->addWidget(ComboBox2, 1);
-    j->addWidget(Panel1);
-    j->addWidget(ComboBox1);
-    j->addWidget(chlist, 1);
-    j->addWidget(Panel8);
-
-    Wait_Panel = m.listWaitPanel(Panel3, QStringLiteral("Wait_Panel"), QStringLiteral("JvLabel1"),
-                                 &JvLabel1, QStringLiteral("JvLabel3"), &JvLabel3);
-    Wait_Panel->hide();
+    justinPage = new JustinListPage(m, listPanel);
+    TabSheet1 = justinPage;
+    Panel1 = justinPage->header();
+    Label3 = justinPage->title();
+    SpeedButton1 = justinPage->closeButton();
+    SpeedButton2 = justinPage->viewMenuButton();
+    ComboBox1 = justinPage->categoryBox();
+    chlist = justinPage->list();
+    Panel8 = justinPage->languageRow();
+    Label2 = justinPage->languageLabel();
+    ComboBox2 = justinPage->languageBox();
+    Wait_Panel = justinPage->waitBox();
+    JvLabel1 = justinPage->waitTitle();
+    JvLabel3 = justinPage->waitText();
 }
 
 void VexoMainUi::buildVeetlePage(ControlMaker &m) {
-    // Veetle page: the page the user sees.
-    TabSheet2 = m.make<QWidget>(QStringLiteral("TabSheet2"), PageControl1);
-    PageControl1->addTab(TabSheet2, QStringLiteral("Veetle Channels"));
-    auto *v = new QVBoxLayout(TabSheet2);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->setSpacing(2);
-    Panel4 = m.panel(QStringLiteral("Panel4"), TabSheet2);
-    auto *h4 = new QHBoxLayout(Panel4);
-    h4->setContentsMargins(2, 0, 0, 0);
-    Label5 = m.make<QLabel>(QStringLiteral("Label5"), Panel4);
-    Label5->setText(QStringLiteral("Veetle Channels List"));
-    veetle_categ_combo = m.make<QComboBox>(QStringLiteral("veetle_categ_combo"), TabSheet2);
-    veetle_categ_combo->addItems(VeetleTables::categoryItems());
-    veetle_categ_combo->setProperty("Tag", 0); // busy flag of the Veetle load
-    Wait_Panel3 = m.listWaitPanel(Panel3, QStringLiteral("Wait_Panel3"), QStringLiteral("JvLabel6"),
-                                  &JvLabel6, QStringLiteral("JvLabel7"), &JvLabel7);
-    Panel5 = m.panel(QStringLiteral("Panel5"), TabSheet2);
-    auto *h5 = new QHBoxLayout(Panel5);
-    h5->setContentsMargins(0, 0, 0, 0);
-    Label6 = m.make<QLabel>(QStringLiteral("Label6"), Panel5);
-    Label6->setText(QStringLiteral("Sort by :"));
-    SpeedButton5 = m.make<QToolButton>(QStringLiteral("SpeedButton5"), Panel4);
-    SpeedButton5->setText(QStringLiteral("X"));
-    h4->addWidget(Label5, 1);
-    h4->addWidget(SpeedButton5);
-    veetle_hd_checkbox = m.make<QCheckBox>(QStringLiteral("veetle_hd_checkbox"), Panel5);
-    veetle_hd_checkbox->setText(QStringLiteral("HD"));
-    veetle_hd_checkbox->setToolTip(QStringLiteral("Show HD Channels from Veetle"));
-    veetle_hd_checkbox->setChecked(true);
-    veetle_hd_checkbox->hide();
-    veetle_sort_combo = m.make<QComboBox>(QStringLiteral("veetle_sort_combo"), Panel5);
-    veetle_sort_combo->addItems(VeetleTables::sortItems());
-    h5->addWidget(Label6);
-    h5->addWidget(veetle_sort_combo, 1);
-    h5->addWidget(veetle_hd_checkbox);
-    chlist_veetle = m.make<ChannelListView>(QStringLiteral("chlist_veetle"), TabSheet2);
-    // Why the list is not what was asked for, after a failed load; it takes
-    // the width the page gives it.
-    veetle_list_notice = m.make<QLabel>(QStringLiteral("veetle_list_notice"), TabSheet2);
-    veetle_list_notice->setWordWrap(true);
-    veetle_list_notice->hide();
-    v->addWidget(Panel4);
-    v->addWidget(veetle_categ_combo);
-    v->addWidget(veetle_list_notice);
-    v->addWidget(chlist_veetle, 1);
-    v->addWidget(Panel5);
+    veetlePage = new VeetleListPage(m, listPanel);
+    TabSheet2 = veetlePage;
+    Panel4 = veetlePage->header();
+    Label5 = veetlePage->title();
+    veetle_categ_combo = veetlePage->categoryBox();
+    Wait_Panel3 = veetlePage->waitBox();
+    JvLabel6 = veetlePage->waitTitle();
+    JvLabel7 = veetlePage->waitText();
+    Panel5 = veetlePage->orderRow();
+    Label6 = veetlePage->orderLabel();
+    SpeedButton5 = veetlePage->closeButton();
+    veetle_hd_checkbox = veetlePage->hdOnlyBox();
+    veetle_sort_combo = veetlePage->orderBox();
+    chlist_veetle = veetlePage->list();
+    veetle_list_notice = veetlePage->failureNotice();
 }
 
 void VexoMainUi::settleListPanel() {
-    // Both pages' tabs stay in sight in a narrow list: they shorten, and say
-    // their whole caption on hover, rather than hide one behind arrows.
-    PageControl1->setElideMode(Qt::ElideRight);
-    PageControl1->setUsesScrollButtons(false);
-    PageControl1->setTabVisible(0, false);
-    PageControl1->setCurrentWidget(TabSheet2);
-    Wait_Panel3->raise();
+    listPanel->settle(justinPage, veetlePage);
 }
 
 void VexoMainUi::buildChatPanel(ControlMaker &m) {
@@ -439,10 +372,10 @@ void VexoMainUi::buildListMenus(ControlMaker &m) {
 }
 
 void VexoMainUi::buildVeetleListMenu(ControlMaker &m) {
-    // The Veetle list's context menu.
-    PopupMenu5 = m.popupMenu(QStringLiteral("PopupMenu5"));
-    MenuItem4v = m.action(PopupMenu5, "MenuItem4v", "Play/Pause");
-    MenuItem5v = m.action(PopupMenu5, "MenuItem5v", "Stop");
+    veetleListMenu = new VeetleListMenu(m);
+    PopupMenu5 = veetleListMenu;
+    MenuItem4v = veetleListMenu->play();
+    MenuItem5v = veetleListMenu->stop();
 }
 
 void VexoMainUi::buildTimers(QWidget *window) {

@@ -214,6 +214,14 @@ TEST(MainWindowDesign, PagesListsAndTimers) {
     EXPECT_EQ(control<QComboBox>(w, "ComboBox2")->maxVisibleItems(), 12);
     EXPECT_EQ(control<QComboBox>(w, "veetle_categ_combo")->count(), 12);
     EXPECT_EQ(control<QComboBox>(w, "veetle_sort_combo")->itemText(3), "Quality");
+    // The lists' waiting boxes float over the tabs rather than sit in a
+    // page: the list panel holds them above its tabs, the Veetle one on top.
+    const QObjectList stack = control<QFrame>(w, "Panel3")->children();
+    const auto depth = [&](const char *name) { return stack.indexOf(control<QWidget>(w, name)); };
+    EXPECT_GE(depth("PageControl1"), 0);
+    EXPECT_GT(depth("Wait_Panel"), depth("PageControl1"));
+    EXPECT_GT(depth("Wait_Panel3"), depth("Wait_Panel"));
+    EXPECT_EQ(depth("Wait_Panel3"), stack.size() - 1);
     struct T {
         QTimer *timer;
         int interval;
