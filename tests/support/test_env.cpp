@@ -23,6 +23,10 @@
 namespace testenv {
 
 void isolateProcess() {
+    // Read once, now: a test that moves into a mount namespace of its own (a
+    // full disk) may no longer see where its executable lies.
+    if (qEnvironmentVariableIsEmpty("VEXO_BIN_DIR"))
+        qputenv("VEXO_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
     static QTemporaryDir root;
     root.setAutoRemove(true);
     const QString base = root.path();
