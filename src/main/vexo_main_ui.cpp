@@ -2,9 +2,8 @@
 
 #include "favorites/favorites_menus.h"
 #include "justin/justin_list_page.h"
-#include "player/player_stage.h"
-#include "player/vexo_web_page.h"
-#include "ui/app_icon.h"
+#include "player/chat_column.h"
+#include "player/player_area.h"
 #include "ui/channel_list_view.h"
 #include "ui/control_maker.h"
 #include "ui/edge_splitter.h"
@@ -21,32 +20,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineView>
-
-namespace {
-
-QPixmap likePicture(bool pressed) {
-    QPixmap pix(66, 30);
-    pix.fill(pressed ? QColor(0x29, 0x44, 0x7e) : QColor(0x3b, 0x59, 0x98));
-    QPainter painter(&pix);
-    painter.setPen(Qt::white);
-    QFont f = painter.font();
-    f.setBold(true);
-    f.setPixelSize(11);
-    painter.setFont(f);
-    painter.drawText(pix.rect(), Qt::AlignCenter, QStringLiteral("Like us"));
-    return pix;
-}
-
-} // namespace
 
 void VexoMainUi::setupUi(QWidget *window) {
     window->setMinimumSize(305, 275);
@@ -81,98 +60,25 @@ void VexoMainUi::setupUi(QWidget *window) {
 }
 
 void VexoMainUi::buildPlayerArea(ControlMaker &m) {
-    display_panel = m.panel(QStringLiteral("display_panel"), m.window());
-    PaintBlack(display_panel);
-    auto *lay = new QVBoxLayout(display_panel);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    Label1 = m.make<QLabel>(QStringLiteral("Label1"), display_panel);
-    Label1->setGeometry(0, 0, 0, 0); // status strip, empty in the design
-    WebBrowser1 = VexoWebPage::createView(QStringLiteral("WebBrowser1"), display_panel);
-    m.adopt(WebBrowser1, QStringLiteral("WebBrowser1"));
-    lay->addWidget(WebBrowser1);
-
-    // The black cover over the player view while a page loads.
-    Panel6 = m.panel(QStringLiteral("Panel6"), display_panel);
-    PaintBlack(Panel6);
-    Panel6->hide();
-    JvLabel2 = m.make<QLabel>(QStringLiteral("JvLabel2"), Panel6);
-    JvLabel2->setText(QStringLiteral("Tamsel Vexo Player"));
-    JvLabel2->setStyleSheet(QStringLiteral("color: #808080;"));
-
-    JvImage5 = m.make<QLabel>(QStringLiteral("JvImage5"), Panel6);
-    JvImage5->setPixmap(likePicture(false));
-    JvImage5->setFixedSize(66, 30);
-    JvImage5->move(4, 4);
-    JvImage5->setCursor(Qt::PointingHandCursor);
-    JvImage5->setToolTip(QStringLiteral("Like us on Facebook"));
-    JvLabel2->move(JvImage5->width() + 12, 12);
-
-    Wait_Panel2 = m.panel(QStringLiteral("Wait_Panel2"), Panel6);
-    Wait_Panel2->setFixedSize(300, 150);
-    Wait_Panel2->setFrameShape(QFrame::Box);
-    Wait_Panel2->setStyleSheet(
-        QStringLiteral("#Wait_Panel2 { background: #101010; border: 1px solid #404040; }"
-                       " QLabel { color: white; }"));
-    auto *wl = new QVBoxLayout(Wait_Panel2);
-    JvLabel4 = m.make<QLabel>(QStringLiteral("JvLabel4"), Wait_Panel2);
-    JvLabel4->setText(QStringLiteral("Please wait..."));
-    JvLabel4->setAlignment(Qt::AlignCenter);
-    JvLabel5 = m.make<QLabel>(QStringLiteral("JvLabel5"), Wait_Panel2);
-    JvLabel5->setText(QStringLiteral("Loading channel"));
-    JvLabel5->setAlignment(Qt::AlignCenter);
-    JvAnimator1 = m.make<QProgressBar>(QStringLiteral("JvAnimator1"), Wait_Panel2);
-    JvAnimator1->setRange(0, 0); // the busy picture
-    JvAnimator1->setTextVisible(false);
-    JvAnimator1->setFixedHeight(10);
-    JvLabel11 = m.make<QLabel>(QStringLiteral("JvLabel11"), Wait_Panel2);
-    JvLabel11->setText(QStringLiteral("Share with your friends"));
-    JvLabel11->setAlignment(Qt::AlignCenter);
-    wl->addWidget(JvLabel5);
-    wl->addWidget(JvAnimator1);
-    wl->addWidget(JvLabel4);
-    wl->addWidget(JvLabel11);
-    auto *share = new QHBoxLayout;
-    share->addStretch();
-    struct Share {
-        QToolButton **button;
-        const char *name;
-        const char *hint;
-        const char *letter;
-    } shares[] = {{&FlatSpeedButton2, "FlatSpeedButton2", "Share with Facebook", "f"},
-                  {&FlatSpeedButton1, "FlatSpeedButton1", "Share with Twitter", "t"},
-                  {&FlatSpeedButton3, "FlatSpeedButton3", "Share with Digg", "d"},
-                  {&FlatSpeedButton4, "FlatSpeedButton4", "Share with Stumble Upon", "su"}};
-    for (const Share &s : shares) {
-        QToolButton *b = m.make<QToolButton>(QLatin1String(s.name), Wait_Panel2);
-        // Big enough to tell the sites apart at a glance; the button's own
-        // style keeps every skin's button padding off the picture.
-        b->setFixedSize(34, 34);
-        b->setAutoRaise(true);
-        b->setToolTip(QLatin1String(s.hint));
-        b->setIcon(ShareSiteIcon(QLatin1String(s.letter)));
-        b->setIconSize(QSize(30, 30));
-        b->setAccessibleName(QLatin1String(s.hint));
-        b->setStyleSheet(QStringLiteral(
-            "QToolButton { color: white; padding: 0px; margin: 0px; background: transparent;"
-            " border: 1px solid transparent; border-radius: 4px; }"
-            "QToolButton:hover, QToolButton:focus { border-color: #9cc3ff; }"));
-        b->setText(QString());
-        b->setProperty("glyph", QLatin1String(s.letter));
-        *s.button = b;
-        share->addWidget(b);
-    }
-    share->addStretch();
-    wl->addLayout(share);
-
-    AdPanel = m.panel(QStringLiteral("AdPanel"), Panel6);
-    PaintBlack(AdPanel);
-    AdPanel->hide();
-    auto *al = new QVBoxLayout(AdPanel);
-    al->setContentsMargins(0, 0, 0, 0);
-    AdBrowser = VexoWebPage::createView(QStringLiteral("AdBrowser"), AdPanel);
-    m.adopt(AdBrowser, QStringLiteral("AdBrowser"));
-    al->addWidget(AdBrowser);
+    playerArea = new PlayerArea(m, m.window());
+    display_panel = playerArea;
+    Label1 = playerArea->statusLabel();
+    WebBrowser1 = playerArea->view();
+    Panel6 = playerArea->cover();
+    JvLabel2 = playerArea->coverTitle();
+    JvImage5 = playerArea->likeImage();
+    Wait_Panel2 = playerArea->waitBox();
+    JvLabel4 = playerArea->waitHint();
+    JvLabel5 = playerArea->waitText();
+    JvAnimator1 = playerArea->busyBar();
+    JvLabel11 = playerArea->shareTitle();
+    const QList<QToolButton *> shares = playerArea->shareButtons();
+    FlatSpeedButton2 = shares[0];
+    FlatSpeedButton1 = shares[1];
+    FlatSpeedButton3 = shares[2];
+    FlatSpeedButton4 = shares[3];
+    AdPanel = playerArea->adStrip();
+    AdBrowser = playerArea->adView();
 }
 
 void VexoMainUi::buildButtonBar(ControlMaker &m) {
@@ -256,31 +162,13 @@ void VexoMainUi::settleListPanel() {
 }
 
 void VexoMainUi::buildChatPanel(ControlMaker &m) {
-    Chat_panel = m.panel(QStringLiteral("Chat_panel"), m.window());
-    Chat_panel->setFixedWidth(kChatMinWidth);
-    auto *lay = new QVBoxLayout(Chat_panel);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    Panel7 = m.panel(QStringLiteral("Panel7"), Chat_panel);
-    auto *h = new QHBoxLayout(Panel7);
-    h->setContentsMargins(4, 2, 2, 2);
-    Label4 = m.make<QLabel>(QStringLiteral("Label4"), Panel7);
-    Label4->setText(QStringLiteral("Channel Chat"));
-    // It shows channel names from outside: never markup.
-    Label4->setTextFormat(Qt::PlainText);
-    SpeedButton3 = m.make<QToolButton>(QStringLiteral("SpeedButton3"), Panel7);
-    SpeedButton3->setText(QStringLiteral("X"));
-    SpeedButton4 = m.make<QToolButton>(QStringLiteral("SpeedButton4"), Panel7);
-    SpeedButton4->setText(QStringLiteral("R"));
-    SpeedButton4->hide();
-    h->addWidget(Label4, 1);
-    h->addWidget(SpeedButton4);
-    h->addWidget(SpeedButton3);
-    WebBrowser2 = VexoWebPage::createView(QStringLiteral("WebBrowser2"), Chat_panel);
-    m.adopt(WebBrowser2, QStringLiteral("WebBrowser2"));
-    lay->addWidget(Panel7);
-    lay->addWidget(WebBrowser2, 1);
-    Chat_panel->hide();
+    chatColumn = new ChatColumn(m, m.window(), kChatMinWidth);
+    Chat_panel = chatColumn;
+    Panel7 = chatColumn->header();
+    Label4 = chatColumn->caption();
+    SpeedButton3 = chatColumn->closeButton();
+    SpeedButton4 = chatColumn->reloadButton();
+    WebBrowser2 = chatColumn->view();
 }
 
 void VexoMainUi::buildWindowMenu(ControlMaker &m) {
