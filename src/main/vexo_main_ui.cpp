@@ -6,7 +6,6 @@
 #include "ui/app_icon.h"
 #include "ui/channel_list_view.h"
 #include "ui/control_maker.h"
-#include "ui/edge_splitter.h"
 #include "veetle/veetle_tables.h"
 #include "window/button_bar.h"
 #include "window/tray_menu.h"
@@ -63,10 +62,8 @@ void VexoMainUi::setupUi(QWidget *window) {
     buildTrayMenu(m);
     buildListMenus(m);
     buildVeetleListMenu(m);
-    // Made last, so the splitters stack over the columns; the window lists
-    // them and the timers after its rooms.
+    // The window lists the timers after its rooms.
     buildTimers(window);
-    buildSplitters(window);
 
     auto *outer = new QVBoxLayout(window);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -418,11 +415,4 @@ void VexoMainUi::buildTimers(QWidget *window) {
     // Enabled from creation: the first download starts 500 ms after the
     // event loop begins, once the window is on screen.
     Timer_play->start();
-}
-
-void VexoMainUi::buildSplitters(QWidget *window) {
-    JvxSplitter1 = new EdgeSplitter(QStringLiteral("JvxSplitter1"), window);
-    JvxSplitter2 = new EdgeSplitter(QStringLiteral("JvxSplitter2"), window);
-    JvxSplitter2->setPanel(Chat_panel, true, kChatMinWidth);
-    JvxSplitter2->hide();
 }

@@ -213,5 +213,4 @@ private:
     // No captions: the window appends these to the components after its
     // rooms are made.
     void buildTimers(QWidget *window);
-    void buildSplitters(QWidget *window);
 };
