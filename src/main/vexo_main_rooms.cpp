@@ -34,10 +34,12 @@ constexpr int kPageDeadlineMs = 20000;
 
 void TVexo_Main::createRooms() {
     listPages_ = new ListPages(PageControl1, TabSheet1, TabSheet2, this);
-    layout_ = new LayoutRoom({this, Panel3, Chat_panel, display_panel, Panel2, JvxSplitter1,
-                              JvxSplitter2, hidelist, ShowHide1, SpeedButton1, SpeedButton5,
-                              ListonLeftSide1, ListonRightSide1, listPages_},
-                             state_, config_, this);
+    layout_ =
+        new LayoutRoom({this, Panel3, Chat_panel, display_panel, Panel2, hidelist, ShowHide1,
+                        SpeedButton1, SpeedButton5, ListonLeftSide1, ListonRightSide1, listPages_},
+                       state_, config_, this);
+    JvxSplitter1 = layout_->listSplitter();
+    JvxSplitter2 = layout_->chatSplitter();
     stage_ = new PlayerStage(
         {WebBrowser1, Panel6, Wait_Panel2, JvLabel5, JvImage5, AdPanel, AdBrowser, load_panel},
         config_, this);

@@ -6,14 +6,14 @@
 #include "player/player_area.h"
 #include "ui/channel_list_view.h"
 #include "ui/control_maker.h"
-#include "ui/edge_splitter.h"
-#include "ui/eliding_button.h"
 #include "ui/list_panel.h"
 #include "veetle/veetle_list_menu.h"
 #include "veetle/veetle_list_page.h"
+#include "window/button_bar.h"
+#include "window/tray_menu.h"
+#include "window/window_menu.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -44,10 +44,8 @@ void VexoMainUi::setupUi(QWidget *window) {
     buildTrayMenu(m);
     buildListMenus(m);
     buildVeetleListMenu(m);
-    // Made last, so the splitters stack over the columns; the window lists
-    // them and the timers after its rooms.
+    // The window lists the timers after its rooms.
     buildTimers(window);
-    buildSplitters(window);
 
     auto *outer = new QVBoxLayout(window);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -82,38 +80,16 @@ void VexoMainUi::buildPlayerArea(ControlMaker &m) {
 }
 
 void VexoMainUi::buildButtonBar(ControlMaker &m) {
-    Panel2 = m.panel(QStringLiteral("Panel2"), m.window());
-    Panel2->setFixedHeight(37);
-    // A narrow window (a size entry, a small screen) elides the captions
-    // rather than cutting them off; the whole caption is then the tooltip.
-    auto make_button = [this, &m](const char *name, const char *caption, bool visible) {
-        QPushButton *b = m.make<ElidingButton>(QLatin1String(name), Panel2);
-        b->setText(QLatin1String(caption));
-        b->setVisible(visible);
-        return b;
-    };
-    hidelist = make_button("hidelist", "Hide List", true);
-    settings_button = make_button("settings_button", "Settings", true);
-    Play = make_button("Play", "Play", true);
-    Stop = make_button("Stop", "Stop", true);
-    Button1 = make_button("Button1", "Button1", false);
-    Button2 = make_button("Button2", "Button2", false);
-    Button3 = make_button("Button3", "Button3", false);
-    Button4 = make_button("Button4", "Show Chat", true);
-    TopChannels = make_button("TopChannels", "Top Channels", true);
-    Button5 = make_button("Button5", "Button5", false);
-    Button6 = make_button("Button6", "Troubleshooting", true);
-    static_cast<ElidingButton *>(hidelist)->setCaptionKeys({"Hide List", "Show List"});
-    static_cast<ElidingButton *>(Button4)->setCaptionKeys({"Show Chat", "Hide Chat"});
-    auto *lay = new QHBoxLayout(Panel2);
-    lay->setContentsMargins(4, 4, 4, 4);
-    lay->setSpacing(4);
-    // Left to right as the user sees them; the hidden ones sit at the end.
-    for (QPushButton *b : {Play, Stop, settings_button, hidelist, Button4, TopChannels, Button6,
-                           Button1, Button2, Button3, Button5})
-        lay->addWidget(b);
-    lay->addStretch();
-    ElidingButton::compactRow(Panel2);
+    buttonBar = new ButtonBar(m, m.window());
+    Panel2 = buttonBar;
+    hidelist = buttonBar->listToggle();
+    settings_button = buttonBar->settings();
+    Play = buttonBar->play();
+    Stop = buttonBar->stop();
+    Button4 = buttonBar->chatToggle();
+    TopChannels = buttonBar->topChannels();
+    Button5 = buttonBar->homePage();
+    Button6 = buttonBar->troubleshooting();
 }
 
 void VexoMainUi::buildListPanel(ControlMaker &m) {
@@ -172,72 +148,51 @@ void VexoMainUi::buildChatPanel(ControlMaker &m) {
 }
 
 void VexoMainUi::buildWindowMenu(ControlMaker &m) {
-    PopupMenu1 = m.popupMenu(QStringLiteral("PopupMenu1"));
-    VisitWebsite2 = m.action(PopupMenu1, "VisitWebsite2", "Visit Website", {}, false);
-    AlwaysonTop1 = m.action(PopupMenu1, "AlwaysonTop1", "&Always on Top");
-    AlwaysonTop1->setCheckable(true);
-    ShowHide1 = m.action(PopupMenu1, "ShowHide1", "Show/Hide", QKeySequence("Ctrl+A"));
-    ShowChat1 = m.action(PopupMenu1, "ShowChat1", "Show Chat", QKeySequence("Ctrl+Z"));
-    ShowTopChannels1 = m.action(PopupMenu1, "ShowTopChannels1", "Top Channels");
-    ChannelsList1 = m.submenu(PopupMenu1, "ChannelsList1", "Channels List", false);
-    ListonLeftSide1 = m.action(ChannelsList1, "ListonLeftSide1", "List on Left Side");
-    ListonRightSide1 = m.action(ChannelsList1, "ListonRightSide1", "List on Right Side");
-    DisplayMode1 = m.submenu(PopupMenu1, "DisplayMode1", "Display Mode");
-    VFrame1 = m.action(DisplayMode1, "VFrame1", "Frame Mode");
-    CompactMode1 = m.action(DisplayMode1, "CompactMode1", "Compact Mode", {}, false);
-    FullMode1 = m.action(DisplayMode1, "FullMode1", "Full Mode");
-    auto *modes = new QActionGroup(m.window());
-    for (QAction *a : {VFrame1, CompactMode1, FullMode1}) {
-        a->setCheckable(true);
-        modes->addAction(a);
-    }
-    modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    Size1 = m.submenu(PopupMenu1, "Size1", "Window Size");
-    N768x5681 = m.action(Size1, "N768x5681", "800x600", QKeySequence("Ctrl+4"));
-    N640x4801 = m.action(Size1, "N640x4801", "640x480", QKeySequence("Ctrl+3"));
-    N384x1 = m.action(Size1, "N384x1", "384x288", QKeySequence("Ctrl+2"));
-    N320x2401 = m.action(Size1, "N320x2401", "320x240", QKeySequence("Ctrl+1"));
-    FullScreen1 = m.action(PopupMenu1, "FullScreen1", "Full Screen", QKeySequence("F11"));
-    m.separator(PopupMenu1, "N4");
-    Addnewchannel2 = m.action(PopupMenu1, "Addnewchannel2", "Add New Channel");
-    Search1 = m.action(PopupMenu1, "Search1", "Search", QKeySequence("S"));
-    UltimulCanal1 = m.action(PopupMenu1, "UltimulCanal1", "&Last Channel", {}, false);
-    ListadePrograme1 =
-        m.action(PopupMenu1, "ListadePrograme1", "Favorite Channels", QKeySequence("F"));
-    ListadePrograme1->setCheckable(true);
-    m.separator(PopupMenu1, "N5");
-    MenuItem19 = m.action(PopupMenu1, "MenuItem19", "Advanced Settings", QKeySequence("Ctrl+S"));
-    roubleshooting1 = m.action(PopupMenu1, "roubleshooting1", "Troubleshooting");
-    Skins1 = m.submenu(PopupMenu1, "Skins1", "Skins", false);
-    Default1 = m.action(Skins1, "Default1", "Aqua");
-    CoolSkin1 = m.action(Skins1, "CoolSkin1", "Cool Skin");
-    LightWhite1 = m.action(Skins1, "LightWhite1", "Light White");
-    Longhorn1 = m.action(Skins1, "Longhorn1", "Longhorn Blue");
-    Vista1 = m.action(Skins1, "Vista1", "Vista XP");
-    LightGreen1 = m.action(Skins1, "LightGreen1", "Light Green");
-    LightSilver1 = m.action(Skins1, "LightSilver1", "Light Silver");
-    NoSkin1 = m.action(Skins1, "NoSkin1", "No Skin");
-    m.separator(PopupMenu1, "N6");
-    MenuItem20 = m.action(PopupMenu1, "MenuItem20", "&About ...");
-    Help1 = m.action(PopupMenu1, "Help1", "Help", {}, false);
-    MenuItem21 = m.action(PopupMenu1, "MenuItem21", "&Minimize");
-    MenuItem22 = m.action(PopupMenu1, "MenuItem22", "Close");
+    windowMenu = new WindowMenu(m, m.window());
+    const WindowMenu *w = windowMenu;
+    PopupMenu1 = windowMenu;
+    VisitWebsite2 = w->website();
+    AlwaysonTop1 = w->alwaysOnTop();
+    ShowHide1 = w->toggleList();
+    ShowChat1 = w->toggleChat();
+    ShowTopChannels1 = w->topChannels();
+    ListonLeftSide1 = w->listLeft();
+    ListonRightSide1 = w->listRight();
+    VFrame1 = w->frameMode();
+    CompactMode1 = w->compactMode();
+    FullMode1 = w->fullMode();
+    N768x5681 = w->size800x600();
+    N640x4801 = w->size640x480();
+    N384x1 = w->size384x288();
+    N320x2401 = w->size320x240();
+    FullScreen1 = w->fullScreen();
+    Addnewchannel2 = w->addChannel();
+    Search1 = w->search();
+    ListadePrograme1 = w->favorites();
+    MenuItem19 = w->settings();
+    roubleshooting1 = w->troubleshooting();
+    QAction *const *skin = w->skins().constData();
+    Default1 = skin[0];
+    CoolSkin1 = skin[1];
+    LightWhite1 = skin[2];
+    Longhorn1 = skin[3];
+    Vista1 = skin[4];
+    LightGreen1 = skin[5];
+    LightSilver1 = skin[6];
+    NoSkin1 = w->noSkin();
+    MenuItem20 = w->about();
+    MenuItem21 = w->minimize();
+    MenuItem22 = w->closeWindow();
 }
 
 void VexoMainUi::buildTrayMenu(ControlMaker &m) {
-    // The notification-area icon's menu.
-    PopupMenu2 = m.popupMenu(QStringLiteral("PopupMenu2"));
-    ShowKorvelOnline1 = m.action(PopupMenu2, "ShowKorvelOnline1", "Show Tamsel Vexo Player");
-    QFont bold = ShowKorvelOnline1->font();
-    bold.setBold(true);
-    ShowKorvelOnline1->setFont(bold);
-    PopupMenu2->setDefaultAction(ShowKorvelOnline1);
-    FullMode2 = m.action(PopupMenu2, "FullMode2", "Full Mode");
-    m.separator(PopupMenu2, "N7");
-    MenuItem47 = m.action(PopupMenu2, "MenuItem47", "&About ...");
-    MenuItem49 = m.action(PopupMenu2, "MenuItem49", "Help", {}, false);
-    MenuItem50 = m.action(PopupMenu2, "MenuItem50", "&Minimize");
-    MenuItem51 = m.action(PopupMenu2, "MenuItem51", "Close");
+    trayMenu = new TrayMenu(m, m.window());
+    PopupMenu2 = trayMenu;
+    ShowKorvelOnline1 = trayMenu->showEntry();
+    FullMode2 = trayMenu->fullModeEntry();
+    MenuItem47 = trayMenu->aboutEntry();
+    MenuItem50 = trayMenu->minimizeEntry();
+    MenuItem51 = trayMenu->closeEntry();
 }
 
 void VexoMainUi::buildListMenus(ControlMaker &m) {
@@ -278,11 +233,4 @@ void VexoMainUi::buildTimers(QWidget *window) {
     // Enabled from creation: the first download starts 500 ms after the
     // event loop begins, once the window is on screen.
     Timer_play->start();
-}
-
-void VexoMainUi::buildSplitters(QWidget *window) {
-    JvxSplitter1 = new EdgeSplitter(QStringLiteral("JvxSplitter1"), window);
-    JvxSplitter2 = new EdgeSplitter(QStringLiteral("JvxSplitter2"), window);
-    JvxSplitter2->setPanel(Chat_panel, true, kChatMinWidth);
-    JvxSplitter2->hide();
 }

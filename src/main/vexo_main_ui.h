@@ -124,9 +124,6 @@ struct VexoMainUi {
     QPushButton *settings_button = nullptr;
     QPushButton *Play = nullptr;
     QPushButton *Stop = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button3 = nullptr;
     QPushButton *Button4 = nullptr;
     QPushButton *TopChannels = nullptr;
     QPushButton *Button5 = nullptr;
@@ -138,14 +135,11 @@ struct VexoMainUi {
     QAction *ShowHide1 = nullptr;
     QAction *ShowChat1 = nullptr;
     QAction *ShowTopChannels1 = nullptr;
-    QMenu *ChannelsList1 = nullptr;
     QAction *ListonLeftSide1 = nullptr;
     QAction *ListonRightSide1 = nullptr;
-    QMenu *DisplayMode1 = nullptr;
     QAction *VFrame1 = nullptr;
     QAction *CompactMode1 = nullptr;
     QAction *FullMode1 = nullptr;
-    QMenu *Size1 = nullptr;
     QAction *N768x5681 = nullptr;
     QAction *N640x4801 = nullptr;
     QAction *N384x1 = nullptr;
@@ -153,11 +147,9 @@ struct VexoMainUi {
     QAction *FullScreen1 = nullptr;
     QAction *Addnewchannel2 = nullptr;
     QAction *Search1 = nullptr;
-    QAction *UltimulCanal1 = nullptr;
     QAction *ListadePrograme1 = nullptr;
     QAction *MenuItem19 = nullptr;
     QAction *roubleshooting1 = nullptr;
-    QMenu *Skins1 = nullptr;
     QAction *Default1 = nullptr;
     QAction *CoolSkin1 = nullptr;
     QAction *LightWhite1 = nullptr;
@@ -167,7 +159,6 @@ struct VexoMainUi {
     QAction *LightSilver1 = nullptr;
     QAction *NoSkin1 = nullptr;
     QAction *MenuItem20 = nullptr;
-    QAction *Help1 = nullptr;
     QAction *MenuItem21 = nullptr;
     QAction *MenuItem22 = nullptr;
 
@@ -175,7 +166,6 @@ struct VexoMainUi {
     QAction *ShowKorvelOnline1 = nullptr;
     QAction *FullMode2 = nullptr;
     QAction *MenuItem47 = nullptr;
-    QAction *MenuItem49 = nullptr;
     QAction *MenuItem50 = nullptr;
     QAction *MenuItem51 = nullptr;
 
@@ -223,5 +213,4 @@ private:
     // No captions: the window appends these to the components after its
     // rooms are made.
     void buildTimers(QWidget *window);
-    void buildSplitters(QWidget *window);
 };

@@ -29,7 +29,12 @@ constexpr int kChatMinWidth = 210;
 } // namespace
 
 LayoutRoom::LayoutRoom(LayoutControls ui, MainState &state, ConfigStore &config, QObject *parent)
-    : QObject(parent), ui_(ui), state_(state), config_(config) {
+    : QObject(parent), ui_(ui),
+      listSplitter_(new EdgeSplitter(QStringLiteral("JvxSplitter1"), ui_.window)),
+      chatSplitter_(new EdgeSplitter(QStringLiteral("JvxSplitter2"), ui_.window)), state_(state),
+      config_(config) {
+    chatSplitter_->setPanel(ui_.chatPanel, true, kChatMinWidth);
+    chatSplitter_->hide();
     arrangeColumns(false);
     connect(ui_.hideListButton, &QPushButton::clicked, this, &LayoutRoom::toggleList);
     connect(ui_.toggleListEntry, &QAction::triggered, this, &LayoutRoom::toggleList);
@@ -63,7 +68,7 @@ void LayoutRoom::showChatColumn(bool shown, bool resizeWindow) {
         const int delta = ui_.chatPanel->width();
         w->resize(w->width() + (shown ? delta : -delta), w->height());
     }
-    setShown(ui_.chatSplitter, shown);
+    setShown(chatSplitter_, shown);
 }
 
 void LayoutRoom::showButtonBar(bool shown) {
@@ -94,7 +99,7 @@ bool LayoutRoom::isBackground(const QObject *object) const {
 }
 
 void LayoutRoom::restoreList() {
-    ui_.listSplitter->hide();
+    listSplitter_->hide();
     ui_.listPanel->setVisible(config_.ReadBoolean(ConfigKeys::ShowChannelList, true));
     toggleList();
     if (config_.ReadInteger(ConfigKeys::AlignChannelList, 0) != 0)
@@ -115,17 +120,17 @@ void LayoutRoom::arrangeColumns(bool listOnLeft) {
     while (columns->count() > 0)
         delete columns->takeAt(0);
     columns->addWidget(ui_.chatPanel);
-    columns->addWidget(ui_.chatSplitter);
+    columns->addWidget(chatSplitter_);
     if (listOnLeft) {
         columns->addWidget(ui_.listPanel);
-        columns->addWidget(ui_.listSplitter);
+        columns->addWidget(listSplitter_);
         columns->addWidget(ui_.playerArea, 1);
     } else {
         columns->addWidget(ui_.playerArea, 1);
-        columns->addWidget(ui_.listSplitter);
+        columns->addWidget(listSplitter_);
         columns->addWidget(ui_.listPanel);
     }
-    ui_.listSplitter->setPanel(ui_.listPanel, listOnLeft, listMinimum_);
+    listSplitter_->setPanel(ui_.listPanel, listOnLeft, listMinimum_);
     orderTabChain();
 }
 
@@ -187,7 +192,7 @@ void LayoutRoom::focusVisibleList() {
 
 void LayoutRoom::setListMinimumWidth(int width) {
     listMinimum_ = qMax(kListMinWidth, width);
-    ui_.listSplitter->setPanel(ui_.listPanel, listOnLeft_, listMinimum_);
+    listSplitter_->setPanel(ui_.listPanel, listOnLeft_, listMinimum_);
     if (ui_.listPanel->width() < listMinimum_)
         setListPanelWidth(listMinimum_);
 }
@@ -225,9 +230,9 @@ void LayoutRoom::toggleList() {
             }
         }
         config_.WriteBoolean(ConfigKeys::ShowChannelList, nowVisible);
-        setShown(ui_.listSplitter, false);
+        setShown(listSplitter_, false);
     }
-    setShown(ui_.listSplitter, isShown(ui_.listPanel));
+    setShown(listSplitter_, isShown(ui_.listPanel));
     captionListToggles();
 }
 
@@ -275,10 +280,9 @@ void LayoutRoom::fitDropDowns() {
 
 void LayoutRoom::hideSurroundings() {
     surroundings_.clear();
-    for (QWidget *w :
-         {static_cast<QWidget *>(ui_.listPanel), static_cast<QWidget *>(ui_.listSplitter),
-          static_cast<QWidget *>(ui_.chatPanel), static_cast<QWidget *>(ui_.chatSplitter),
-          static_cast<QWidget *>(ui_.buttonBar)}) {
+    for (QWidget *w : {static_cast<QWidget *>(ui_.listPanel), static_cast<QWidget *>(listSplitter_),
+                       static_cast<QWidget *>(ui_.chatPanel), static_cast<QWidget *>(chatSplitter_),
+                       static_cast<QWidget *>(ui_.buttonBar)}) {
         surroundings_.append({w, !w->isHidden()});
         w->hide();
     }

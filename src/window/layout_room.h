@@ -22,8 +22,6 @@ struct LayoutControls {
     QFrame *chatPanel;
     QFrame *playerArea;
     QFrame *buttonBar;
-    EdgeSplitter *listSplitter;
-    EdgeSplitter *chatSplitter;
     QPushButton *hideListButton;
     QAction *toggleListEntry;
     // The list panel's close buttons, one on each page.
@@ -65,6 +63,10 @@ public:
     // is never narrower.
     void setListMinimumWidth(int width);
     int listMinimumWidth() const { return listMinimum_; }
+    // The grips beside the list and the chat column (the window lists them
+    // last among its components).
+    EdgeSplitter *listSplitter() const { return listSplitter_; }
+    EdgeSplitter *chatSplitter() const { return chatSplitter_; }
     void setChatPanelWidth(int width);
     bool listOnLeft() const { return listOnLeft_; }
     // The list's width while it shows, 0 while it is hidden.
@@ -105,6 +107,10 @@ private:
     void setShown(QWidget *frame, bool shown);
 
     LayoutControls ui_;
+    // Children of the window, made after every column so that they stack
+    // over the columns' edges.
+    EdgeSplitter *listSplitter_ = nullptr;
+    EdgeSplitter *chatSplitter_ = nullptr;
     MainState &state_;
     ConfigStore &config_;
     bool listOnLeft_ = false;

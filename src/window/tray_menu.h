@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QMenu>
+
+class ControlMaker;
+class QAction;
+
+// The notification-area icon's menu; the tray room drives every entry.
+class TrayMenu : public QMenu {
+public:
+    TrayMenu(ControlMaker &m, QWidget *window);
+
+    QAction *showEntry() const { return show_; }
+    QAction *fullModeEntry() const { return fullMode_; }
+    QAction *aboutEntry() const { return about_; }
+    QAction *minimizeEntry() const { return minimize_; }
+    QAction *closeEntry() const { return close_; }
+
+private:
+    QAction *show_ = nullptr;
+    QAction *fullMode_ = nullptr;
+    QAction *about_ = nullptr;
+    QAction *minimize_ = nullptr;
+    QAction *close_ = nullptr;
+};
