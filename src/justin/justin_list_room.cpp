@@ -7,12 +7,14 @@
 #include "justin/justin_query.h"
 #include "justin/justin_stream_list.h"
 #include "ui/channel_lines.h"
+#include "ui/control_maker.h"
 #include "ui/language.h"
 #include "ui/language_window.h"
 #include "ui/wait_box.h"
 
 #include <QComboBox>
 #include <QFrame>
+#include <QTimer>
 
 JustinListRoom::JustinListRoom(JustinListControls ui, MainState &state, ConfigStore &config,
                                const AddressTable &addresses, VexoHttpClient &http, QObject *parent)
@@ -22,6 +24,14 @@ JustinListRoom::JustinListRoom(JustinListControls ui, MainState &state, ConfigSt
             &JustinListRoom::loadSelectedCategory);
     connect(ui_.languageBox, QOverload<int>::of(&QComboBox::activated), this,
             &JustinListRoom::chooseLanguage);
+    // Enabled from creation: the first download starts 500 ms after the
+    // event loop begins, once the window is on screen.
+    firstLoadTimer_ = ControlMaker::timer(QStringLiteral("Timer_play"), 500, this);
+    connect(firstLoadTimer_, &QTimer::timeout, this, [this] {
+        firstLoadTimer_->stop();
+        loadSelectedCategory();
+    });
+    firstLoadTimer_->start();
 }
 
 void JustinListRoom::retranslate() {

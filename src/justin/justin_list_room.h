@@ -6,6 +6,7 @@ class AddressTable;
 class ConfigStore;
 class QComboBox;
 class QFrame;
+class QTimer;
 class ChannelLines;
 class VexoHttpClient;
 struct MainState;
@@ -25,6 +26,10 @@ class JustinListRoom : public QObject {
 public:
     JustinListRoom(JustinListControls ui, MainState &state, ConfigStore &config,
                    const AddressTable &addresses, VexoHttpClient &http, QObject *parent = nullptr);
+    // The first list load's delay ("Timer_play"), running from creation:
+    // the list loads when it runs out. The window lists it among its
+    // components and brings it forward once it is on screen.
+    QTimer *firstLoadTimer() const { return firstLoadTimer_; }
 
     // The stored category and language, their captions in the language
     // shown; the list itself loads once the window is up.
@@ -57,4 +62,5 @@ private:
     VexoHttpClient &http_;
     bool loading_ = false;
     bool reloadPending_ = false;
+    QTimer *firstLoadTimer_ = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "player/chat_panel.h"
 #include "player/player_stage.h"
 #include "player/vexo_web_page.h"
+#include "promo/promo_room.h"
 #include "ui/after_first_paint.h"
 #include "ui/edge_splitter.h"
 #include "ui/error_box.h"
@@ -21,6 +22,7 @@
 #include "ui/language_window.h"
 #include "ui/list_pages.h"
 #include "veetle/veetle_list_room.h"
+#include "veetle/veetle_player_room.h"
 #include "window/appearance_room.h"
 #include "window/display_room.h"
 #include "window/layout_room.h"
@@ -69,13 +71,14 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
         SkinEngine::instance().SetActive(true);
     else
         earlySkin_ = -1;
-    setupUi(this);
+    buildFrame();
 
     createRooms();
-    // What has no caption comes last in the language walk, in the order
-    // the design made it.
-    uiComponents << Timer_play << timer_veetle_load << load_panel << timer_veetle << AdPanelTimer
-                 << JvxSplitter1 << JvxSplitter2;
+    // What has no caption comes last in the language walk: the rooms'
+    // timers and the layout's splitters, in the order they always came.
+    components_ << justin_->firstLoadTimer() << veetleList_->loadTimer() << stage_->coverTimer()
+                << veetlePlayer_->cleanUpTimer() << promo_->adStripTimer()
+                << layout_->listSplitter() << layout_->chatSplitter();
     connectRooms();
     // The design is complete: the component restores the placement.
     Korvel_AppSettings1.Loaded();
@@ -156,20 +159,16 @@ void TVexo_Main::FormShow() {
         showJustinPage();
     // The timer's moment is the latest the first list load starts; the
     // window's first paint, which needs nothing more, is its moment.
-    if (!Timer_play->isActive())
-        Timer_play->start();
+    QTimer *firstLoad = justin_->firstLoadTimer();
+    if (!firstLoad->isActive())
+        firstLoad->start();
     // (Through the timer itself: what waits for the start's lists hears its
     // timeout.)
-    RunAfterFirstPaint(this, [this] {
-        if (Timer_play->isActive())
-            Timer_play->start(0);
+    RunAfterFirstPaint(this, [firstLoad] {
+        if (firstLoad->isActive())
+            firstLoad->start(0);
     });
     QTimer::singleShot(0, layout_, &LayoutRoom::focusVisibleList);
-}
-
-void TVexo_Main::Timer_playTimer() {
-    Timer_play->stop();
-    justin_->loadSelectedCategory();
 }
 
 void TVexo_Main::closeEvent(QCloseEvent *event) {

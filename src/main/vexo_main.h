@@ -6,13 +6,24 @@
 #include "core/addresses.h"
 #include "core/http_fetch.h"
 #include "core/main_state.h"
-#include "main/vexo_main_ui.h"
 #include "ui/language_window.h"
 
 #include <QList>
 #include <QWidget>
 
+class ButtonBar;
+class ChatColumn;
 class ChatPanel;
+class ControlMaker;
+class JustinListMenu;
+class JustinListPage;
+class ListPanel;
+class ListViewMenu;
+class PlayerArea;
+class TrayMenu;
+class VeetleListMenu;
+class VeetleListPage;
+class WindowMenu;
 class DisplayRoom;
 class PictureFullScreen;
 class TrayRoom;
@@ -31,11 +42,11 @@ class VeetleListRoom;
 class VeetlePlayerRoom;
 class WindowCaption;
 
-// The main window: the facade the product and the tests name. The design
-// comes from VexoMainUi, which stays the window's own (its controls are
-// reached by object name from outside); each feature lives in a room of its
-// own, and the rooms are what the window offers.
-class TVexo_Main : public QWidget, protected VexoMainUi, public ComponentOwner {
+// The main window: the facade the product and the tests name. It composes
+// the panels, which build their own controls (reached by object name from
+// outside), lays them out in its frame, and gives each feature a room of its
+// own; the rooms are what the window offers.
+class TVexo_Main : public QWidget, public ComponentOwner {
     Q_OBJECT
 public:
     // Builds the window's design and runs FormCreate. The store and the
@@ -48,7 +59,7 @@ public:
     const AddressTable &addresses() const { return addresses_; }
     // Every component the window owns, in creation order (the order the
     // language walk uses).
-    const QList<QObject *> &components() const override { return uiComponents; }
+    const QList<QObject *> &components() const override { return components_; }
 
     // ---- start-up and lifecycle
     void FormCreate();
@@ -57,7 +68,6 @@ public:
     // Closes as a signal, the session or a remote command asks: what can't
     // be saved is logged, and no message waits for someone to read it.
     void closeQuietly();
-    void Timer_playTimer();
 
     // ---- the rooms
     JustinListRoom &justinList() { return *justin_; }
@@ -96,6 +106,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The window's size limits and its layout around the panels, which it
+    // makes in creation order through one maker (vexo_main_frame.cpp).
+    void buildFrame();
+    void makePanels(ControlMaker &m);
     // The Justin.tv page, whose tab is hidden at start, brought forward.
     void showJustinPage();
     // A language chosen in the settings: every text shown follows it.
@@ -111,6 +125,20 @@ private:
     ConfigStore &config_;
     AddressTable addresses_;
     MainState state_;
+    // Every component, in creation order.
+    QList<QObject *> components_;
+    // The panels, in creation order; each builds its own controls.
+    PlayerArea *playerArea_ = nullptr;
+    ButtonBar *buttonBar_ = nullptr;
+    ListPanel *listPanel_ = nullptr;
+    JustinListPage *justinPage_ = nullptr;
+    VeetleListPage *veetlePage_ = nullptr;
+    ChatColumn *chatColumn_ = nullptr;
+    WindowMenu *windowMenu_ = nullptr;
+    TrayMenu *trayMenu_ = nullptr;
+    ListViewMenu *listViewMenu_ = nullptr;
+    JustinListMenu *justinListMenu_ = nullptr;
+    VeetleListMenu *veetleListMenu_ = nullptr;
     // The one writer of the window's title.
     WindowCaption *caption_ = nullptr;
     LayoutRoom *layout_ = nullptr;

@@ -56,14 +56,14 @@ void TVexo_Main::setupDesktop() {
             [this](const QString &link) { player_->allowNavigation(link); });
     auto justinListed = std::make_shared<bool>(false);
     desktop_->setListsSettled([this, justinListed] {
-        return *justinListed && !Timer_play->isActive() && !justin_->loading() &&
-               !timer_veetle_load->isActive() && !veetleList_->busy();
+        return *justinListed && !justin_->firstLoadTimer()->isActive() && !justin_->loading() &&
+               !veetleList_->loadTimer()->isActive() && !veetleList_->busy();
     });
-    connect(Timer_play, &QTimer::timeout, desktop_, [this, justinListed] {
+    connect(justin_->firstLoadTimer(), &QTimer::timeout, desktop_, [this, justinListed] {
         *justinListed = true;
         desktop_->listsMaySettle();
     });
-    connect(timer_veetle_load, &QTimer::timeout, desktop_, &DesktopRoom::listsMaySettle);
+    connect(veetleList_->loadTimer(), &QTimer::timeout, desktop_, &DesktopRoom::listsMaySettle);
 
     QString problem;
     const QString name = media->publish(QDBusConnection::sessionBus(), &problem);

@@ -2,9 +2,13 @@
 // wires them itself; here the rooms are made and connected to each other.
 #include "main/vexo_main.h"
 
+#include "favorites/favorites_menus.h"
 #include "favorites/favorites_room.h"
+#include "justin/justin_list_page.h"
 #include "justin/justin_list_room.h"
+#include "player/chat_column.h"
 #include "player/chat_panel.h"
+#include "player/player_area.h"
 #include "player/player_room.h"
 #include "player/player_stage.h"
 #include "promo/promo_room.h"
@@ -13,17 +17,24 @@
 #include "ui/edge_splitter.h"
 #include "ui/language_window.h"
 #include "ui/list_pages.h"
+#include "ui/list_panel.h"
+#include "veetle/veetle_list_menu.h"
+#include "veetle/veetle_list_page.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
 #include "window/appearance_room.h"
+#include "window/button_bar.h"
 #include "window/display_room.h"
 #include "window/full_screen.h"
 #include "window/layout_room.h"
+#include "window/tray_menu.h"
 #include "window/tray_room.h"
 #include "window/window_caption.h"
+#include "window/window_menu.h"
 
 #include <QAction>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 // A page of the player view that has not loaded by then shows our failure
@@ -33,60 +44,66 @@ constexpr int kPageDeadlineMs = 20000;
 } // namespace
 
 void TVexo_Main::createRooms() {
-    listPages_ = new ListPages(PageControl1, TabSheet1, TabSheet2, this);
+    listPages_ = new ListPages(listPanel_->tabs(), justinPage_, veetlePage_, this);
+    const WindowMenu &menu = *windowMenu_;
     layout_ =
-        new LayoutRoom({this, Panel3, Chat_panel, display_panel, Panel2, hidelist, ShowHide1,
-                        SpeedButton1, SpeedButton5, ListonLeftSide1, ListonRightSide1, listPages_},
+        new LayoutRoom({this, listPanel_, chatColumn_, playerArea_, buttonBar_,
+                        buttonBar_->listToggle(), menu.toggleList(), justinPage_->closeButton(),
+                        veetlePage_->closeButton(), menu.listLeft(), menu.listRight(), listPages_},
                        state_, config_, this);
-    JvxSplitter1 = layout_->listSplitter();
-    JvxSplitter2 = layout_->chatSplitter();
-    stage_ = new PlayerStage(
-        {WebBrowser1, Panel6, Wait_Panel2, JvLabel5, JvImage5, AdPanel, AdBrowser, load_panel},
-        config_, this);
-    display_ = new DisplayRoom({this, &Korvel_AppSettings1, Label1, FullMode1, CompactMode1,
-                                VFrame1, AlwaysonTop1, PopupMenu1, MenuItem21, MenuItem22,
-                                settings_button, MenuItem20, N320x2401, N384x1, N640x4801,
-                                N768x5681, [this] { return layout_->shownListWidth(); },
-                                [this](const QObject *o) { return layout_->isBackground(o); }},
-                               state_, config_, this);
-    tray_ = new TrayRoom(
-        {this, PopupMenu2, ShowKorvelOnline1, FullMode2, MenuItem47, MenuItem50, MenuItem51},
-        config_, addresses_, this);
-    appearance_ = new AppearanceRoom(
-        {this,
-         {Default1, CoolSkin1, LightWhite1, Longhorn1, Vista1, LightGreen1, LightSilver1},
-         NoSkin1,
-         MenuItem19},
-        state_, config_, this);
+    stage_ = new PlayerStage(playerArea_->stageWidgets(), config_, this);
+    display_ =
+        new DisplayRoom({this, &Korvel_AppSettings1, playerArea_->statusLabel(), menu.fullMode(),
+                         menu.compactMode(), menu.frameMode(), menu.alwaysOnTop(), windowMenu_,
+                         menu.minimize(), menu.closeWindow(), buttonBar_->settings(), menu.about(),
+                         menu.size320x240(), menu.size384x288(), menu.size640x480(),
+                         menu.size800x600(), [this] { return layout_->shownListWidth(); },
+                         [this](const QObject *o) { return layout_->isBackground(o); }},
+                        state_, config_, this);
+    tray_ =
+        new TrayRoom({this, trayMenu_, trayMenu_->showEntry(), trayMenu_->fullModeEntry(),
+                      trayMenu_->aboutEntry(), trayMenu_->minimizeEntry(), trayMenu_->closeEntry()},
+                     config_, addresses_, this);
+    const QList<QAction *> skins = menu.skins();
+    appearance_ =
+        new AppearanceRoom({this,
+                            {skins[0], skins[1], skins[2], skins[3], skins[4], skins[5], skins[6]},
+                            menu.noSkin(),
+                            menu.settings()},
+                           state_, config_, this);
     setWindowIcon(VexoAppIcon());
-    justinLines_ = new ChannelLines(chlist, this);
-    veetleLines_ = new ChannelLines(chlist_veetle, this);
-    justin_ = new JustinListRoom({ComboBox1, ComboBox2, justinLines_, Wait_Panel, Panel8}, state_,
-                                 config_, addresses_, IdHTTP1, this);
-    chat_ = new ChatPanel({Label4, WebBrowser2, Button4, ShowChat1, SpeedButton3}, state_, config_,
-                          addresses_, this);
+    justinLines_ = new ChannelLines(justinPage_->list(), this);
+    veetleLines_ = new ChannelLines(veetlePage_->list(), this);
+    justin_ = new JustinListRoom({justinPage_->categoryBox(), justinPage_->languageBox(),
+                                  justinLines_, justinPage_->waitBox(), justinPage_->languageRow()},
+                                 state_, config_, addresses_, IdHTTP1, this);
+    chat_ = new ChatPanel({chatColumn_->caption(), chatColumn_->view(), buttonBar_->chatToggle(),
+                           menu.toggleChat(), chatColumn_->closeButton()},
+                          state_, config_, addresses_, this);
     player_ = new PlayerRoom({this,
                               stage_,
                               justinLines_,
                               listPages_,
-                              Play,
-                              Stop,
-                              {MenuItem1, MenuItem4v},
-                              {MenuItem2, MenuItem5v}},
+                              buttonBar_->play(),
+                              buttonBar_->stop(),
+                              {justinListMenu_->play(), veetleListMenu_->play()},
+                              {justinListMenu_->stop(), veetleListMenu_->stop()}},
                              state_, config_, addresses_, this);
     player_->setPageDeadline(kPageDeadlineMs);
-    veetleList_ = new VeetleListRoom({this, veetle_categ_combo, veetle_sort_combo,
-                                      veetle_hd_checkbox, veetleLines_, veetle_list_notice,
-                                      Wait_Panel3, timer_veetle_load, listPages_, PopupMenu5},
-                                     state_, config_, addresses_, IdHTTP2, this);
-    veetlePlayer_ = new VeetlePlayerRoom({stage_, veetleLines_, timer_veetle}, state_, config_,
-                                         addresses_, IdHTTP2, this);
-    promo_ =
-        new PromoRoom({stage_, AdPanelTimer, justinLines_, veetleLines_, listPages_, TopChannels,
-                       ShowTopChannels1, FlatSpeedButton2, FlatSpeedButton1, FlatSpeedButton3,
-                       FlatSpeedButton4, Button6, roubleshooting1, VisitWebsite2, Button5},
-                      state_, config_, addresses_, this);
-    fullScreen_ = new PictureFullScreen(this, FullScreen1, this);
+    veetleList_ =
+        new VeetleListRoom({this, veetlePage_->categoryBox(), veetlePage_->orderBox(),
+                            veetlePage_->hdOnlyBox(), veetleLines_, veetlePage_->failureNotice(),
+                            veetlePage_->waitBox(), listPages_, veetleListMenu_},
+                           state_, config_, addresses_, IdHTTP2, this);
+    veetlePlayer_ =
+        new VeetlePlayerRoom({stage_, veetleLines_}, state_, config_, addresses_, IdHTTP2, this);
+    const QList<QToolButton *> shares = playerArea_->shareButtons();
+    promo_ = new PromoRoom({stage_, justinLines_, veetleLines_, listPages_,
+                            buttonBar_->topChannels(), menu.topChannels(), shares[0], shares[1],
+                            shares[2], shares[3], buttonBar_->troubleshooting(),
+                            menu.troubleshooting(), menu.website(), buttonBar_->homePage()},
+                           state_, config_, addresses_, this);
+    fullScreen_ = new PictureFullScreen(this, menu.fullScreen(), this);
     connect(stage_, &PlayerStage::pageFullScreenRequested, fullScreen_,
             &PictureFullScreen::pageRequest);
     connect(stage_, &PlayerStage::pictureDoubleClicked, fullScreen_, &PictureFullScreen::toggle);
@@ -96,23 +113,24 @@ void TVexo_Main::createRooms() {
             &LayoutRoom::hideSurroundings);
     connect(fullScreen_, &PictureFullScreen::surroundingsRestored, layout_,
             &LayoutRoom::restoreSurroundings);
-    favorites_ = new FavoritesRoom({this,
-                                    justinLines_,
-                                    Label3,
-                                    [this] { return justin_->categoryName(); },
-                                    PopupMenu4,
-                                    ListadePrograme1,
-                                    MenuItem39,
-                                    RemovefromFavorites1,
-                                    Editchannel1,
-                                    Panel1,
-                                    SpeedButton2,
-                                    PopupMenu3,
-                                    MenuItem6,
-                                    MenuItem8,
-                                    {Addnewchannel1, Addnewchannel2, Addnewschannel1},
-                                    Search1},
-                                   state_, fav_inifile, addresses_, config_, this);
+    favorites_ = new FavoritesRoom(
+        {this,
+         justinLines_,
+         justinPage_->title(),
+         [this] { return justin_->categoryName(); },
+         listViewMenu_,
+         menu.favorites(),
+         justinListMenu_->addToFavorites(),
+         justinListMenu_->removeFromFavorites(),
+         justinListMenu_->editChannel(),
+         justinPage_->header(),
+         justinPage_->viewMenuButton(),
+         justinListMenu_,
+         listViewMenu_->allChannels(),
+         listViewMenu_->favoritesView(),
+         {justinListMenu_->addChannel(), menu.addChannel(), listViewMenu_->addChannel()},
+         menu.search()},
+        state_, fav_inifile, addresses_, config_, this);
 }
 
 void TVexo_Main::connectRooms() {
@@ -129,12 +147,11 @@ void TVexo_Main::connectRooms() {
             caption_->showTopChannels(view == PromoRoom::View::VeetleTopChannels);
     });
 
-    connect(Timer_play, &QTimer::timeout, this, &TVexo_Main::Timer_playTimer);
     // Ctrl+Z and the settings' Ctrl+S work wherever the focus is in the
     // window. ("F" goes through the display room, which leaves typing in
     // pages alone.)
-    addAction(ShowChat1);
-    addAction(MenuItem19);
+    addAction(windowMenu_->toggleChat());
+    addAction(windowMenu_->settings());
     // A view takes the keys through an inner widget that it makes anew with
     // a page now and then: the way through the window follows.
     connect(stage_, &PlayerStage::loadFinished, layout_, &LayoutRoom::orderTabChain);

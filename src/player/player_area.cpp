@@ -46,8 +46,8 @@ PlayerArea::PlayerArea(ControlMaker &m, QWidget *parent) : QFrame(parent) {
     buildAdStrip(m);
 }
 
-PlayerStageWidgets PlayerArea::stageWidgets(QTimer *coverTimer) const {
-    return {view_, cover_, waitBox_, waitText_, likeImage_, adStrip_, adView_, coverTimer};
+PlayerStageWidgets PlayerArea::stageWidgets() const {
+    return {view_, cover_, waitBox_, waitText_, likeImage_, adStrip_, adView_};
 }
 
 void PlayerArea::buildCover(ControlMaker &m) {

@@ -26,8 +26,8 @@ public:
     QLabel *likeImage() const { return likeImage_; }
     QFrame *adStrip() const { return adStrip_; }
     QWebEngineView *adView() const { return adView_; }
-    // What the stage is made of; the stage's cover timer is not the area's.
-    PlayerStageWidgets stageWidgets(QTimer *coverTimer) const;
+    // What the stage is made of (the stage makes its cover timer itself).
+    PlayerStageWidgets stageWidgets() const;
     // The status strip, empty in the design (the display room's bar label).
     QLabel *statusLabel() const { return statusLabel_; }
     // Facebook, Twitter, Digg, Stumble Upon, in that order.

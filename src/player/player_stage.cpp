@@ -4,6 +4,7 @@
 #include "player/drag_watch.h"
 #include "player/picture_watch.h"
 #include "ui/after_first_paint.h"
+#include "ui/control_maker.h"
 #include "ui/focus_ring.h"
 
 #include <QApplication>
@@ -81,8 +82,9 @@ PlayerStage::PlayerStage(PlayerStageWidgets widgets, const ConfigStore &config, 
     });
     // The ad strip is nothing to type into.
     ui_.adView->setFocusPolicy(Qt::NoFocus);
-    ui_.coverTimer->setSingleShot(true);
-    connect(ui_.coverTimer, &QTimer::timeout, this, &PlayerStage::uncover);
+    coverTimer_ = ControlMaker::timer(QStringLiteral("load_panel"), 6000, this);
+    coverTimer_->setSingleShot(true);
+    connect(coverTimer_, &QTimer::timeout, this, &PlayerStage::uncover);
     ui_.view->installEventFilter(this);
     ui_.cover->installEventFilter(this);
     ui_.likeImage->installEventFilter(this);
@@ -180,7 +182,7 @@ void PlayerStage::announce(const QString &caption) {
 
 void PlayerStage::cover() {
     watch_ = 0;
-    ui_.coverTimer->stop();
+    coverTimer_->stop();
     ui_.waitBox->show();
     ui_.waitBox->raise();
     ui_.cover->show();
@@ -197,9 +199,9 @@ void PlayerStage::hideWaitBox() {
 }
 
 void PlayerStage::uncoverAfter(int ms) {
-    ui_.coverTimer->stop();
-    ui_.coverTimer->setInterval(ms);
-    ui_.coverTimer->start();
+    coverTimer_->stop();
+    coverTimer_->setInterval(ms);
+    coverTimer_->start();
 }
 
 void PlayerStage::uncoverOnPicture(bool pageIsPicture) {
@@ -214,7 +216,7 @@ bool PlayerStage::isCovered() const {
 
 void PlayerStage::uncover() {
     watch_ = 0;
-    ui_.coverTimer->stop();
+    coverTimer_->stop();
     ui_.cover->hide();
     ui_.adStrip->hide();
 }

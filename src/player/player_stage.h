@@ -30,7 +30,6 @@ struct PlayerStageWidgets {
     QLabel *likeImage;      // the like image on the cover
     QFrame *adStrip;        // the advertisement strip on the cover
     QWebEngineView *adView; // its page
-    QTimer *coverTimer;     // takes the cover away once a page has shown
 };
 
 // The player area: the page that plays, the cover over it with its waiting
@@ -47,6 +46,9 @@ class PlayerStage : public QObject {
     Q_OBJECT
 public:
     PlayerStage(PlayerStageWidgets widgets, const ConfigStore &config, QObject *parent = nullptr);
+    // Takes the cover away once a page has shown ("load_panel"); the window
+    // lists it among its components.
+    QTimer *coverTimer() const { return coverTimer_; }
 
     // ---- the page
     // A page of its own, with nothing of the page before left in the view.
@@ -138,6 +140,7 @@ protected:
 
 private:
     PlayerStageWidgets ui_;
+    QTimer *coverTimer_ = nullptr;
     const ConfigStore &config_;
     LikePrompt like_;
     // The watch whose report takes the cover away; 0 while nothing is

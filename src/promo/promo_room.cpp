@@ -9,6 +9,7 @@
 #include "player/player_stage.h"
 #include "promo/promo_requests.h"
 #include "ui/channel_lines.h"
+#include "ui/control_maker.h"
 #include "ui/language.h"
 #include "ui/list_pages.h"
 
@@ -40,8 +41,9 @@ PromoRoom::PromoRoom(PromoControls ui, MainState &state, ConfigStore &config,
                      const AddressTable &addresses, QObject *parent)
     : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses),
       open_([](const QUrl &url) { QDesktopServices::openUrl(url); }) {
-    ui_.adStripTimer->setSingleShot(true);
-    connect(ui_.adStripTimer, &QTimer::timeout, this, &PromoRoom::showAdStripNow);
+    adStripTimer_ = ControlMaker::timer(QStringLiteral("AdPanelTimer"), 150, this);
+    adStripTimer_->setSingleShot(true);
+    connect(adStripTimer_, &QTimer::timeout, this, &PromoRoom::showAdStripNow);
     connect(ui_.topChannelsButton, &QPushButton::clicked, this, &PromoRoom::showTopChannels);
     connect(ui_.topChannelsEntry, &QAction::triggered, this, &PromoRoom::showTopChannels);
     connect(ui_.facebookButton, &QToolButton::clicked, this, &PromoRoom::shareOnFacebook);
@@ -180,11 +182,11 @@ void PromoRoom::followAdLink(const QString &url) {
 void PromoRoom::adPageLoaded(const QString &url) {
     ui_.stage->runAdScript(QLatin1String(kStyleAd));
     if (url.contains(QStringLiteral(".com/vexo_ad")))
-        ui_.adStripTimer->start();
+        adStripTimer_->start();
 }
 
 void PromoRoom::showAdStripNow() {
-    ui_.adStripTimer->stop();
+    adStripTimer_->stop();
     ui_.stage->showAdStrip();
 }
 

@@ -18,7 +18,6 @@ struct MainState;
 
 struct PromoControls {
     PlayerStage *stage;
-    QTimer *adStripTimer;
     ChannelLines *justinLines;
     ChannelLines *veetleLines;
     ListPages *pages;
@@ -41,6 +40,9 @@ class PromoRoom : public QObject {
 public:
     PromoRoom(PromoControls ui, MainState &state, ConfigStore &config,
               const AddressTable &addresses, QObject *parent = nullptr);
+    // Shows the advertisement strip after a pause ("AdPanelTimer"); the
+    // window lists it among its components.
+    QTimer *adStripTimer() const { return adStripTimer_; }
 
     void showTopChannels();
     void showJustinTopChannels();
@@ -79,6 +81,7 @@ private:
     void share(int site);
 
     PromoControls ui_;
+    QTimer *adStripTimer_ = nullptr;
     MainState &state_;
     ConfigStore &config_;
     const AddressTable &addresses_;

@@ -1,5 +1,6 @@
 #include "veetle/veetle_list_room.h"
 
+#include "ui/control_maker.h"
 #include "ui/language_window.h"
 
 #include "core/addresses.h"
@@ -42,8 +43,9 @@ VeetleListRoom::VeetleListRoom(VeetleListControls ui, MainState &state, ConfigSt
       }) {
     ui_.categoryBox->setProperty("Tag", 0);
     KeepWaitBoxCentred(ui_.waitBox);
-    ui_.loadTimer->setSingleShot(true);
-    latestLoadMs_ = ui_.loadTimer->interval();
+    loadTimer_ = ControlMaker::timer(QStringLiteral("timer_veetle_load"), 500, this);
+    loadTimer_->setSingleShot(true);
+    latestLoadMs_ = loadTimer_->interval();
     connect(ui_.pages, &ListPages::veetleShown, this, &VeetleListRoom::pageShown);
     connect(ui_.categoryBox, QOverload<int>::of(&QComboBox::activated), this,
             &VeetleListRoom::chooseCategory);
@@ -52,7 +54,7 @@ VeetleListRoom::VeetleListRoom(VeetleListControls ui, MainState &state, ConfigSt
     // Like a click, a change of state by the program also counts; start-up's
     // restoring is ignored by the handler itself.
     connect(ui_.hdOnlyBox, &QCheckBox::toggled, this, &VeetleListRoom::toggleHdOnly);
-    connect(ui_.loadTimer, &QTimer::timeout, this, &VeetleListRoom::loadAfterPause);
+    connect(loadTimer_, &QTimer::timeout, this, &VeetleListRoom::loadAfterPause);
     connect(ui_.lines, &ChannelLines::menuWanted, this,
             [this](const QPoint &globalPos) { ui_.listMenu->popup(globalPos); });
 }
@@ -201,17 +203,17 @@ void VeetleListRoom::pageShown() {
         return;
     // At the latest when the timer says; at start, as soon as the window has
     // painted.
-    ui_.loadTimer->start();
+    loadTimer_->start();
     // (Through the timer itself: what waits for the start's lists hears its
     // timeout.)
     RunAfterFirstPaint(ui_.window, [this] {
-        if (ui_.loadTimer->isActive())
-            ui_.loadTimer->start(0);
+        if (loadTimer_->isActive())
+            loadTimer_->start(0);
     });
 }
 
 void VeetleListRoom::loadAfterPause() {
-    ui_.loadTimer->stop();
-    ui_.loadTimer->setInterval(latestLoadMs_);
+    loadTimer_->stop();
+    loadTimer_->setInterval(latestLoadMs_);
     chooseCategory();
 }

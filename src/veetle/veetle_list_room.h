@@ -26,7 +26,6 @@ struct VeetleListControls {
     ChannelLines *lines;
     QLabel *failureNotice; // says a load failed, and how to try again
     QFrame *waitBox;
-    QTimer *loadTimer;
     ListPages *pages;
     QMenu *listMenu;
 };
@@ -38,6 +37,9 @@ class VeetleListRoom : public QObject {
 public:
     VeetleListRoom(VeetleListControls ui, MainState &state, ConfigStore &config,
                    const AddressTable &addresses, VexoHttpClient &http, QObject *parent = nullptr);
+    // The pause before a list load ("timer_veetle_load"); the window lists
+    // it among its components.
+    QTimer *loadTimer() const { return loadTimer_; }
 
     // The stored category, order and HD filter (the list loads when its
     // page first shows).
@@ -72,6 +74,7 @@ private:
     void loadFailed();
 
     VeetleListControls ui_;
+    QTimer *loadTimer_ = nullptr;
     MainState &state_;
     ConfigStore &config_;
     const AddressTable &addresses_;

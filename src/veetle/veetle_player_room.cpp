@@ -12,6 +12,7 @@
 #include "player/player_stage.h"
 #include "player/vexo_web_page.h"
 #include "ui/channel_lines.h"
+#include "ui/control_maker.h"
 #include "ui/language.h"
 #include "veetle/veetle_cleanup.h"
 #include "veetle/veetle_playback.h"
@@ -30,8 +31,9 @@ VeetlePlayerRoom::VeetlePlayerRoom(VeetlePlayerControls ui, MainState &state, Co
                                    const AddressTable &addresses, VexoHttpClient &http,
                                    QObject *parent)
     : QObject(parent), ui_(ui), state_(state), config_(config), addresses_(addresses), http_(http) {
-    ui_.cleanUpTimer->setSingleShot(true);
-    connect(ui_.cleanUpTimer, &QTimer::timeout, this, &VeetlePlayerRoom::cleanUpViewPage);
+    cleanUpTimer_ = ControlMaker::timer(QStringLiteral("timer_veetle"), 3500, this);
+    cleanUpTimer_->setSingleShot(true);
+    connect(cleanUpTimer_, &QTimer::timeout, this, &VeetlePlayerRoom::cleanUpViewPage);
     connect(ui_.lines, &ChannelLines::lineChosen, this, &VeetlePlayerRoom::playSelectedLine);
     connect(ui_.stage, &PlayerStage::areaResized, this, &VeetlePlayerRoom::fitPlayerToArea);
 }
@@ -51,22 +53,22 @@ void VeetlePlayerRoom::viewPageLoaded() {
     // The timer's moment is the latest the clean-up comes; unless the user
     // keeps the classic pace, it comes as soon as the page has the element
     // its picture plays in.
-    ui_.cleanUpTimer->start();
+    cleanUpTimer_->start();
     if (!classic())
         lookForPlayer(++lookups_);
 }
 
 void VeetlePlayerRoom::lookForPlayer(quint64 lookup) {
-    if (lookup != lookups_ || !ui_.cleanUpTimer->isActive())
+    if (lookup != lookups_ || !cleanUpTimer_->isActive())
         return;
     ui_.stage->evaluate(VeetleCleanup::playerPresentScript(), [this, lookup](const QVariant &v) {
-        if (lookup != lookups_ || !ui_.cleanUpTimer->isActive())
+        if (lookup != lookups_ || !cleanUpTimer_->isActive())
             return;
         // From the event loop: the clean-up waits for the page's answers,
         // which never come inside the engine's own call.
         if (v.toBool())
             QTimer::singleShot(0, this, [this, lookup] {
-                if (lookup == lookups_ && ui_.cleanUpTimer->isActive())
+                if (lookup == lookups_ && cleanUpTimer_->isActive())
                     cleanUpViewPage();
             });
         else
@@ -76,7 +78,7 @@ void VeetlePlayerRoom::lookForPlayer(quint64 lookup) {
 
 void VeetlePlayerRoom::viewPageGivenUp() {
     ++lookups_;
-    ui_.cleanUpTimer->stop();
+    cleanUpTimer_->stop();
 }
 
 void VeetlePlayerRoom::playSelectedLine() {
@@ -102,7 +104,7 @@ void VeetlePlayerRoom::followLink(const QString &channelId) {
 
 void VeetlePlayerRoom::play(const QString &linkedId) {
     // The page playing now is left: its clean-up is not for the next one.
-    ui_.cleanUpTimer->stop();
+    cleanUpTimer_->stop();
     ui_.stage->cover();
     // Waits and the stream request below let other handlers run; a
     // newer playback started meanwhile wins, and this one stops.
@@ -197,7 +199,7 @@ QVariant VeetlePlayerRoom::evaluate(const QString &script) {
 }
 
 void VeetlePlayerRoom::cleanUpViewPage() {
-    ui_.cleanUpTimer->stop();
+    cleanUpTimer_->stop();
     if (!IsVeetleViewPage(ui_.stage->url().toString(QUrl::FullyEncoded), addresses_))
         return;
     if (classic()) {

@@ -16,7 +16,6 @@ struct MainState;
 struct VeetlePlayerControls {
     PlayerStage *stage;
     ChannelLines *lines;
-    QTimer *cleanUpTimer;
 };
 
 // Veetle playback (the view page, or the flash page for the stream
@@ -27,6 +26,9 @@ public:
     VeetlePlayerRoom(VeetlePlayerControls ui, MainState &state, ConfigStore &config,
                      const AddressTable &addresses, VexoHttpClient &http,
                      QObject *parent = nullptr);
+    // Cleans the view page up once it has loaded ("timer_veetle"); the
+    // window lists it among its components.
+    QTimer *cleanUpTimer() const { return cleanUpTimer_; }
 
     void playSelectedLine();
     // A "veet://" link: plays the link's channel, from its line of the list
@@ -62,6 +64,7 @@ private:
     QVariant evaluate(const QString &script);
 
     VeetlePlayerControls ui_;
+    QTimer *cleanUpTimer_ = nullptr;
     MainState &state_;
     ConfigStore &config_;
     const AddressTable &addresses_;
