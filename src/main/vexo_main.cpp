@@ -87,9 +87,8 @@ TVexo_Main::TVexo_Main(ConfigStore &config, const AddressTable &addresses, QWidg
 }
 
 TVexo_Main::~TVexo_Main() {
-    // The icon lets go of its menu before the menu goes.
-    tray_->CoolTrayIcon1->setContextMenu(nullptr);
-    tray_->CoolTrayIcon1->hide();
+    // The tray's icon lets go of its menu before the menu goes.
+    tray_->letGo();
     RemoveTranslationSource(&Lang_ini);
 }
 

@@ -107,3 +107,8 @@ void TrayRoom::showAbout() {
         dialogObserver_(&box);
     box.exec();
 }
+
+void TrayRoom::letGo() {
+    CoolTrayIcon1->setContextMenu(nullptr);
+    CoolTrayIcon1->hide();
+}

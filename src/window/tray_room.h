@@ -44,7 +44,8 @@ signals:
     void fullModeRequested();
 
 public:
-    QSystemTrayIcon *CoolTrayIcon1 = nullptr;
+    // Before the window's menus go: the icon lets go of its menu and hides.
+    void letGo();
 
     // Replaceable for tests: whether the desktop has a notification area,
     // how a balloon is shown, and a look at each about box before it shows.
@@ -55,6 +56,7 @@ public:
     void setDialogObserver(std::function<void(QDialog *)> f) { dialogObserver_ = std::move(f); }
 
 private:
+    QSystemTrayIcon *CoolTrayIcon1 = nullptr;
     TrayControls ui_;
     ConfigStore &config_;
     const AddressTable &addresses_;

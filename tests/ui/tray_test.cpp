@@ -23,6 +23,13 @@
 
 namespace {
 
+// The tray's icon, as the desktop sees it: by its name.
+QSystemTrayIcon *trayIcon(TVexo_Main &w) {
+    auto *icon = w.findChild<QSystemTrayIcon *>(QStringLiteral("CoolTrayIcon1"));
+    EXPECT_NE(icon, nullptr);
+    return icon;
+}
+
 struct TrayFixture {
     MainWindowFixture f;
     QStringList balloons;
@@ -52,11 +59,11 @@ struct TrayFixture {
 TEST(Tray, TheIconItsMenuAndTheSilentStart) {
     TrayFixture t;
     TVexo_Main &w = t.w();
-    EXPECT_EQ(w.tray().CoolTrayIcon1->toolTip(), "Tamsel Vexo Player");
-    EXPECT_EQ(w.tray().CoolTrayIcon1->contextMenu(), control<QMenu>(w, "PopupMenu2"));
+    EXPECT_EQ(trayIcon(w)->toolTip(), "Tamsel Vexo Player");
+    EXPECT_EQ(trayIcon(w)->contextMenu(), control<QMenu>(w, "PopupMenu2"));
     EXPECT_EQ(control<QMenu>(w, "PopupMenu2")->defaultAction(),
               control<QAction>(w, "ShowKorvelOnline1"));
-    EXPECT_FALSE(w.tray().CoolTrayIcon1->icon().isNull());
+    EXPECT_FALSE(trayIcon(w)->icon().isNull());
     EXPECT_FALSE(control<QAction>(w, "MenuItem49")->isVisible());
 
     const struct {
@@ -74,12 +81,12 @@ TEST(Tray, TheIconItsMenuAndTheSilentStart) {
     // Double-click on the icon: a minimised window comes back normal.
     w.tray().minimizeToTray();
     EXPECT_TRUE(w.isMinimized());
-    emit w.tray().CoolTrayIcon1->activated(QSystemTrayIcon::DoubleClick);
+    emit trayIcon(w)->activated(QSystemTrayIcon::DoubleClick);
     EXPECT_FALSE(w.isMinimized());
     EXPECT_TRUE(w.isVisible());
     // Desktops that report a single click.
     w.tray().minimizeToTray();
-    emit w.tray().CoolTrayIcon1->activated(QSystemTrayIcon::Trigger);
+    emit trayIcon(w)->activated(QSystemTrayIcon::Trigger);
     EXPECT_FALSE(w.isMinimized());
     // A window never shown (a silent start) shows for the first time.
     w.hide();
