@@ -86,44 +86,6 @@ qint64 processStartMs() {
     return nowMs() - qint64(startAgo * 1000.0);
 }
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs);
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
-
-// The tree's PSS once settled: a renderer's heap swings by megabytes as its
-// collector comes and goes, so one reading says little; the median of
-// readings spread over about three seconds, after one to let the last load
-// settle. `ownKb` takes the median of the same readings' anonymous and shared
-// memory alone (see treePssKb).
-qint64 settledPssKb(int *processes, pid_t root = ::getpid(), qint64 *ownKb = nullptr) {
-    waitFor([] { return false; }, 1000);
-    std::vector<double> readings, own;
-    for (int i = 0; i < 7; ++i) {
-        waitFor([] { return false; }, 400);
-        readings.push_back(double(treePssKb(root, processes)));
-        int n = 0;
-        own.push_back(double(treePssKb(root, &n, nullptr, true)));
-    }
-    if (ownKb)
-        *ownKb = qint64(median(own));
-    return qint64(median(readings));
-}
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 // What both kinds of child need before their application object exists.
 void prepareWebProcess() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -305,6 +267,12 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
         const qint64 total = treePssKb(::getpid(), &n, &detail);
         QStringList ownDetail;
         const qint64 own = treePssKb(::getpid(), &n, &ownDetail, true);
+        // Which renderer draws which view.
+        for (const char *name : {"WebBrowser1", "WebBrowser2", "AdBrowser"})
+            ownDetail << QStringLiteral("%1@%2")
+                             .arg(QLatin1String(name))
+                             .arg(
+                                 control<QWebEngineView>(window, name)->page()->renderProcessPid());
         std::fprintf(stderr, "%s: %lld kB  %s  own %lld kB  %s\n", qPrintable(label),
                      static_cast<long long>(total), qPrintable(detail.join(QLatin1Char(' '))),
                      static_cast<long long>(own), qPrintable(ownDetail.join(QLatin1Char(' '))));

@@ -1,8 +1,11 @@
 #include "process_tree.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -51,4 +54,35 @@ qint64 treePssKb(pid_t root, int *processes, QStringList *detail, bool ownOnly) 
         }
     }
     return total;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+qint64 settledPssKb(int *processes, pid_t root, qint64 *ownKb) {
+    waitFor([] { return false; }, 1000);
+    std::vector<double> readings, own;
+    for (int i = 0; i < 7; ++i) {
+        waitFor([] { return false; }, 400);
+        readings.push_back(double(treePssKb(root, processes)));
+        int n = 0;
+        own.push_back(double(treePssKb(root, &n, nullptr, true)));
+    }
+    if (ownKb)
+        *ownKb = qint64(median(own));
+    return qint64(median(readings));
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
 }

@@ -2,7 +2,11 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 #include <sys/types.h>
+#include <unistd.h>
 
 // Pss of `pid` and all its descendants, in kB; with `detail`, also one
 // "type:pid=kB" entry per process (the web engine's --type, or "browser").
@@ -10,3 +14,15 @@
 // Pss_Shmem): the pages of the libraries are left out, whose share moves
 // with every other program on the machine that maps the same files.
 qint64 treePssKb(pid_t root, int *processes, QStringList *detail = nullptr, bool ownOnly = false);
+
+double median(std::vector<double> v);
+
+// Runs the event loop until `done` or `timeoutMs`; false on the timeout.
+bool waitFor(const std::function<bool()> &done, int timeoutMs);
+
+// The tree's PSS once settled: a renderer's heap swings by megabytes as its
+// collector comes and goes, so one reading says little; the median of
+// readings spread over about three seconds, after one to let the last load
+// settle. `ownKb` takes the median of the same readings' anonymous and shared
+// memory alone (see treePssKb).
+qint64 settledPssKb(int *processes, pid_t root = ::getpid(), qint64 *ownKb = nullptr);

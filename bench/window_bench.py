@@ -126,7 +126,10 @@ def first_match(readings, t0, final):
 def screen_fps(screen, area, seconds=3.0):
     """Pictures a second that reach the screen: the line of the area that
     changes most between two readings 50 ms apart (the test card's running
-    clock), read every ~1 ms, each change counted once."""
+    clock), read every ~1 ms, each change counted once. Only the stretch of
+    that line that changed is read: the area may be a whole window (the
+    picture found where it is, whatever the layout did), and a chat line
+    scrolling beside the picture is not a picture."""
     x, y, w, h = area
     rows = range(0, h, 3)
     before = [screen.line(x, y + r, w) for r in rows]
@@ -135,16 +138,26 @@ def screen_fps(screen, area, seconds=3.0):
     changed = [sum(p != q for p, q in zip(a, b)) for a, b in zip(before, after)]
     if not changed or max(changed) == 0:
         return 0.0
-    row_y = y + rows[changed.index(max(changed))]
-    changes, last = 0, screen.line(x, row_y, w)
+    best = changed.index(max(changed))
+    row_y = y + rows[best]
+    cols = [i for i, (p, q) in enumerate(zip(before[best], after[best])) if p != q]
+    x0, x1 = max(0, cols[0] - 8), min(w, cols[-1] + 9)
+    changes, last = 0, screen.line(x + x0, row_y, x1 - x0)
     end = time.monotonic() + seconds
     while time.monotonic() < end:
-        now = screen.line(x, row_y, w)
+        now = screen.line(x + x0, row_y, x1 - x0)
         if now != last:
             changes += 1
             last = now
         time.sleep(0.001)
     return changes / seconds
+
+
+def window_rect(wid, env):
+    """The window's rectangle on screen now (after whatever the layout did)."""
+    geo = dict(re.findall(r"(\w+)=(\d+)", xdo("getwindowgeometry", "--shell", wid, env=env)))
+    return int(geo.get("X", 0)), int(geo.get("Y", 0)), int(geo.get("WIDTH", 0)), int(
+        geo.get("HEIGHT", 0))
 
 
 def xdo(*args, env=None):
@@ -408,10 +421,19 @@ def run(a, env, tmp, screen, addresses, table, chromium_exe):
                         "vexo://" + justin_names[0]], env=penv, capture_output=True)
         time.sleep(1.5)
         xdo("windowactivate", "--sync", wid, env=env)
+        narrow = window_rect(wid, env)
         xdo("key", "--clearmodifiers", "ctrl+z", env=env)  # Show Chat
+        # Show Chat widens the window and moves the picture right of the
+        # chat column: the picture is read where it is once the window has
+        # its new size, not where it was before.
+        end = time.monotonic() + 3.0
+        while window_rect(wid, env) == narrow and time.monotonic() < end:
+            time.sleep(0.05)
+        if window_rect(wid, env) == narrow:
+            print("run %d: Show Chat did not change the window" % (r + 1), file=sys.stderr)
         time.sleep(3.0)
         cpu.append(tree_cpu(player.pid, 8.0))
-        fps.append(screen_fps(screen, area))
+        fps.append(screen_fps(screen, window_rect(wid, env)))
         log = open(os.path.join(home, "VexoPlayer.log"), encoding="latin-1").read()
         embeds = re.findall(r"false (http\S*/tv_vexo\.php\S+)", log)
         # The chat's address as the player builds it (the log does not show it).
@@ -459,8 +481,8 @@ def run(a, env, tmp, screen, addresses, table, chromium_exe):
             screen.key("Return")
             time.sleep(4.0)
             cpu_ref.append(tree_cpu(c.proc.pid, 8.0))
-            _, cframe = window_area("two-pages", env, top=0.3, right=0.7)
-            fps_ref.append(screen_fps(screen, cframe) if cframe else None)
+            cpage, _ = window_area("two-pages", env, top=0.3, right=0.7)
+            fps_ref.append(screen_fps(screen, window_rect(cpage, env)) if cpage else None)
         stop(c.proc)
         print("run %d: zap veetle %s / %s, justin %s / %s, link %s, first %s / %s / %s, "
               "cpu %s / %s, fps %s / %s" % (
