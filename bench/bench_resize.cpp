@@ -17,6 +17,7 @@
 #include "main/vexo_main.h"
 #include "player/player_stage.h"
 #include "player/vexo_web_page.h"
+#include "process_tree.h"
 #include "ui/channel_list_view.h"
 #include "veetle/veetle_player_room.h"
 #include "window_controls.h"
@@ -27,6 +28,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -37,17 +39,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 void prepareWebProcess() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -142,12 +133,6 @@ int runReference(int argc, char **argv, const QString &addressesFile) {
     std::printf("RESULT stall_ms=%.2f\n", dragEdge(&view));
     std::fflush(stdout);
     return 0;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
 } // namespace
