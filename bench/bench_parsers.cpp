@@ -314,27 +314,34 @@ int main(int argc, char **argv) {
             ref.first / strict, "(the fallback)");
     }
 
-    // The ini engine on a 1,000-favorite file.
-    {
+    // A favorites file of `count` channels, and reading every value of one
+    // as the ini engine does (the count of values read goes to `values`).
+    const auto favoritesFile = [](int count) {
         IniDocument doc;
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < count; ++i) {
             const QString section = QStringLiteral("channel_%1").arg(i);
             doc.setValue(section, QStringLiteral("Description"),
                          QStringLiteral("Live show number %1 with a longer description").arg(i));
             doc.setValue(section, QStringLiteral("Category"), QStringLiteral("Entertainment"));
         }
-        const QByteArray bytes = doc.toBytes();
+        return doc.toBytes();
+    };
+    const auto readEveryValue = [](const QByteArray &bytes, int &values) {
+        const IniDocument d = IniDocument::fromBytes(bytes);
+        values = 0;
+        for (const QString &s : d.sectionNames())
+            for (const char *k : {"Description", "Category"})
+                values += d.value(s, QLatin1String(k)).has_value() ? 1 : 0;
+    };
+
+    // The ini engine on a 1,000-favorite file.
+    {
+        const QByteArray bytes = favoritesFile(1000);
         const QString file = dir.filePath(QStringLiteral("Favorites.vexo"));
         const QString out = dir.filePath(QStringLiteral("Favorites.out"));
         writeFile(file, bytes);
         int values = 0;
-        const double read = medianMs(runs, [&] {
-            const IniDocument d = IniDocument::fromBytes(bytes);
-            values = 0;
-            for (const QString &s : d.sectionNames())
-                for (const char *k : {"Description", "Category"})
-                    values += d.value(s, QLatin1String(k)).has_value() ? 1 : 0;
-        });
+        const double read = medianMs(runs, [&] { readEveryValue(bytes, values); });
         const auto refRead = py(kPythonIni, {file, runsText, out, QStringLiteral("read")});
         if (refRead.second != values)
             std::printf("MISMATCH: Python read %d values, we read %d\n", refRead.second, values);
@@ -356,24 +363,11 @@ int main(int argc, char **argv) {
     // of it, and the load as the window does it (the file read once, only as
     // far as the section-name list reaches).
     {
-        IniDocument doc;
-        for (int i = 0; i < 10000; ++i) {
-            const QString section = QStringLiteral("channel_%1").arg(i);
-            doc.setValue(section, QStringLiteral("Description"),
-                         QStringLiteral("Live show number %1 with a longer description").arg(i));
-            doc.setValue(section, QStringLiteral("Category"), QStringLiteral("Entertainment"));
-        }
-        const QByteArray bytes = doc.toBytes();
+        const QByteArray bytes = favoritesFile(10000);
         const QString file = dir.filePath(QStringLiteral("Favorites10k.vexo"));
         writeFile(file, bytes);
         int values = 0;
-        const double read = medianMs(runs, [&] {
-            const IniDocument d = IniDocument::fromBytes(bytes);
-            values = 0;
-            for (const QString &s : d.sectionNames())
-                for (const char *k : {"Description", "Category"})
-                    values += d.value(s, QLatin1String(k)).has_value() ? 1 : 0;
-        });
+        const double read = medianMs(runs, [&] { readEveryValue(bytes, values); });
         const auto refRead = py(kPythonIni, {file, runsText, dir.filePath(QStringLiteral("x")),
                                              QStringLiteral("read")});
         if (refRead.second != values)
