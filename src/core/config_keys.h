@@ -34,6 +34,8 @@ inline constexpr const char Muted[] = "Settings\\Muted";
 // The channels watched last: "Settings\Recent1" (the newest) to "Recent10",
 // each with a "Service", a "Channel" and a "Title" (RecentChannelKey).
 inline constexpr const char RecentPrefix[] = "Settings\\Recent";
+// A start without a link plays the newest of them once the lists are in.
+inline constexpr const char ResumeLastChannel[] = "Settings\\ResumeLastChannel";
 inline constexpr const char LiveCheckSeconds[] = "Settings\\LiveCheckSeconds";
 inline constexpr const char LiveNotifications[] = "Settings\\LiveNotifications";
 } // namespace ConfigKeys

@@ -19,6 +19,7 @@
 #include "main/vexo_main.h"
 #include "player/vexo_web_page.h"
 #include "window/desktop_room.h"
+#include "window/recent_room.h"
 #include "window/tray_room.h"
 
 #include <QApplication>
@@ -177,8 +178,12 @@ int RunPlayer(int argc, char **argv) {
                 window->show();
             // Played once the lists have loaded, in front even of a silent
             // start: it is what the user asked for.
+            // Without one, the channel watched last, when the user asked
+            // for it (a silent start stays in the tray).
             if (!options.link.isEmpty())
                 window->desktop().followLink(options.link);
+            else if (const QString last = window->recent().resumeLink(); !last.isEmpty())
+                window->desktop().resume(last);
             rc = app.exec();
         }
         links.setAcceptor({});

@@ -26,6 +26,7 @@
 #include "window/appearance_room.h"
 #include "window/display_room.h"
 #include "window/layout_room.h"
+#include "window/recent_room.h"
 #include "window/skin_engine.h"
 #include "window/tray_room.h"
 #include "window/window_caption.h"
@@ -118,6 +119,7 @@ void TVexo_Main::FormCreate() {
     favorites_->captionList();
     justin_->restore();
     veetleList_->restore();
+    recent_->restore();
 
     WriteLog(QStringLiteral("Inf - Setting Display Mode ..."));
     display_->restoreMode(config_.ReadInteger(ConfigKeys::DisplayMode, 0));
@@ -252,6 +254,7 @@ void TVexo_Main::followLanguage(const QString &language) {
     listPages_->tipTabsWithCaptions();
     player_->retranslatePage();
     caption_->retranslate();
+    recent_->retranslate();
 }
 
 void TVexo_Main::showJustinPage() {

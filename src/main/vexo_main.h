@@ -30,6 +30,7 @@ class TrayRoom;
 class FavoritesRoom;
 class ConfigStore;
 class DesktopRoom;
+class RecentRoom;
 class JustinListRoom;
 class LayoutRoom;
 class PlayerRoom;
@@ -85,6 +86,7 @@ public:
     PromoRoom &promo() { return *promo_; }
     FavoritesRoom &favorites() { return *favorites_; }
     DesktopRoom &desktop() { return *desktop_; }
+    RecentRoom &recent() { return *recent_; }
 
     // The window's non-visual components.
     TKorvel_IniCtrl Lang_ini;
@@ -159,6 +161,7 @@ private:
     VeetlePlayerRoom *veetlePlayer_ = nullptr;
     PromoRoom *promo_ = nullptr;
     FavoritesRoom *favorites_ = nullptr;
+    RecentRoom *recent_ = nullptr;
     void setupDesktop(); // media controls and links (vexo_main_desktop.cpp)
     DesktopRoom *desktop_ = nullptr;
     bool closed_ = false;

@@ -10,6 +10,7 @@
 #include "veetle/veetle_player_room.h"
 #include "window/desktop_room.h"
 #include "window/media_controls.h"
+#include "window/recent_room.h"
 #include "window/tray_room.h"
 
 #include <QDBusConnection>
@@ -52,6 +53,8 @@ void TVexo_Main::setupDesktop() {
     // have loaded: each load's handler has returned (the connections below
     // come after the window's own) and none is still running.
     connect(desktop_, &DesktopRoom::frontRequested, tray_, &TrayRoom::showWindow);
+    // A channel watched before plays again as its link would.
+    connect(recent_, &RecentRoom::linkWanted, desktop_, &DesktopRoom::followLink);
     connect(desktop_, &DesktopRoom::linkFollowed, player_,
             [this](const QString &link) { player_->allowNavigation(link); });
     auto justinListed = std::make_shared<bool>(false);

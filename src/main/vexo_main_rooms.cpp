@@ -24,9 +24,11 @@
 #include "veetle/veetle_player_room.h"
 #include "window/appearance_room.h"
 #include "window/button_bar.h"
+#include "window/desktop_room.h"
 #include "window/display_room.h"
 #include "window/full_screen.h"
 #include "window/layout_room.h"
+#include "window/recent_room.h"
 #include "window/tray_menu.h"
 #include "window/tray_room.h"
 #include "window/window_caption.h"
@@ -56,7 +58,7 @@ void TVexo_Main::createRooms() {
         new DisplayRoom({this, &Korvel_AppSettings1, playerArea_->statusLabel(), menu.fullMode(),
                          menu.compactMode(), menu.frameMode(), menu.alwaysOnTop(), windowMenu_,
                          menu.minimize(), menu.closeWindow(), buttonBar_->settings(), menu.about(),
-                         menu.size320x240(), menu.size384x288(), menu.size640x480(),
+                         menu.keyList(), menu.size320x240(), menu.size384x288(), menu.size640x480(),
                          menu.size800x600(), [this] { return layout_->shownListWidth(); },
                          [this](const QObject *o) { return layout_->isBackground(o); }},
                         state_, config_, this);
@@ -64,6 +66,8 @@ void TVexo_Main::createRooms() {
         new TrayRoom({this, trayMenu_, trayMenu_->showEntry(), trayMenu_->fullModeEntry(),
                       trayMenu_->aboutEntry(), trayMenu_->minimizeEntry(), trayMenu_->closeEntry()},
                      config_, addresses_, this);
+    recent_ =
+        new RecentRoom({{menu.recentlyWatched(), trayMenu_->recentlyWatched()}}, config_, this);
     const QList<QAction *> skins = menu.skins();
     appearance_ =
         new AppearanceRoom({this,
@@ -160,10 +164,16 @@ void TVexo_Main::connectRooms() {
     connect(chat_, &ChatPanel::viewDragged, player_, &PlayerRoom::moveWindowByDrag);
 
     connect(justin_, &JustinListRoom::restyleRequested, appearance_, &AppearanceRoom::restyle);
-    connect(justin_, &JustinListRoom::topChannelsRequested, promo_,
-            &PromoRoom::showJustinTopChannels);
+    // A list's start-up preview waits for no one: a link (or the channel a
+    // start resumes) that plays once the lists are in takes the view instead.
+    connect(justin_, &JustinListRoom::topChannelsRequested, promo_, [this] {
+        if (!desktop_ || !desktop_->linkWaiting())
+            promo_->showJustinTopChannels();
+    });
 
     connect(player_, &PlayerRoom::justinChannelStarted, chat_, &ChatPanel::channelStarted);
+    connect(player_, &PlayerRoom::nowPlaying, recent_, &RecentRoom::justinStarted);
+    connect(veetlePlayer_, &VeetlePlayerRoom::channelStarted, recent_, &RecentRoom::veetleStarted);
     connect(veetlePlayer_, &VeetlePlayerRoom::nowPlaying, chat_, &ChatPanel::channelWithoutChat);
     connect(player_, &PlayerRoom::veetlePlayRequested, veetlePlayer_,
             &VeetlePlayerRoom::playSelectedLine);
@@ -184,8 +194,10 @@ void TVexo_Main::connectRooms() {
     connect(display_, &DisplayRoom::buttonBarWanted, layout_, &LayoutRoom::showButtonBar);
     connect(chat_, &ChatPanel::columnWanted, layout_, &LayoutRoom::showChatColumn);
 
-    connect(veetleList_, &VeetleListRoom::topChannelsRequested, promo_,
-            &PromoRoom::showVeetleTopChannels);
+    connect(veetleList_, &VeetleListRoom::topChannelsRequested, promo_, [this] {
+        if (!desktop_ || !desktop_->linkWaiting())
+            promo_->showVeetleTopChannels();
+    });
     connect(veetleList_, &VeetleListRoom::troubleshootingRequested, promo_,
             &PromoRoom::showTroubleshooting);
 

@@ -109,11 +109,17 @@ void RecentChannels::played(const RecentChannel &channel) {
         return;
     RecentChannel entry = channel;
     entry.title = JustinChannel::cut(entry.title, titleCapacity(entry.service));
+    // Played again by its link while its list does not show it, a channel is
+    // named by its bare name or id: the title it had is kept.
+    const bool bare = entry.title.isEmpty() || entry.title == entry.channel;
     if (entry.title.isEmpty())
         entry.title = entry.channel;
     for (int i = entries_.size() - 1; i >= 0; --i)
-        if (entries_.at(i).sameChannel(entry))
+        if (entries_.at(i).sameChannel(entry)) {
+            if (bare)
+                entry.title = entries_.at(i).title;
             entries_.removeAt(i);
+        }
     entries_.prepend(entry);
     while (entries_.size() > Capacity)
         entries_.removeLast();

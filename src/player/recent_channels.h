@@ -49,7 +49,8 @@ public:
     void restore();
     // A channel started: it goes first, out of any place it had before; the
     // oldest goes when the list is full. An entry that cannot be played is
-    // not kept. A title that is empty is the channel's own name.
+    // not kept. A title that is empty is the channel's own name; one that is
+    // only that name keeps the title the channel had in the list.
     void played(const RecentChannel &channel);
     void clear();
 

@@ -176,6 +176,8 @@ void VeetlePlayerRoom::play(const QString &linkedId) {
     else
         ui_.stage->load(QUrl(target));
     emit nowPlaying(line, channel.logo);
+    if (!linkedId.isEmpty() || !channel.channelId.isEmpty())
+        emit channelStarted(state_.CurrentChannel, line);
     state_.ShareText =
         PlayerAddresses::shareText(addresses_, Translate(QStringLiteral("Watching")), line);
 }

@@ -45,6 +45,8 @@ public:
 
 signals:
     void nowPlaying(const QString &title, const QString &logo);
+    // The channel that started, by its id (after nowPlaying).
+    void channelStarted(const QString &channelId, const QString &title);
     // The view page is down to its player.
     void viewPageCleaned();
 

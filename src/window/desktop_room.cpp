@@ -55,6 +55,20 @@ void DesktopRoom::step(int by) {
 }
 
 bool DesktopRoom::followLink(const QString &link) {
+    return take(link, true);
+}
+
+bool DesktopRoom::resume(const QString &link) {
+    // A link of the user's, handed over before the lists were in, wins.
+    if (!heldLink_.isEmpty())
+        return false;
+    if (!take(link, false))
+        return false;
+    WriteLog(QStringLiteral("Inf - Starting with the last channel: ") + LinkHandoff::forLog(link));
+    return true;
+}
+
+bool DesktopRoom::take(const QString &link, bool toFront) {
     // The same checks as a link handed over a socket, whichever way it came.
     QString problem = LinkHandoff::problemWith(link.toUtf8());
     if (problem.isEmpty()) {
@@ -68,7 +82,8 @@ bool DesktopRoom::followLink(const QString &link) {
                  LinkHandoff::forLog(link));
         return false;
     }
-    emit frontRequested();
+    if (toFront)
+        emit frontRequested();
     if (!everSettled_ && !(settled_ && settled_())) {
         heldLink_ = link;
         return true;
@@ -76,6 +91,10 @@ bool DesktopRoom::followLink(const QString &link) {
     everSettled_ = true;
     emit linkFollowed(link);
     return true;
+}
+
+bool DesktopRoom::linkWaiting() const {
+    return !everSettled_ && !heldLink_.isEmpty();
 }
 
 void DesktopRoom::listsMaySettle() {

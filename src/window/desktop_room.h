@@ -35,6 +35,13 @@ public:
     // (the newest one), so that it plays from its line and no start-up page
     // takes its place.
     bool followLink(const QString &link);
+    // The channel a start resumes: followed as a link once the lists have
+    // loaded, unless a link of the user's came first, and without bringing
+    // a silent start forward.
+    bool resume(const QString &link);
+    // A link waits for the start's lists: their own start-up preview would
+    // only be replaced by it.
+    bool linkWaiting() const;
     // Whether the start's lists have loaded; asked again at each
     // listsMaySettle().
     void setListsSettled(std::function<bool()> settled) { settled_ = std::move(settled); }
@@ -53,6 +60,7 @@ signals:
 
 private:
     void step(int by);
+    bool take(const QString &link, bool toFront);
     void announceNavigation();
     bool justinInSight() const;
 

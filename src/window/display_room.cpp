@@ -5,6 +5,7 @@
 #include "core/config_keys.h"
 #include "core/config_store.h"
 #include "core/main_state.h"
+#include "window/key_list_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +42,7 @@ DisplayRoom::DisplayRoom(DisplayControls ui, MainState &state, ConfigStore &conf
     connect(ui_.minimizeEntry, &QAction::triggered, this, &DisplayRoom::minimizeRequested);
     connect(ui_.closeEntry, &QAction::triggered, ui_.window, &QWidget::close);
     connect(ui_.aboutEntry, &QAction::triggered, this, &DisplayRoom::aboutRequested);
+    connect(ui_.keyListEntry, &QAction::triggered, this, &DisplayRoom::showKeyList);
 }
 
 void DisplayRoom::showMenu(const QPoint &globalPos) {
@@ -154,42 +156,64 @@ void DisplayRoom::setWindowSize(const QSize &size) {
 }
 
 bool DisplayRoom::handleKey(QKeyEvent *event) {
-    const WindowKeyAction action = DecideWindowKey(event->key(), event->modifiers(),
-                                                   event->modifiers() & Qt::KeypadModifier, mode());
-    switch (action) {
-    case WindowKeyAction::None:
-        return false;
-    case WindowKeyAction::Size320x240:
+    // The key table says which keys are the window's; what the list of keys
+    // shows is what acts here.
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    switch (DecideKey(KeyScope::Window, event->key(), event->modifiers(), keypad, mode())) {
+    case KeyAction::Size320x240:
         size320x240();
-        break;
-    case WindowKeyAction::Size384x288:
+        return true;
+    case KeyAction::Size384x288:
         size384x288();
-        break;
-    case WindowKeyAction::Size640x480:
+        return true;
+    case KeyAction::Size640x480:
         size640x480();
-        break;
-    case WindowKeyAction::Size800x600:
+        return true;
+    case KeyAction::Size800x600:
         size800x600();
-        break;
-    case WindowKeyAction::ToggleList:
+        return true;
+    case KeyAction::ToggleList:
         emit listToggleRequested();
-        break;
-    case WindowKeyAction::Search:
+        return true;
+    case KeyAction::Search:
         emit searchRequested();
-        break;
-    case WindowKeyAction::ToggleChat:
+        return true;
+    case KeyAction::ToggleChat:
         emit chatToggleRequested();
-        break;
-    case WindowKeyAction::FullMode:
-        ui_.fullModeEntry->setChecked(true);
-        fullMode();
-        break;
-    case WindowKeyAction::FrameMode:
-        ui_.frameModeEntry->setChecked(true);
-        frameMode();
+        return true;
+    case KeyAction::SwitchFrameFull:
+        if (mode() == DisplayMode::Frame) {
+            ui_.fullModeEntry->setChecked(true);
+            fullMode();
+        } else {
+            ui_.frameModeEntry->setChecked(true);
+            frameMode();
+        }
+        return true;
+    case KeyAction::ShowKeyList:
+        showKeyList();
+        return true;
+    default:
         break;
     }
-    return true;
+    // The favorites entry's own shortcut, from any control (the menu's
+    // shortcut alone would not reach a page).
+    if (DecideKey(KeyScope::Menu, event->key(), event->modifiers(), keypad, mode()) ==
+        KeyAction::ToggleFavorites) {
+        emit favoritesViewRequested();
+        return true;
+    }
+    return false;
+}
+
+void DisplayRoom::showKeyList() {
+    if (!keyList_) {
+        keyList_ = new KeyListWindow(ui_.window);
+        keyList_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    keyList_->show();
+    keyList_->raise();
+    keyList_->activateWindow();
 }
 
 bool DisplayRoom::startWindowMove() {
@@ -247,14 +271,7 @@ bool DisplayRoom::judgeKey(QWidget *widget, QEvent *event) {
     if (insideWebView(widget) && IsTypedText(key->key(), key->modifiers()) &&
         widget->inputMethodQuery(Qt::ImEnabled).toBool())
         return false;
-    if (handleKey(key))
-        return true;
-    // The favorites entry's own shortcut, from any control.
-    if (key->key() == Qt::Key_F && !(key->modifiers() & ~Qt::KeypadModifier)) {
-        emit favoritesViewRequested();
-        return true;
-    }
-    return false;
+    return handleKey(key);
 }
 
 bool DisplayRoom::followBackgroundDrag(QObject *watched, QEvent *event) {

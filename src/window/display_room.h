@@ -32,7 +32,8 @@ struct DisplayControls {
     QAction *minimizeEntry; // "&Minimize"
     QAction *closeEntry;    // "Close"
     QPushButton *settingsButton;
-    QAction *aboutEntry; // "&About ..."
+    QAction *aboutEntry;   // "&About ..."
+    QAction *keyListEntry; // "Keyboard shortcuts"
     // The fixed window sizes.
     QAction *size320Entry;
     QAction *size384Entry;
@@ -76,6 +77,9 @@ public:
     // True when the window system took over moving the window.
     bool startWindowMove();
     void showSettingsMenu();
+    // The list of keys (F1), in front; one at a time.
+    void showKeyList();
+    QWidget *keyListWindow() const { return keyList_; }
 
     DisplayMode mode() const;
     // How the window is moved; tests replace it.
@@ -124,4 +128,5 @@ private:
     // The key event a view received last (only compared, never used).
     const QEvent *pageKey_ = nullptr;
     QPointer<QWidget> pageWidget_;
+    QPointer<QWidget> keyList_;
 };

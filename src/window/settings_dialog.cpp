@@ -95,6 +95,10 @@ Tsettings_form::Tsettings_form(ConfigStore &config, MainState &state, QWidget *p
     keep(fullCoverTimeBox, "CheckBox2");
     fullCoverTimeBox->setLayoutDirection(Qt::RightToLeft);
     grid->addWidget(fullCoverTimeBox, row++, 0, 1, 2, Qt::AlignLeft);
+    resumeBox = new QCheckBox(QStringLiteral("Start with the last channel"), this);
+    keep(resumeBox, "CheckBoxResume");
+    resumeBox->setLayoutDirection(Qt::RightToLeft);
+    grid->addWidget(resumeBox, row++, 0, 1, 2, Qt::AlignLeft);
     grid->setRowStretch(row++, 1);
     closeButton = new QPushButton(QStringLiteral("Close"), this);
     keep(closeButton, "OKBut");
@@ -112,6 +116,8 @@ Tsettings_form::Tsettings_form(ConfigStore &config, MainState &state, QWidget *p
             &Tsettings_form::chooseLanguage);
     connect(alwaysOnTopBox, &QCheckBox::clicked, this, &Tsettings_form::alwaysOnTopClicked);
     connect(fullCoverTimeBox, &QCheckBox::clicked, this, &Tsettings_form::fullCoverTimeClicked);
+    connect(resumeBox, &QCheckBox::clicked, this,
+            [this](bool on) { config_.WriteBoolean(ConfigKeys::ResumeLastChannel, on); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -151,6 +157,7 @@ void Tsettings_form::FormShow() {
     listSideChoice->setCurrentIndex(config_.ReadInteger(ConfigKeys::AlignChannelList, 0));
     alwaysOnTopBox->setChecked(config_.ReadBoolean(ConfigKeys::AlwaysOnTop, false));
     fullCoverTimeBox->setChecked(config_.ReadBoolean(ConfigKeys::ClassicCover, false));
+    resumeBox->setChecked(config_.ReadBoolean(ConfigKeys::ResumeLastChannel, false));
     loadModeChoice->setCurrentIndex(config_.ReadInteger(ConfigKeys::ChannelLoadMode2, 1));
 
     languageChoice->clear();

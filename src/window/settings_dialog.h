@@ -16,7 +16,8 @@ struct MainState;
 QStringList LanguageNamesInFolder(const QString &folder);
 
 // The settings dialog: language, skin, list load mode, list side, always
-// on top and the classic cover, each in force and stored as soon as it changes.
+// on top, the classic cover and starting with the last channel, each in force and stored as soon as
+// it changes.
 class Tsettings_form : public QDialog, public ComponentOwner {
     Q_OBJECT
 public:
@@ -43,6 +44,8 @@ public:
     QCheckBox *alwaysOnTopBox = nullptr;
     // The cover stays its classic full time (read at every page load).
     QCheckBox *fullCoverTimeBox = nullptr;
+    // A start without a link plays the channel watched last.
+    QCheckBox *resumeBox = nullptr;
     QPushButton *closeButton = nullptr;
 
 signals:

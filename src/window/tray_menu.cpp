@@ -12,6 +12,7 @@ TrayMenu::TrayMenu(ControlMaker &m, QWidget *window) : QMenu(window) {
     show_->setFont(bold);
     setDefaultAction(show_);
     fullMode_ = m.action(this, "FullMode2", "Full Mode");
+    recent_ = m.submenu(this, "RecentlyWatched2", "Recently watched");
     m.separator(this, "N7");
     about_ = m.action(this, "MenuItem47", "&About ...");
     m.action(this, "MenuItem49", "Help", {}, false);

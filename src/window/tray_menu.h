@@ -5,13 +5,16 @@
 class ControlMaker;
 class QAction;
 
-// The notification-area icon's menu; the tray room drives every entry.
+// The notification-area icon's menu; the tray room drives every entry but
+// the channels watched last (the recent room's).
 class TrayMenu : public QMenu {
 public:
     TrayMenu(ControlMaker &m, QWidget *window);
 
     QAction *showEntry() const { return show_; }
     QAction *fullModeEntry() const { return fullMode_; }
+    // The channels watched last; the recent room fills it.
+    QMenu *recentlyWatched() const { return recent_; }
     QAction *aboutEntry() const { return about_; }
     QAction *minimizeEntry() const { return minimize_; }
     QAction *closeEntry() const { return close_; }
@@ -19,6 +22,7 @@ public:
 private:
     QAction *show_ = nullptr;
     QAction *fullMode_ = nullptr;
+    QMenu *recent_ = nullptr;
     QAction *about_ = nullptr;
     QAction *minimize_ = nullptr;
     QAction *close_ = nullptr;

@@ -141,30 +141,6 @@ KeyAction DecideKey(KeyScope scope, int key, Qt::KeyboardModifiers modifiers, bo
     return KeyAction::None;
 }
 
-WindowKeyAction DecideWindowKey(int key, Qt::KeyboardModifiers modifiers, bool keypad,
-                                DisplayMode mode) {
-    switch (DecideKey(KeyScope::Window, key, modifiers, keypad, mode)) {
-    case KeyAction::Size320x240:
-        return WindowKeyAction::Size320x240;
-    case KeyAction::Size384x288:
-        return WindowKeyAction::Size384x288;
-    case KeyAction::Size640x480:
-        return WindowKeyAction::Size640x480;
-    case KeyAction::Size800x600:
-        return WindowKeyAction::Size800x600;
-    case KeyAction::ToggleList:
-        return WindowKeyAction::ToggleList;
-    case KeyAction::Search:
-        return WindowKeyAction::Search;
-    case KeyAction::ToggleChat:
-        return WindowKeyAction::ToggleChat;
-    case KeyAction::SwitchFrameFull:
-        return mode == DisplayMode::Frame ? WindowKeyAction::FullMode : WindowKeyAction::FrameMode;
-    default:
-        return WindowKeyAction::None;
-    }
-}
-
 bool IsTypedText(int key, Qt::KeyboardModifiers modifiers) {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
@@ -191,12 +167,16 @@ QString KeyCaption(const KeyBinding &binding, const TextTranslator &translate) {
 }
 
 QList<KeyListGroup> KeyList(const TextTranslator &translate) {
+    return KeyList(KeyTable(), translate);
+}
+
+QList<KeyListGroup> KeyList(const std::vector<KeyBinding> &table, const TextTranslator &translate) {
     const TextTranslator tr = translate ? translate : TextTranslator(Translate);
     static const char *const headings[] = {"Playing", "Lists", "Window", "Sound"};
     QList<KeyListGroup> groups;
     for (int g = 0; g < 4; ++g) {
         KeyListGroup group{KeyGroup(g), tr(QLatin1String(headings[g])), {}};
-        for (const KeyBinding &b : KeyTable()) {
+        for (const KeyBinding &b : table) {
             if (b.group != group.group)
                 continue;
             const QString description = tr(QLatin1String(b.description));

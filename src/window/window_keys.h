@@ -86,27 +86,6 @@ const std::vector<KeyBinding> &KeyTable();
 KeyAction DecideKey(KeyScope scope, int key, Qt::KeyboardModifiers modifiers, bool keypad,
                     DisplayMode mode);
 
-// The window's keys the display room acts on today; the others (the sound,
-// the list of keys) pass on unchanged until the window acts on them through
-// DecideKey.
-enum class WindowKeyAction {
-    None,
-    Size320x240,
-    Size384x288,
-    Size640x480,
-    Size800x600,
-    ToggleList,
-    Search,
-    ToggleChat,
-    FullMode,  // the tilde key in frame mode
-    FrameMode, // the tilde key in full mode
-};
-
-// What a key pressed anywhere in the main window does. `keypad`: the key
-// came from the numeric keypad (the sizes take the main row only).
-WindowKeyAction DecideWindowKey(int key, Qt::KeyboardModifiers modifiers, bool keypad,
-                                DisplayMode mode);
-
 // Whether a key with these modifiers types a character into a text field
 // (no Ctrl, Alt or Meta held, and not a function or navigation key).
 bool IsTypedText(int key, Qt::KeyboardModifiers modifiers);
@@ -128,8 +107,10 @@ struct KeyListGroup {
     QList<KeyListRow> rows;
 };
 using TextTranslator = std::function<QString(const QString &)>;
-// `translate` is Translate unless a test puts something else in.
+// `translate` is Translate unless a test puts something else in; `table`
+// is KeyTable() unless a test puts another in.
 QList<KeyListGroup> KeyList(const TextTranslator &translate = {});
+QList<KeyListGroup> KeyList(const std::vector<KeyBinding> &table, const TextTranslator &translate);
 // How the list writes one binding's key or gesture ("Ctrl+1", "F11").
 QString KeyCaption(const KeyBinding &binding, const TextTranslator &translate = {});
 // Every text the list hands to the translation (the language files hold

@@ -38,6 +38,7 @@ WindowMenu::WindowMenu(ControlMaker &m, QWidget *window) : QMenu(window) {
     m.action(this, "UltimulCanal1", "&Last Channel", {}, false);
     favorites_ = m.action(this, "ListadePrograme1", "Favorite Channels", QKeySequence("F"));
     favorites_->setCheckable(true);
+    recent_ = m.submenu(this, "RecentlyWatched1", "Recently watched");
     m.separator(this, "N5");
     settings_ = m.action(this, "MenuItem19", "Advanced Settings", QKeySequence("Ctrl+S"));
     troubleshooting_ = m.action(this, "roubleshooting1", "Troubleshooting");
@@ -51,6 +52,7 @@ WindowMenu::WindowMenu(ControlMaker &m, QWidget *window) : QMenu(window) {
               m.action(skins, "LightSilver1", "Light Silver")};
     noSkin_ = m.action(skins, "NoSkin1", "No Skin");
     m.separator(this, "N6");
+    keyList_ = m.action(this, "KeyboardShortcuts1", "Keyboard shortcuts", QKeySequence("F1"));
     about_ = m.action(this, "MenuItem20", "&About ...");
     m.action(this, "Help1", "Help", {}, false);
     minimize_ = m.action(this, "MenuItem21", "&Minimize");

@@ -8,7 +8,8 @@ class QAction;
 
 // The window's own menu (right click on the player, the caption's menu):
 // the display modes (one checked at most), the sizes, the list and chat,
-// the skins, settings, about and close.
+// the channels watched last, the skins, settings, the list of keys, about
+// and close.
 class WindowMenu : public QMenu {
 public:
     WindowMenu(ControlMaker &m, QWidget *window);
@@ -31,11 +32,14 @@ public:
     QAction *addChannel() const { return addChannel_; }
     QAction *search() const { return search_; }
     QAction *favorites() const { return favorites_; }
+    // The channels watched last; the recent room fills it.
+    QMenu *recentlyWatched() const { return recent_; }
     QAction *settings() const { return settings_; }
     QAction *troubleshooting() const { return troubleshooting_; }
     // The seven skins, in the store's order.
     const QList<QAction *> &skins() const { return skins_; }
     QAction *noSkin() const { return noSkin_; }
+    QAction *keyList() const { return keyList_; }
     QAction *about() const { return about_; }
     QAction *minimize() const { return minimize_; }
     QAction *closeWindow() const { return close_; }
@@ -59,10 +63,12 @@ private:
     QAction *addChannel_ = nullptr;
     QAction *search_ = nullptr;
     QAction *favorites_ = nullptr;
+    QMenu *recent_ = nullptr;
     QAction *settings_ = nullptr;
     QAction *troubleshooting_ = nullptr;
     QList<QAction *> skins_;
     QAction *noSkin_ = nullptr;
+    QAction *keyList_ = nullptr;
     QAction *about_ = nullptr;
     QAction *minimize_ = nullptr;
     QAction *close_ = nullptr;

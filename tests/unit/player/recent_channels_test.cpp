@@ -50,11 +50,23 @@ TEST(RecentChannels, NewestFirstEachOnceAndNoMoreThanTen) {
     recent.played(justin("HarbourCam", "Harbour at night"));
     EXPECT_EQ(listed(recent), (QStringList{"J:HarbourCam", "J:nightsky", "V:4f2a9c"}));
     EXPECT_EQ(recent.last()->title, "Harbour at night");
+    // Played again by its link from outside its list, it is named by its bare
+    // name or id: the title it had stays; a new one still replaces it.
+    recent.played(veetle("4f2a9c", "4f2a9c"));
+    EXPECT_EQ(recent.last()->title, "Channel 4f2a9c");
+    recent.played({Service::Justin, "harbourcam", QString()});
+    EXPECT_EQ(recent.last()->title, "Harbour at night");
+    recent.played(justin("harbourcam", "Harbour by day"));
+    EXPECT_EQ(recent.last()->title, "Harbour by day");
+    recent.played(justin("newcomer", "newcomer"));
+    EXPECT_EQ(recent.last()->title, "newcomer");
+    recent.played(veetle("4f2a9c"));
+    recent.played(justin("HarbourCam", "Harbour at night"));
     // Veetle ids are exact; the same text on the other service is another channel.
     recent.played(veetle("4F2A9C"));
     recent.played(veetle("nightsky"));
-    EXPECT_EQ(listed(recent),
-              (QStringList{"V:nightsky", "V:4F2A9C", "J:HarbourCam", "J:nightsky", "V:4f2a9c"}));
+    EXPECT_EQ(listed(recent), (QStringList{"V:nightsky", "V:4F2A9C", "J:HarbourCam", "V:4f2a9c",
+                                           "J:newcomer", "J:nightsky"}));
 
     for (int i = 0; i < 12; ++i)
         recent.played(justin(QString("channel%1").arg(i)));

@@ -8,7 +8,7 @@
 #include <vector>
 
 TEST(WindowKeys, KeysWithAndWithoutModifiers) {
-    using A = WindowKeyAction;
+    using A = KeyAction;
     using M = DisplayMode;
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
@@ -32,15 +32,15 @@ TEST(WindowKeys, KeysWithAndWithoutModifiers) {
         {Qt::Key_S, Qt::ShiftModifier, false, M::Full, A::Search},
         {Qt::Key_S, ctrl, false, M::Full, A::None},
         {Qt::Key_S, Qt::AltModifier, false, M::Full, A::None},
-        {Qt::Key_QuoteLeft, none, false, M::Full, A::FrameMode},
-        {Qt::Key_QuoteLeft, ctrl, false, M::Frame, A::FullMode},
-        {Qt::Key_AsciiTilde, Qt::ShiftModifier, false, M::Frame, A::FullMode},
+        {Qt::Key_QuoteLeft, none, false, M::Full, A::SwitchFrameFull},
+        {Qt::Key_QuoteLeft, ctrl, false, M::Frame, A::SwitchFrameFull},
+        {Qt::Key_AsciiTilde, Qt::ShiftModifier, false, M::Frame, A::SwitchFrameFull},
         {Qt::Key_QuoteLeft, none, false, M::Compact, A::None},
         {Qt::Key_QuoteLeft, none, false, M::None, A::None},
         {Qt::Key_F, none, false, M::Full, A::None}, // the menu entry's alone
     };
     for (const auto &c : cases)
-        EXPECT_EQ(int(DecideWindowKey(c.key, c.mods, c.keypad, c.mode)), int(c.want))
+        EXPECT_EQ(int(DecideKey(KeyScope::Window, c.key, c.mods, c.keypad, c.mode)), int(c.want))
             << c.key << " " << int(c.mods) << " " << int(c.mode);
 }
 
@@ -121,9 +121,6 @@ TEST(KeyTable, TheNewKeysAndTheirNeighbours) {
     for (const auto &c : cases)
         EXPECT_EQ(int(DecideKey(c.scope, c.key, c.mods, c.keypad, M::Full)), int(c.want))
             << int(c.scope) << " " << c.key << " " << int(c.mods) << " " << c.keypad;
-    // The new keys do nothing in the window until it acts on them.
-    EXPECT_EQ(int(DecideWindowKey(Qt::Key_M, none, false, M::Full)), int(WindowKeyAction::None));
-    EXPECT_EQ(int(DecideWindowKey(Qt::Key_F1, none, false, M::Full)), int(WindowKeyAction::None));
 }
 
 TEST(KeyTable, EveryKeyActedOnIsInTheTableAndEveryKeyInTheTableActs) {
@@ -171,22 +168,6 @@ TEST(KeyTable, EveryKeyActedOnIsInTheTableAndEveryKeyInTheTableActs) {
     EXPECT_GT(keys, 0);
 }
 
-TEST(KeyTable, TheWindowKeysOfTodayComeFromTheTable) {
-    // What the display room acts on: the window-scope entries of the table
-    // and nothing else, the tilde by the mode.
-    for (int key : everyKey())
-        for (Qt::KeyboardModifiers mods : kModifierSets)
-            for (bool keypad : {false, true})
-                for (DisplayMode mode : kModes) {
-                    const WindowKeyAction w = DecideWindowKey(key, mods, keypad, mode);
-                    const KeyAction a = DecideKey(KeyScope::Window, key, mods, keypad, mode);
-                    const bool sound = a == KeyAction::ToggleMute || a == KeyAction::VolumeUp ||
-                                       a == KeyAction::VolumeDown || a == KeyAction::ShowKeyList;
-                    EXPECT_EQ(w == WindowKeyAction::None, a == KeyAction::None || sound)
-                        << key << " " << int(mods) << " " << int(mode);
-                }
-}
-
 TEST(KeyTable, TheListShowsEveryKeyAndGestureOnceUnderItsHeading) {
     // Marked, to see that every text goes through the translation.
     auto tr = [](const QString &t) { return "<" + t + ">"; };
@@ -225,4 +206,33 @@ TEST(KeyTable, TheListShowsEveryKeyAndGestureOnceUnderItsHeading) {
     for (const char *t : {"Sound", "Ctrl", "Up", "Esc", "Shows this list of keys",
                           "Mouse wheel down over the picture"})
         EXPECT_TRUE(texts.contains(t)) << t;
+}
+
+TEST(KeyTable, TheListFollowsTheTableItIsGiven) {
+    // A key added to the table, or taken out, is in the list or gone from
+    // it: nothing of the list is written down anywhere else.
+    auto same = [](const QString &t) { return t; };
+    std::vector<KeyBinding> table = KeyTable();
+    KeyBinding extra = table.front();
+    extra.action = KeyAction::Search;
+    extra.group = KeyGroup::Sound;
+    extra.key = Qt::Key_F7;
+    extra.otherKey = 0;
+    extra.keyText = nullptr;
+    extra.description = "A key of the test's own";
+    table.push_back(extra);
+    table.erase(table.begin()); // F11, the first row of "Playing"
+
+    const QList<KeyListGroup> list = KeyList(table, same);
+    ASSERT_EQ(list.size(), 4);
+    QStringList sound, playing;
+    for (const KeyListRow &r : list[3].rows)
+        sound << r.keys + " " + r.description;
+    for (const KeyListRow &r : list[0].rows)
+        playing << r.keys;
+    EXPECT_EQ(sound.last(), "F7 A key of the test's own");
+    EXPECT_EQ(playing.first(), "Double-click on the picture");
+    EXPECT_FALSE(playing.join(" ").contains("F11"));
+    // The window's own list is the table's.
+    EXPECT_NE(KeyList(same)[0].rows.first().keys, playing.first());
 }
