@@ -12,6 +12,8 @@
 #include "ui/channel_list_view.h"
 #include "veetle/veetle_list_room.h"
 #include "veetle/veetle_player_room.h"
+#include "window/desktop_room.h"
+#include "window/recent_room.h"
 #include "window_controls.h"
 
 #include "service_process.h"
@@ -524,4 +526,37 @@ TEST(PlayerWithService, SearchPlayAddThenFindAndRemoveItInTheFavorites) {
     window.close();
     SetLogEnabled(false);
     EXPECT_FALSE(home.read("VexoPlayer.log").contains("Err - "));
+}
+
+TEST(PlayerWithService, AStartThatResumesPlaysTheLastChannelAndNoPreviewBeforeIt) {
+    svctest::ServiceProcess service;
+    QString error;
+    ASSERT_TRUE(service.start({}, &error)) << error;
+    testenv::TempHome home;
+    const AddressTable addresses =
+        prepareHome(service, home,
+                    "    <ResumeLastChannel>TRUE</ResumeLastChannel>\r\n"
+                    "    <Recent1><Service>Justin.tv</Service><Channel>resumedcam</Channel>"
+                    "<Title>Resumed cam</Title></Recent1>\r\n");
+    ConfigStore config(home.file("VexoPlayer.xml"));
+    TVexo_Main window(config, addresses);
+    int previews = 0;
+    QObject::connect(&window.promo(), &PromoRoom::playerViewTaken, &window, [&] { ++previews; });
+    QStringList started;
+    QObject::connect(&window.player(), &PlayerRoom::justinChannelStarted, &window,
+                     [&](const QString &name) { started << name; });
+    window.show();
+    // As the process entry does for a start without a link.
+    ASSERT_EQ(window.recent().resumeLink(), "vexo://resumedcam");
+    EXPECT_TRUE(window.desktop().resume(window.recent().resumeLink()));
+    ASSERT_TRUE(testenv::waitUntil([&] { return !started.isEmpty(); }, 30000));
+    EXPECT_EQ(started, QStringList{"resumedcam"});
+    // Both lists were in before it, and neither opened its preview.
+    EXPECT_GT(window.state().JustinChannels.size(), 1);
+    EXPECT_GT(window.state().VeetleChannels.size(), 1);
+    EXPECT_EQ(previews, 0);
+    auto *view = control<QWebEngineView>(window, "WebBrowser1");
+    EXPECT_TRUE(testenv::waitUntil(
+        [&] { return view->url().toString().contains("name=resumedcam"); }, 20000));
+    window.close();
 }
