@@ -6,7 +6,9 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 KeyListWindow::KeyListWindow(QWidget *parent) : QDialog(parent) {
@@ -22,7 +24,7 @@ KeyListWindow::KeyListWindow(QWidget *parent) : QDialog(parent) {
     list->setItemsExpandable(false);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setFocusPolicy(Qt::NoFocus);
-    list->setWordWrap(true);
+    list->setUniformRowHeights(true);
     for (const KeyListGroup &group : KeyList()) {
         auto *heading = new QTreeWidgetItem(list, {group.heading});
         QFont bold = heading->font(0);
@@ -38,9 +40,18 @@ KeyListWindow::KeyListWindow(QWidget *parent) : QDialog(parent) {
     list->expandAll();
     list->header()->setStretchLastSection(true);
     list->resizeColumnToContents(0);
-    // Room for the longest keys and a description beside them, without a
-    // scroll bar on an ordinary screen.
-    list->setMinimumSize(list->columnWidth(0) + 300, 420);
+    list->resizeColumnToContents(1);
+    // Every row in sight at once, each text whole, in the language shown
+    // (the window is made anew each time it opens).
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(list); *it; ++it)
+        ++rows;
+    const int slack =
+        2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    list->setMinimumSize(list->columnWidth(0) + list->columnWidth(1) + slack + 16,
+                         list->header()->sizeHint().height() + rows * list->sizeHintForRow(0) +
+                             slack);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(list);
 
     okButton = new QPushButton(Translate(QStringLiteral("&OK")), this);
