@@ -185,7 +185,7 @@ int main(int argc, char **argv) {
     QCoreApplication::processEvents();
     std::vector<double> stalls;
     for (int r = 0; r < runs; ++r) {
-        view.setLines({});
+        view.setLines(QStringList());
         QCoreApplication::processEvents();
         QElapsedTimer clock;
         clock.start();

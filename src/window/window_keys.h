@@ -26,6 +26,7 @@ enum class KeyAction {
     Size800x600,
     ToggleList,
     Search,
+    FocusFilter,
     ToggleChat,
     SwitchFrameFull, // frame mode to full mode and back
     ToggleMute,
@@ -97,6 +98,7 @@ enum class WindowKeyAction {
     Size800x600,
     ToggleList,
     Search,
+    FocusFilter, // the filter box of the list in sight
     ToggleChat,
     FullMode,  // the tilde key in frame mode
     FrameMode, // the tilde key in full mode
