@@ -18,7 +18,7 @@ ChannelLine lineOf(const JustinChannel &c, const QString &listCategory,
         line.detail +=
             QStringLiteral(" \u00B7 ") + viewersText.arg(QLocale().toString(c.Viewers()));
     line.accessibleDescription = line.detail;
-    line.toolTip = c.Title() + QLatin1Char('\n') + line.detail;
+    line.toolTip = line.detail;
     if (!line.category.isEmpty())
         line.toolTip += QStringLiteral(" \u00B7 ") + line.category;
     return line;

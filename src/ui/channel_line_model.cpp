@@ -11,27 +11,33 @@ bool SameChannelKey(const QString &a, const QString &b) {
     return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+QString withCount(const QString &text, qint64 count) {
+    return count >= 0 && !text.isEmpty() ? text.arg(count) : text;
+}
+} // namespace
+
 QVariant ChannelLineData(const ChannelLine &line, bool playing, int role) {
     switch (role) {
     case Qt::DisplayRole:
         return line.title;
     case Qt::ToolTipRole:
-        return line.toolTip.isEmpty() ? line.title : line.toolTip;
+        return line.toolTip.isEmpty() ? line.title : line.title + QLatin1Char('\n') + line.toolTip;
     case Qt::AccessibleTextRole: {
         QString text = line.title;
         if (!line.detail.isEmpty())
-            text += QStringLiteral(", ") + line.detail;
+            text += QStringLiteral(", ") + withCount(line.detail, line.count);
         return text;
     }
     case Qt::AccessibleDescriptionRole: {
-        QString text = line.accessibleDescription;
+        QString text = withCount(line.accessibleDescription, line.count);
         if (playing)
             text = Translate(QStringLiteral("Playing now")) +
                    (text.isEmpty() ? QString() : QStringLiteral(". ") + text);
         return text;
     }
     case LineRole::Detail:
-        return line.detail;
+        return withCount(line.detail, line.count);
     case LineRole::Mark:
         return line.mark;
     case LineRole::Playing:

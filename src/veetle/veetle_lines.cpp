@@ -4,11 +4,10 @@
 #include "veetle/veetle_tables.h"
 
 #include <QHash>
-#include <QLocale>
 
 std::vector<ChannelLine> VeetleLines(const VeetleChannels &channels) {
-    const QString views = Translate(QStringLiteral("%1 views"));
-    const QLocale locale;
+    const QString views =
+        Translate(QStringLiteral("%1 views")).replace(QStringLiteral("%1"), QStringLiteral("%L1"));
     // A hundred thousand lines share a dozen categories: each name is made once.
     QHash<QString, QString> categories;
     std::vector<ChannelLine> lines;
@@ -22,11 +21,12 @@ std::vector<ChannelLine> VeetleLines(const VeetleChannels &channels) {
             category =
                 categories.insert(c.categoryId, VeetleTables::categoryItemOfCode(c.categoryId));
         line.category = *category;
-        if (c.numberOfViews >= 0)
-            line.detail = views.arg(locale.toString(c.numberOfViews));
-        line.accessibleDescription = line.detail;
-        line.toolTip =
-            c.description.isEmpty() ? c.title : c.title + QLatin1Char('\n') + c.description;
+        if (c.numberOfViews >= 0) {
+            line.detail = views;
+            line.count = c.numberOfViews;
+            line.accessibleDescription = views;
+        }
+        line.toolTip = c.description;
         line.logo = c.logo;
         lines.push_back(std::move(line));
     }
