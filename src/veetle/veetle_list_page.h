@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 
-// The Veetle page of the list panel ("TabSheet2"), the page the user sees.
+// The Veetle page of the list panel ("TabSheet2"), the page in front at start.
 // Its waiting box is a child of the list panel, made after the category
 // box and raised over the tabs once the page is built.
 class VeetleListPage : public QWidget {
