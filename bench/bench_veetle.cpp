@@ -9,7 +9,9 @@
 //   build/bin/bench_veetle [--runs N]
 #include "catalogue.h"
 #include "service_addresses.h"
+#include "ui/channel_lines.h"
 #include "ui/channel_list_view.h"
+#include "veetle/veetle_lines.h"
 #include "veetle/veetle_listing.h"
 #include "veetle/veetle_order.h"
 #include "veetle/veetle_tables.h"
@@ -19,8 +21,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -120,6 +127,57 @@ void filterRows(const VeetleChannels &channels, double fillMs, int runs) {
                 ours, *low, *high, fillMs, ours > 0 ? fillMs / ours : 0.0);
 }
 
+// Ten characters typed into the filter box above 100k lines, as the window
+// has them (box, count caption, list through ChannelLines): each key is
+// delivered, filtered, laid out and painted before the next; the row is the
+// longest of those stalls, the median over the runs.
+void typingRow(const VeetleChannels &channels, double fillMs, int runs) {
+    QWidget page;
+    auto *layout = new QVBoxLayout(&page);
+    auto *box = new QLineEdit(&page);
+    auto *count = new QLabel(&page);
+    auto *view = new ChannelListView(&page);
+    layout->addWidget(count);
+    layout->addWidget(box);
+    layout->addWidget(view, 1);
+    page.resize(220, 600);
+    ChannelLines lines(view);
+    lines.setFilter(box, count);
+    QElapsedTimer clock;
+    clock.start();
+    lines.setLines(VeetleLines(channels));
+    lines.selectFirstShown();
+    page.show();
+    QCoreApplication::processEvents();
+    const double fill = double(clock.nsecsElapsed()) / 1e6;
+    const QString typed = channels[channels.size() / 2].title.left(10);
+    std::vector<double> longest, perKey;
+    for (int r = 0; r < runs; ++r) {
+        box->clear();
+        QCoreApplication::processEvents();
+        double worst = 0;
+        for (const QChar ch : typed) {
+            clock.restart();
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(box, &press);
+            QCoreApplication::processEvents(); // lays out and paints what shows
+            const double ms = double(clock.nsecsElapsed()) / 1e6;
+            perKey.push_back(ms);
+            worst = std::max(worst, ms);
+        }
+        longest.push_back(worst);
+    }
+    std::printf("\ntyping \"%s\" into the filter over %d lines: %d shown at the end; first "
+                "fill through the lines (records to lines, folding, set, paint) %.1f ms; per key "
+                "median %.2f ms\n",
+                typed.toUtf8().constData(), int(channels.size()), lines.shownCount(), fill,
+                median(perKey));
+    std::printf("ROW\tFilter box over 100k Veetle lines: longest event-loop stall while ten "
+                "characters are typed (median of the runs)\t%.1f ms\t%.1f ms (filling the "
+                "list)\t%.1fx\tno stall beyond one frame (16.7 ms)\n",
+                median(longest), fillMs, median(longest) > 0 ? fillMs / median(longest) : 0.0);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -185,7 +243,7 @@ int main(int argc, char **argv) {
     QCoreApplication::processEvents();
     std::vector<double> stalls;
     for (int r = 0; r < runs; ++r) {
-        view.setLines({});
+        view.setLines(QStringList());
         QCoreApplication::processEvents();
         QElapsedTimer clock;
         clock.start();
@@ -199,5 +257,6 @@ int main(int argc, char **argv) {
                 "(target < 50; no outside reference)\n",
                 static_cast<long long>(lines.size()), fill);
     filterRows(channels, fill, runs);
+    typingRow(channels, fill, runs);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "favorites/add_channel_dialog.h"
 #include "favorites/favorites_store.h"
 #include "favorites/search_window.h"
+#include "justin/justin_lines.h"
 #include "ui/channel_lines.h"
 #include "ui/language.h"
 
@@ -88,16 +89,12 @@ void FavoritesRoom::loadFavorites() {
         ui_.lines->clear();
         return;
     }
-    QStringList lines;
-    for (const JustinChannel &c : state_.JustinChannels)
-        lines << c.Title();
-    ui_.lines->setLines(lines);
+    ui_.lines->setLines(JustinLines(state_.JustinChannels));
     state_.PreviewCategory = QStringLiteral("Favorites");
     WriteLog(kSeparator);
     WriteLog(QStringLiteral("Inf - Favorite Channels found: ") +
              QString::number(state_.JustinChannels.size()));
-    if (ui_.lines->count() > 0)
-        ui_.lines->setCurrentRow(0);
+    ui_.lines->selectFirstShown();
     if (state_.CurrentChannel.isEmpty())
         emit topChannelsRequested();
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -36,6 +37,11 @@ JustinListPage::JustinListPage(ControlMaker &m, ListPanel *panel) : QWidget(pane
     categoryBox_ = m.make<QComboBox>(QStringLiteral("ComboBox1"), this);
     categoryBox_->addItems(JustinQuery::categoryItems());
     categoryBox_->setMaxVisibleItems(20);
+    // The filter serves the whole list and the favorites alike; how many
+    // lines it shows is said in the header, beside the list's title.
+    filterBox_ = m.make<QLineEdit>(QStringLiteral("justin_filter_box"), this);
+    filterCount_ = m.make<QLabel>(QStringLiteral("justin_filter_count"), header_);
+    h1->insertWidget(1, filterCount_);
     list_ = m.make<QListWidget>(QStringLiteral("chlist"), this);
     languageRow_ = m.panel(QStringLiteral("Panel8"), this);
     auto *h8 = new QHBoxLayout(languageRow_);
@@ -49,6 +55,7 @@ JustinListPage::JustinListPage(ControlMaker &m, ListPanel *panel) : QWidget(pane
     h8->addWidget(languageBox_, 1);
     j->addWidget(header_);
     j->addWidget(categoryBox_);
+    j->addWidget(filterBox_);
     j->addWidget(list_, 1);
     j->addWidget(languageRow_);
 

@@ -7,12 +7,13 @@ class ListPanel;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QToolButton;
 
-// The Justin.tv page of the list panel ("TabSheet1"). Its tab is hidden:
-// the list is loaded and used by favorites and previews without ever being
-// shown. Its waiting box is a child of the list panel, made after the
+// The Justin.tv page of the list panel ("TabSheet1"), its tab in sight
+// beside the Veetle one: the whole list or the favorites, with the filter
+// box above the list. Its waiting box is a child of the list panel, made after the
 // language row.
 class JustinListPage : public QWidget {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
     QToolButton *viewMenuButton() const { return viewMenuButton_; }
     QComboBox *categoryBox() const { return categoryBox_; }
     QListWidget *list() const { return list_; }
+    QLineEdit *filterBox() const { return filterBox_; }
+    QLabel *filterCount() const { return filterCount_; }
     QFrame *languageRow() const { return languageRow_; }
     QLabel *languageLabel() const { return languageLabel_; }
     QComboBox *languageBox() const { return languageBox_; }
@@ -39,6 +42,8 @@ private:
     QToolButton *closeButton_ = nullptr;
     QToolButton *viewMenuButton_ = nullptr;
     QComboBox *categoryBox_ = nullptr;
+    QLineEdit *filterBox_ = nullptr;
+    QLabel *filterCount_ = nullptr;
     QListWidget *list_ = nullptr;
     QFrame *languageRow_ = nullptr;
     QLabel *languageLabel_ = nullptr;

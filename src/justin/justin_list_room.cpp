@@ -4,6 +4,7 @@
 #include "core/config_keys.h"
 #include "core/config_store.h"
 #include "core/main_state.h"
+#include "justin/justin_lines.h"
 #include "justin/justin_query.h"
 #include "justin/justin_stream_list.h"
 #include "ui/channel_lines.h"
@@ -94,8 +95,7 @@ void JustinListRoom::loadSelectedCategory() {
     ui_.lines->refresh();
     if (state_.SkinsEnabled)
         emit restyleRequested();
-    if (ui_.lines->count() > 0)
-        ui_.lines->setCurrentRow(0);
+    ui_.lines->selectFirstShown();
     if (state_.CurrentChannel.isEmpty())
         emit topChannelsRequested();
     config_.WriteInteger(ConfigKeys::CategoryIndex, ui_.categoryBox->currentIndex());
@@ -123,9 +123,5 @@ void JustinListRoom::loadStreamList(const QString &url, int maximum) {
     state_.JustinChannels = std::move(loaded);
     // A later page that failed still leaves the records of the pages that
     // arrived; the lines follow them so line i always plays record i.
-    QStringList lines;
-    lines.reserve(state_.JustinChannels.size());
-    for (const JustinChannel &c : state_.JustinChannels)
-        lines << c.Title();
-    ui_.lines->setLines(lines);
+    ui_.lines->setLines(JustinLines(state_.JustinChannels, categoryName()));
 }

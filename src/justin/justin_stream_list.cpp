@@ -15,7 +15,7 @@ QString withoutScheme(const QString &address) {
 }
 
 // The elements a page is read by, in the order of XmlElementTexts::lists.
-enum List { Status, Login, Embed };
+enum List { Status, Login, Embed, Viewers };
 
 StreamListPage pageFromTexts(const XmlElementTexts &texts, const QString &siteBase) {
     StreamListPage page;
@@ -53,6 +53,12 @@ StreamListPage pageFromTexts(const XmlElementTexts &texts, const QString &siteBa
             shown.replace(schemed, bare);
             channel.setTitle(shown);
         }
+        // How many watch: it tells namesakes apart on their lines.
+        if (i < texts.lists[Viewers].size()) {
+            bool number = false;
+            const int viewers = TrimReplyText(texts.lists[Viewers][i]).toInt(&number);
+            channel.setViewers(number && viewers >= 0 ? viewers : -1);
+        }
         page.records.append(channel);
     }
     return page;
@@ -61,13 +67,15 @@ StreamListPage pageFromTexts(const XmlElementTexts &texts, const QString &siteBa
 } // namespace
 
 StreamListPage ParseStreamListPage(const QByteArray &bytes, const QString &siteBase) {
-    return pageFromTexts(
-        ReadXmlElementTexts(bytes, "streams", {"status", "login", "embed_enabled"}), siteBase);
+    return pageFromTexts(ReadXmlElementTexts(bytes, "streams",
+                                             {"status", "login", "embed_enabled", "channel_count"}),
+                         siteBase);
 }
 
 StreamListPage ParseStreamListPageStrictly(const QByteArray &bytes, const QString &siteBase) {
     return pageFromTexts(
-        ReadXmlElementTextsStrictly(bytes, "streams", {"status", "login", "embed_enabled"}),
+        ReadXmlElementTextsStrictly(bytes, "streams",
+                                    {"status", "login", "embed_enabled", "channel_count"}),
         siteBase);
 }
 

@@ -14,7 +14,8 @@ class VexoHttpClient;
 // core/xml_elements.h says; stream i is the i-th "status", the i-th "login"
 // and the (2i)-th "embed_enabled". A stream is listed when its flag reads
 // TRUE in any letter case and its login and its status have text once
-// trimmed (TrimReplyText); both are kept trimmed.
+// trimmed (TrimReplyText); both are kept trimmed. The i-th "channel_count"
+// is its viewers, when it reads as a count.
 struct StreamListPage {
     bool ok = false;     // false: not a well-formed document with a "streams" root
     int statusCount = 0; // streams on the page, usable or not

@@ -16,6 +16,7 @@
 #include "player/vexo_web_page.h"
 #include "promo/promo_room.h"
 #include "ui/after_first_paint.h"
+#include "ui/channel_lines.h"
 #include "ui/edge_splitter.h"
 #include "ui/error_box.h"
 #include "ui/language.h"
@@ -117,6 +118,8 @@ void TVexo_Main::FormCreate() {
     state_.CurrentLanguage = config_.ReadString(ConfigKeys::Language, QStringLiteral("English"));
     LoadLanguage(this, QStringLiteral("TVWindow"), state_.CurrentLanguage);
     favorites_->captionList();
+    justinLines_->retranslate();
+    veetleLines_->retranslate();
     justin_->restore();
     veetleList_->restore();
     recent_->restore();
@@ -255,6 +258,8 @@ void TVexo_Main::followLanguage(const QString &language) {
     player_->retranslatePage();
     caption_->retranslate();
     recent_->retranslate();
+    justinLines_->retranslate();
+    veetleLines_->retranslate();
 }
 
 void TVexo_Main::showJustinPage() {

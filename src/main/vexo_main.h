@@ -112,7 +112,7 @@ private:
     // makes in creation order through one maker (vexo_main_frame.cpp).
     void buildFrame();
     void makePanels(ControlMaker &m);
-    // The Justin.tv page, whose tab is hidden at start, brought forward.
+    // The Justin.tv page brought forward.
     void showJustinPage();
     // A language chosen in the settings: every text shown follows it.
     void followLanguage(const QString &language);

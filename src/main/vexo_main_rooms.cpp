@@ -16,6 +16,7 @@
 #include "ui/channel_lines.h"
 #include "ui/edge_splitter.h"
 #include "ui/language_window.h"
+#include "ui/line_logos.h"
 #include "ui/list_pages.h"
 #include "ui/list_panel.h"
 #include "veetle/veetle_list_menu.h"
@@ -78,6 +79,10 @@ void TVexo_Main::createRooms() {
     setWindowIcon(VexoAppIcon());
     justinLines_ = new ChannelLines(justinPage_->list(), this);
     veetleLines_ = new ChannelLines(veetlePage_->list(), this);
+    justinLines_->setFilter(justinPage_->filterBox(), justinPage_->filterCount());
+    veetleLines_->setFilter(veetlePage_->filterBox(), veetlePage_->filterCount());
+    // The Veetle listing names each channel's logo; the Justin.tv list has none.
+    veetleLines_->setLogos(new LineLogos(this));
     justin_ = new JustinListRoom({justinPage_->categoryBox(), justinPage_->languageBox(),
                                   justinLines_, justinPage_->waitBox(), justinPage_->languageRow()},
                                  state_, config_, addresses_, IdHTTP1, this);
@@ -171,6 +176,17 @@ void TVexo_Main::connectRooms() {
             promo_->showJustinTopChannels();
     });
 
+    // The line that plays says so, in the list it came from only.
+    const auto markPlaying = [this](ChannelLines *lines) {
+        justinLines_->setPlayingKey(lines == justinLines_ ? state_.CurrentChannel : QString());
+        veetleLines_->setPlayingKey(lines == veetleLines_ ? state_.CurrentChannel : QString());
+    };
+    connect(player_, &PlayerRoom::nowPlaying, this,
+            [this, markPlaying] { markPlaying(justinLines_); });
+    connect(veetlePlayer_, &VeetlePlayerRoom::nowPlaying, this,
+            [this, markPlaying] { markPlaying(veetleLines_); });
+    connect(player_, &PlayerRoom::playbackStopped, this, [markPlaying] { markPlaying(nullptr); });
+    connect(promo_, &PromoRoom::playerViewTaken, this, [markPlaying] { markPlaying(nullptr); });
     connect(player_, &PlayerRoom::justinChannelStarted, chat_, &ChatPanel::channelStarted);
     connect(player_, &PlayerRoom::nowPlaying, recent_, &RecentRoom::justinStarted);
     connect(veetlePlayer_, &VeetlePlayerRoom::channelStarted, recent_, &RecentRoom::veetleStarted);
@@ -215,6 +231,8 @@ void TVexo_Main::connectRooms() {
     connect(display_, &DisplayRoom::listToggleRequested, layout_, &LayoutRoom::toggleList);
     connect(display_, &DisplayRoom::chatToggleRequested, chat_, &ChatPanel::toggle);
     connect(display_, &DisplayRoom::searchRequested, favorites_, &FavoritesRoom::search);
+    connect(display_, &DisplayRoom::filterFocusRequested, this,
+            [this] { (listPages_->justinInFront() ? justinLines_ : veetleLines_)->focusFilter(); });
     connect(display_, &DisplayRoom::minimizeRequested, tray_, &TrayRoom::minimizeToTray);
     connect(display_, &DisplayRoom::aboutRequested, tray_, &TrayRoom::showAbout);
     connect(display_, &DisplayRoom::favoritesViewRequested, favorites_,

@@ -1,10 +1,11 @@
 #include "ui/channel_list_view.h"
 
+#include "ui/channel_line_model.h"
+
 #include <QKeyEvent>
-#include <QStringListModel>
 
 ChannelListView::ChannelListView(QWidget *parent)
-    : QListView(parent), model_(new QStringListModel(this)) {
+    : QListView(parent), model_(new ChannelLineModel(this)) {
     setModel(model_);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -23,7 +24,15 @@ void ChannelListView::keyPressEvent(QKeyEvent *event) {
 }
 
 void ChannelListView::setLines(const QStringList &lines) {
-    model_->setStringList(lines);
+    std::vector<ChannelLine> all;
+    all.reserve(std::size_t(lines.size()));
+    for (const QString &title : lines)
+        all.push_back(ChannelLine::titled(title));
+    setLines(std::move(all));
+}
+
+void ChannelListView::setLines(std::vector<ChannelLine> lines) {
+    model_->setLines(std::move(lines));
 }
 
 int ChannelListView::count() const {

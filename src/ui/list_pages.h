@@ -18,8 +18,8 @@ public:
 
     bool justinInFront() const;
     bool veetleInFront() const;
-    // The Justin.tv page in front, its tab shown from then on (it starts
-    // hidden).
+    // The Justin.tv page in front (its tab shown, should anything have
+    // hidden it).
     void bringJustinForward();
     // Each tab says its whole caption on hover, for when the tab is too
     // narrow to show it.

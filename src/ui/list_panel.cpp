@@ -23,6 +23,8 @@ void ListPanel::settle(QWidget *justinPage, QWidget *veetlePage) {
     // their whole caption on hover, rather than hide one behind arrows.
     tabs_->setElideMode(Qt::ElideRight);
     tabs_->setUsesScrollButtons(false);
-    tabs_->setTabVisible(tabs_->indexOf(justinPage), false);
+    // Both lists one click away from the first start: the Justin.tv page's
+    // tab shows beside the Veetle one, which is in front.
+    tabs_->setTabVisible(tabs_->indexOf(justinPage), true);
     tabs_->setCurrentWidget(veetlePage);
 }

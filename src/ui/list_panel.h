@@ -18,8 +18,7 @@ public:
 
     QTabWidget *tabs() const { return tabs_; }
     void addPage(QWidget *page, const QString &caption);
-    // Once both pages are in: the Justin.tv page stays loaded but hidden,
-    // the Veetle page is the one in front.
+    // Once both pages are in: both tabs in sight, the Veetle page in front.
     void settle(QWidget *justinPage, QWidget *veetlePage);
 
 private:

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,6 +51,11 @@ VeetleListPage::VeetleListPage(ControlMaker &m, ListPanel *panel) : QWidget(pane
     h5->addWidget(orderLabel_);
     h5->addWidget(orderBox_, 1);
     h5->addWidget(hdOnlyBox_);
+    // Typed words narrow the list after the category, the HD box and the
+    // order chose it; the header says how many lines they leave.
+    filterBox_ = m.make<QLineEdit>(QStringLiteral("veetle_filter_box"), this);
+    filterCount_ = m.make<QLabel>(QStringLiteral("veetle_filter_count"), header_);
+    h4->insertWidget(1, filterCount_);
     list_ = m.make<ChannelListView>(QStringLiteral("chlist_veetle"), this);
     // Why the list is not what was asked for, after a failed load; it takes
     // the width the page gives it.
@@ -59,6 +65,7 @@ VeetleListPage::VeetleListPage(ControlMaker &m, ListPanel *panel) : QWidget(pane
     v->addWidget(header_);
     v->addWidget(categoryBox_);
     v->addWidget(failureNotice_);
+    v->addWidget(filterBox_);
     v->addWidget(list_, 1);
     v->addWidget(orderRow_);
     // Over the tabs, and over the Justin.tv page's box made before it.

@@ -9,9 +9,10 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QToolButton;
 
-// The Veetle page of the list panel ("TabSheet2"), the page the user sees.
+// The Veetle page of the list panel ("TabSheet2"), the page in front at start.
 // Its waiting box is a child of the list panel, made after the category
 // box and raised over the tabs once the page is built.
 class VeetleListPage : public QWidget {
@@ -32,6 +33,8 @@ public:
     QCheckBox *hdOnlyBox() const { return hdOnlyBox_; }
     QComboBox *orderBox() const { return orderBox_; }
     ChannelListView *list() const { return list_; }
+    QLineEdit *filterBox() const { return filterBox_; }
+    QLabel *filterCount() const { return filterCount_; }
     QLabel *failureNotice() const { return failureNotice_; }
 
 private:
@@ -46,6 +49,8 @@ private:
     QToolButton *closeButton_ = nullptr;
     QCheckBox *hdOnlyBox_ = nullptr;
     QComboBox *orderBox_ = nullptr;
+    QLineEdit *filterBox_ = nullptr;
+    QLabel *filterCount_ = nullptr;
     ChannelListView *list_ = nullptr;
     QLabel *failureNotice_ = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "ui/language.h"
 #include "ui/list_pages.h"
 #include "ui/wait_box.h"
+#include "veetle/veetle_lines.h"
 #include "veetle/veetle_listing.h"
 #include "veetle/veetle_order.h"
 #include "veetle/veetle_tables.h"
@@ -157,8 +158,10 @@ void VeetleListRoom::selectPlayingChannel() {
     if (state_.CurrentChannel.isEmpty())
         return;
     for (int i = 0; i < state_.VeetleChannels.size(); ++i) {
+        // A filter typed stays: the playing line is chosen only when in sight.
         if (state_.VeetleChannels.at(i).channelId == state_.CurrentChannel) {
-            ui_.lines->setCurrentRow(i);
+            if (ui_.lines->isShown(i))
+                ui_.lines->setCurrentRow(i);
             return;
         }
     }
@@ -168,13 +171,8 @@ void VeetleListRoom::chooseOrder() {
     if (state_.StartingUp)
         return;
     SortVeetleChannels(state_.VeetleChannels, ui_.orderBox->currentIndex());
-    QStringList lines;
-    lines.reserve(state_.VeetleChannels.size());
-    for (const VeetleChannel &c : state_.VeetleChannels)
-        lines << c.title;
-    ui_.lines->setLines(lines);
-    if (ui_.lines->count() > 0)
-        ui_.lines->setCurrentRow(0);
+    ui_.lines->setLines(VeetleLines(state_.VeetleChannels));
+    ui_.lines->selectFirstShown();
     selectPlayingChannel();
     WriteLog(QStringLiteral("Inf - Veetle Channels found: ") +
              QString::number(state_.VeetleChannels.size()));

@@ -32,9 +32,10 @@ bool DesktopRoom::justinInSight() const {
 void DesktopRoom::announceNavigation() {
     const bool justin = justinInSight();
     const ChannelLines *lines = justin ? ui_.justinLines : ui_.veetleLines;
-    const int count = lines->count();
     const int row = lines->currentRow();
-    emit navigationChanged(row >= 0 && row<count, row + 1 < count, row> 0 && row < count);
+    // Next and Previous step among the lines a filter shows.
+    emit navigationChanged(row >= 0 && row < lines->count(), lines->shownNeighbour(row, 1) >= 0,
+                           row >= 0 && lines->shownNeighbour(row, -1) >= 0);
 }
 
 void DesktopRoom::next() {
@@ -47,8 +48,8 @@ void DesktopRoom::previous() {
 
 void DesktopRoom::step(int by) {
     ChannelLines *lines = justinInSight() ? ui_.justinLines : ui_.veetleLines;
-    const int row = lines->currentRow() + by;
-    if (row < 0 || row >= lines->count())
+    const int row = lines->shownNeighbour(lines->currentRow(), by);
+    if (row < 0)
         return;
     lines->setCurrentRow(row);
     emit playSelectedRequested();

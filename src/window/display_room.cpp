@@ -12,9 +12,12 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QWindow>
 
 DisplayRoom::DisplayRoom(DisplayControls ui, MainState &state, ConfigStore &config, QObject *parent)
@@ -178,6 +181,9 @@ bool DisplayRoom::handleKey(QKeyEvent *event) {
     case KeyAction::Search:
         emit searchRequested();
         return true;
+    case KeyAction::FocusFilter:
+        emit filterFocusRequested();
+        return true;
     case KeyAction::ToggleChat:
         emit chatToggleRequested();
         return true;
@@ -221,6 +227,16 @@ bool DisplayRoom::startWindowMove() {
     if (w->isMaximized() || w->isFullScreen() || !w->windowHandle())
         return false;
     return mover_();
+}
+
+bool DisplayRoom::isTextField(const QWidget *widget) {
+    if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+        return !line->isReadOnly();
+    if (const auto *text = qobject_cast<const QTextEdit *>(widget))
+        return !text->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return !plain->isReadOnly();
+    return false;
 }
 
 bool DisplayRoom::insideWebView(const QWidget *widget) {
@@ -270,6 +286,10 @@ bool DisplayRoom::judgeKey(QWidget *widget, QEvent *event) {
     // the focus. The window's chords still act there.
     if (insideWebView(widget) && IsTypedText(key->key(), key->modifiers()) &&
         widget->inputMethodQuery(Qt::ImEnabled).toBool())
+        return false;
+    // So is text typed into one of the window's own fields (a list's
+    // filter): "S" or "F" there is a letter of the filter.
+    if (isTextField(widget) && IsTypedText(key->key(), key->modifiers()))
         return false;
     return handleKey(key);
 }

@@ -97,6 +97,8 @@ signals:
     void listToggleRequested();
     void chatToggleRequested();
     void searchRequested();
+    // Ctrl+F: the keys go to the filter of the list in sight.
+    void filterFocusRequested();
     void minimizeRequested();
     // "F" outside the pages: the favorites entry's shortcut.
     void favoritesViewRequested();
@@ -110,6 +112,8 @@ protected:
 private:
     void chooseMode(DisplayMode mode);
     static bool insideWebView(const QWidget *widget);
+    // One of the window's own fields the user types into.
+    static bool isTextField(const QWidget *widget);
     // Returns true when the key was the window's and is used up.
     bool judgeKey(QWidget *widget, QEvent *event);
     // Moving the window by its background: only while the left button is

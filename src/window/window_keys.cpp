@@ -54,6 +54,8 @@ std::vector<KeyBinding> makeTable() {
                         "Double-click on a channel", kPlayLine));
     t.push_back(key(A::Search, G::Lists, S::Window, Qt::Key_S, kNone, kCtrlAlt,
                     "Searches Justin.tv channels"));
+    t.push_back(key(A::FocusFilter, G::Lists, S::Window, Qt::Key_F, kCtrl, kAlt,
+                    "Filters the list in sight by the words typed"));
     t.push_back(key(A::ToggleFavorites, G::Lists, S::Menu, Qt::Key_F, kNone, kCtrlAlt,
                     "Switches between all channels and your favorites"));
     t.push_back(key(A::ToggleList, G::Lists, S::Window, Qt::Key_A, kCtrl, kAny,

@@ -26,6 +26,7 @@ enum class KeyAction {
     Size800x600,
     ToggleList,
     Search,
+    FocusFilter,
     ToggleChat,
     SwitchFrameFull, // frame mode to full mode and back
     ToggleMute,

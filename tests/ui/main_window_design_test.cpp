@@ -85,10 +85,11 @@ TEST(MainWindowDesign, ComponentsInCreationOrder) {
         "Button4", "TopChannels", "Button5", "Button6",
         // list panel, Justin.tv page, Veetle page
         "Panel3", "PageControl1", "TabSheet1", "Panel1", "Label3", "SpeedButton1", "SpeedButton2",
-        "ComboBox1", "chlist", "Panel8", "Label2", "ComboBox2", "Wait_Panel", "JvLabel1",
-        "JvLabel3", "TabSheet2", "Panel4", "Label5", "veetle_categ_combo", "Wait_Panel3",
-        "JvLabel6", "JvLabel7", "Panel5", "Label6", "SpeedButton5", "veetle_hd_checkbox",
-        "veetle_sort_combo", "chlist_veetle", "veetle_list_notice",
+        "ComboBox1", "justin_filter_box", "justin_filter_count", "chlist", "Panel8", "Label2",
+        "ComboBox2", "Wait_Panel", "JvLabel1", "JvLabel3", "TabSheet2", "Panel4", "Label5",
+        "veetle_categ_combo", "Wait_Panel3", "JvLabel6", "JvLabel7", "Panel5", "Label6",
+        "SpeedButton5", "veetle_hd_checkbox", "veetle_sort_combo", "veetle_filter_box",
+        "veetle_filter_count", "chlist_veetle", "veetle_list_notice",
         // chat column
         "Chat_panel", "Panel7", "Label4", "SpeedButton3", "SpeedButton4", "WebBrowser2",
         // window menu
@@ -201,7 +202,8 @@ TEST(MainWindowDesign, ControlsVisibilityAndShortcuts) {
 TEST(MainWindowDesign, PagesListsAndTimers) {
     MainWindowFixture f;
     TVexo_Main &w = f.create();
-    EXPECT_FALSE(control<QTabWidget>(w, "PageControl1")->isTabVisible(0));
+    // Both lists one click away from the first start, the Veetle one in front.
+    EXPECT_TRUE(control<QTabWidget>(w, "PageControl1")->isTabVisible(0));
     EXPECT_EQ(control<QTabWidget>(w, "PageControl1")->currentWidget(),
               control<QWidget>(w, "TabSheet2"));
     EXPECT_EQ(CaptionOf(control<QWidget>(w, "TabSheet1")), "Justin.tv Channels");

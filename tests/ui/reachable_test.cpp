@@ -63,12 +63,12 @@ struct ReachFixture {
 } // namespace
 
 TEST(Reachable, WhatTheJustinPageHoldsComesForwardWhenAskedFor) {
-    // At start the Veetle page shows, the Justin.tv page's tab hidden.
+    // At start the Veetle page shows, the Justin.tv page's tab beside it.
     {
         ReachFixture r;
         EXPECT_EQ(control<QTabWidget>(r.w(), "PageControl1")->currentWidget(),
                   control<QWidget>(r.w(), "TabSheet2"));
-        EXPECT_FALSE(control<QTabWidget>(r.w(), "PageControl1")->isTabVisible(0));
+        EXPECT_TRUE(control<QTabWidget>(r.w(), "PageControl1")->isTabVisible(0));
     }
     // The favorites by their key, where the user can see, play and edit them.
     {

@@ -224,3 +224,25 @@ TEST(StreamListParse, FastAndStrictReadersAgree) {
         }
     }
 }
+
+TEST(StreamListParse, ViewersAreTheStreamsChannelCountWhenItReadsAsOne) {
+    const auto stream = [](const char *login, const char *count) {
+        return QByteArray("<stream><status>Weather Channel</status><login>") + login +
+               "</login><embed_enabled>true</embed_enabled>" + count +
+               "<channel><embed_enabled>true</embed_enabled></channel></stream>";
+    };
+    const QByteArray page = "<streams>" + stream("a", "<channel_count>1234</channel_count>") +
+                            stream("b", "<channel_count> 56 </channel_count>") +
+                            stream("c", "<channel_count>many</channel_count>") +
+                            stream("d", "<channel_count>-3</channel_count>") + "</streams>";
+    for (const StreamListPage &read :
+         {ParseStreamListPage(page, kSite), ParseStreamListPageStrictly(page, kSite)}) {
+        ASSERT_EQ(read.records.size(), 4);
+        EXPECT_EQ(read.records[0].Viewers(), 1234);
+        EXPECT_EQ(read.records[1].Viewers(), 56);
+        EXPECT_EQ(read.records[2].Viewers(), -1);
+        EXPECT_EQ(read.records[3].Viewers(), -1);
+    }
+    // A page without counts leaves them unknown.
+    EXPECT_EQ(ParseStreamListPage(pageXml({{"a", "Hello"}}), kSite).records[0].Viewers(), -1);
+}

@@ -38,6 +38,8 @@ TEST(WindowKeys, KeysWithAndWithoutModifiers) {
         {Qt::Key_QuoteLeft, none, false, M::Compact, A::None},
         {Qt::Key_QuoteLeft, none, false, M::None, A::None},
         {Qt::Key_F, none, false, M::Full, A::None}, // the menu entry's alone
+        {Qt::Key_F, ctrl, false, M::Compact, A::FocusFilter},
+        {Qt::Key_F, ctrl | Qt::AltModifier, false, M::Full, A::None},
     };
     for (const auto &c : cases)
         EXPECT_EQ(int(DecideKey(KeyScope::Window, c.key, c.mods, c.keypad, c.mode)), int(c.want))
