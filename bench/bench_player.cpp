@@ -292,13 +292,15 @@ int runOnce(int argc, char **argv, const QString &addressesFile) {
             return 1;
         if (cycle == warmCyclesOf(cycles)) {
             int n = 0;
-            warm = settledPssKb(&n, ::getpid(), &warmOwn);
+            warm = settledPssKb(&n, ::getpid(), &warmOwn, kReducedRestMs);
+            show(QStringLiteral("settled after cycle %1").arg(cycle));
         }
         show(QStringLiteral("cycle %1").arg(cycle));
     }
     int zappedProcesses = 0;
     qint64 zappedOwn = 0;
-    const qint64 zapped = settledPssKb(&zappedProcesses, ::getpid(), &zappedOwn);
+    const qint64 zapped = settledPssKb(&zappedProcesses, ::getpid(), &zappedOwn, kReducedRestMs);
+    show(QStringLiteral("settled after cycle %1").arg(cycles));
     std::printf("RESULT shown=%lld first_line=%lld first_veetle_line=%lld play=%lld idle_kb=%lld "
                 "pss_kb=%lld "
                 "warm_kb=%lld zapped_kb=%lld cycles=%d play_justin=%.0f play_veetle=%.0f "

@@ -62,8 +62,8 @@ double median(std::vector<double> v) {
     return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
-qint64 settledPssKb(int *processes, pid_t root, qint64 *ownKb) {
-    waitFor([] { return false; }, 1000);
+qint64 settledPssKb(int *processes, pid_t root, qint64 *ownKb, int restMs) {
+    waitFor([] { return false; }, restMs);
     std::vector<double> readings, own;
     for (int i = 0; i < 7; ++i) {
         waitFor([] { return false; }, 400);

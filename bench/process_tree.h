@@ -22,7 +22,15 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs);
 
 // The tree's PSS once settled: a renderer's heap swings by megabytes as its
 // collector comes and goes, so one reading says little; the median of
-// readings spread over about three seconds, after one to let the last load
-// settle. `ownKb` takes the median of the same readings' anonymous and shared
-// memory alone (see treePssKb).
-qint64 settledPssKb(int *processes, pid_t root = ::getpid(), qint64 *ownKb = nullptr);
+// readings spread over about three seconds, after `restMs` to let the last
+// load settle. `ownKb` takes the median of the same readings' anonymous and
+// shared memory alone (see treePssKb).
+qint64 settledPssKb(int *processes, pid_t root = ::getpid(), qint64 *ownKb = nullptr,
+                    int restMs = 1000);
+
+// The rest before a reading that compares one moment of an evening with
+// another: the engine's memory reducer collects a page's garbage about eight
+// seconds after its load once the page allocates slowly, and the chat's
+// somewhat before; a reading taken sooner lands anywhere on a view's
+// collection saw-tooth (between 25 and 45 MB for the player view).
+constexpr int kReducedRestMs = 12000;

@@ -88,16 +88,34 @@
     play();
   }
 
+  // Two digits for 0..99, so that the clock allocates one string a frame.
+  var TWO = [];
+  for (var d = 0; d < 100; d++) TWO.push(pad(d, 2));
+
   function start(canvas, opts) {
     opts = opts || {};
     startTone();
     var name = String(opts.name || 'Test card');
     var service = String(opts.service || '');
     var subtitle = String(opts.subtitle || '');
+    var line2 = service + (subtitle ? ' \u2014 ' + subtitle : '');
     var hue = hueOf(name);
+    var ramp = [];
+    for (var s = 0; s < 8; s++) {
+      var v = Math.round(s * 255 / 7);
+      ramp.push('rgb(' + v + ',' + v + ',' + v + ')');
+    }
+    var hueFill = 'hsl(' + hue + ',70%,35%)';
+    var hueHand = 'hsl(' + hue + ',90%,60%)';
+    var hueFrame = 'hsl(' + hue + ',80%,55%)';
     var ctx = canvas.getContext('2d');
     var frame = 0;
     var started = Date.now();
+    // What depends on the canvas's size only, worked out when the size
+    // changes: a card that plays all evening draws each frame without
+    // making garbage for the page's collector (a card that does keeps its
+    // renderer's memory climbing between collections).
+    var layout = null;
 
     function fit() {
       var ratio = window.devicePixelRatio || 1;
@@ -106,12 +124,42 @@
       if (canvas.width !== w || canvas.height !== h) {
         canvas.width = w;
         canvas.height = h;
+        layout = null;
       }
+      if (!layout) layout = measure(w, h);
+    }
+
+    function measure(W, H) {
+      var L = { W: W, H: H };
+      L.barsH = Math.round(H * 0.62);
+      L.revH = Math.round(H * 0.08);
+      L.rampTop = L.barsH + L.revH;
+      L.cx = W / 2;
+      L.cy = H / 2;
+      L.r = Math.min(W, H) * 0.4;
+      L.boxW = Math.min(W * 0.86, Math.max(W * 0.5, L.r * 2.2));
+      L.boxH = Math.min(H * 0.5, Math.max(H * 0.3, L.r * 0.95));
+      L.bx = L.cx - L.boxW / 2;
+      L.by = L.cy - L.boxH / 2;
+      var inner = L.boxW * 0.9;
+      L.nameFont = 'bold ' + fitFont(ctx, name, 'bold', 'sans-serif', L.boxH * 0.24, inner) +
+                   'px sans-serif';
+      L.line2Font = 'normal ' +
+                    fitFont(ctx, line2, 'normal', 'sans-serif', L.boxH * 0.11, inner) +
+                    'px sans-serif';
+      // Every digit of a monospace face is as wide as the others.
+      L.clockFont = 'bold ' +
+                    fitFont(ctx, '00:00:00.00', 'bold', 'monospace', L.boxH * 0.26, inner) +
+                    'px monospace';
+      L.small = Math.max(10, Math.round(Math.min(W, H) * 0.045));
+      L.smallFont = 'bold ' + L.small + 'px sans-serif';
+      L.frameFont = L.small * 0.7 + 'px monospace';
+      return L;
     }
 
     function draw() {
       fit();
-      var W = canvas.width, H = canvas.height;
+      var L = layout, W = L.W, H = L.H;
       var now = new Date();
       var t = (Date.now() - started) / 1000;
       frame++;
@@ -120,7 +168,7 @@
       ctx.fillRect(0, 0, W, H);
 
       // Bars, reverse bars and the grey ramp.
-      var barsH = Math.round(H * 0.62), revH = Math.round(H * 0.08);
+      var barsH = L.barsH, revH = L.revH;
       for (var i = 0; i < 7; i++) {
         var x0 = Math.round(i * W / 7), x1 = Math.round((i + 1) * W / 7);
         ctx.fillStyle = BARS[i];
@@ -128,13 +176,12 @@
         ctx.fillStyle = REVERSE[i];
         ctx.fillRect(x0, barsH, x1 - x0, revH);
       }
-      var rampTop = barsH + revH;
+      var rampTop = L.rampTop;
       for (var s = 0; s < 8; s++) {
-        var v = Math.round(s * 255 / 7);
-        ctx.fillStyle = 'rgb(' + v + ',' + v + ',' + v + ')';
+        ctx.fillStyle = ramp[s];
         ctx.fillRect(Math.round(s * W / 16), rampTop, Math.ceil(W / 16), H - rampTop);
       }
-      ctx.fillStyle = 'hsl(' + hue + ',70%,35%)';
+      ctx.fillStyle = hueFill;
       ctx.fillRect(W / 2, rampTop, W / 2, H - rampTop);
       // A bar that runs along the bottom: motion you can see at a glance.
       var runner = (t * 0.25) % 1;
@@ -142,7 +189,7 @@
       ctx.fillRect(Math.round(runner * W), H - Math.max(3, H * 0.02), Math.max(4, W * 0.03), Math.max(3, H * 0.02));
 
       // Circle, cross-hair and the sweeping second hand.
-      var cx = W / 2, cy = H / 2, r = Math.min(W, H) * 0.4;
+      var cx = L.cx, cy = L.cy, r = L.r;
       ctx.lineWidth = Math.max(1, r * 0.015);
       ctx.strokeStyle = 'rgba(255,255,255,0.85)';
       ctx.beginPath();
@@ -156,7 +203,7 @@
       ctx.stroke();
       var secs = now.getSeconds() + now.getMilliseconds() / 1000;
       var angle = secs / 60 * Math.PI * 2 - Math.PI / 2;
-      ctx.strokeStyle = 'hsl(' + hue + ',90%,60%)';
+      ctx.strokeStyle = hueHand;
       ctx.lineWidth = Math.max(2, r * 0.03);
       ctx.beginPath();
       ctx.moveTo(cx, cy);
@@ -164,34 +211,30 @@
       ctx.stroke();
 
       // Caption box: channel, service, clock.
-      var boxW = Math.min(W * 0.86, Math.max(W * 0.5, r * 2.2));
-      var boxH = Math.min(H * 0.5, Math.max(H * 0.3, r * 0.95));
-      var bx = cx - boxW / 2, by = cy - boxH / 2;
+      var boxW = L.boxW, boxH = L.boxH, bx = L.bx, by = L.by;
       ctx.fillStyle = 'rgba(0,0,0,0.82)';
       ctx.fillRect(bx, by, boxW, boxH);
-      ctx.strokeStyle = 'hsl(' + hue + ',80%,55%)';
+      ctx.strokeStyle = hueFrame;
       ctx.lineWidth = Math.max(1, boxH * 0.02);
       ctx.strokeRect(bx, by, boxW, boxH);
 
       ctx.textAlign = 'center';
       ctx.textBaseline = 'middle';
-      var inner = boxW * 0.9;
       ctx.fillStyle = '#fff';
-      fitFont(ctx, name, 'bold', 'sans-serif', boxH * 0.24, inner);
+      ctx.font = L.nameFont;
       ctx.fillText(name, cx, by + boxH * 0.22);
       ctx.fillStyle = '#ddd';
-      var line2 = service + (subtitle ? ' \u2014 ' + subtitle : '');
-      fitFont(ctx, line2, 'normal', 'sans-serif', boxH * 0.11, inner);
+      ctx.font = L.line2Font;
       ctx.fillText(line2, cx, by + boxH * 0.45);
-      var clock = pad(now.getHours(), 2) + ':' + pad(now.getMinutes(), 2) + ':' +
-                  pad(now.getSeconds(), 2) + '.' + pad(Math.floor(now.getMilliseconds() / 10), 2);
+      var clock = TWO[now.getHours()] + ':' + TWO[now.getMinutes()] + ':' +
+                  TWO[now.getSeconds()] + '.' + TWO[Math.floor(now.getMilliseconds() / 10)];
       ctx.fillStyle = '#ffeb3b';
-      fitFont(ctx, clock, 'bold', 'monospace', boxH * 0.26, inner);
+      ctx.font = L.clockFont;
       ctx.fillText(clock, cx, by + boxH * 0.74);
 
       // "LIVE" blinks once a second; the frame counter proves the card runs.
-      var small = Math.max(10, Math.round(Math.min(W, H) * 0.045));
-      ctx.font = 'bold ' + small + 'px sans-serif';
+      var small = L.small;
+      ctx.font = L.smallFont;
       ctx.textAlign = 'left';
       ctx.textBaseline = 'top';
       if (now.getMilliseconds() < 600) {
@@ -204,7 +247,7 @@
       ctx.fillText('LIVE', small * 1.5, small * 0.55);
       ctx.textAlign = 'right';
       ctx.textBaseline = 'bottom';
-      ctx.font = small * 0.7 + 'px monospace';
+      ctx.font = L.frameFont;
       ctx.fillText('frame ' + frame, W - small * 0.5, H - small * 0.6);
 
       canvas.setAttribute('data-frames', String(frame));
