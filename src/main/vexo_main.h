@@ -40,6 +40,7 @@ class AppearanceRoom;
 class PromoRoom;
 class VeetleListRoom;
 class VeetlePlayerRoom;
+class SoundRoom;
 class WindowCaption;
 
 // The main window: the facade the product and the tests name. It composes
@@ -85,6 +86,7 @@ public:
     PromoRoom &promo() { return *promo_; }
     FavoritesRoom &favorites() { return *favorites_; }
     DesktopRoom &desktop() { return *desktop_; }
+    SoundRoom &sound() { return *sound_; }
 
     // The window's non-visual components.
     TKorvel_IniCtrl Lang_ini;
@@ -159,6 +161,7 @@ private:
     VeetlePlayerRoom *veetlePlayer_ = nullptr;
     PromoRoom *promo_ = nullptr;
     FavoritesRoom *favorites_ = nullptr;
+    SoundRoom *sound_ = nullptr;
     void setupDesktop(); // media controls and links (vexo_main_desktop.cpp)
     DesktopRoom *desktop_ = nullptr;
     bool closed_ = false;

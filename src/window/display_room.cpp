@@ -192,6 +192,16 @@ bool DisplayRoom::handleKey(QKeyEvent *event) {
     return true;
 }
 
+bool DisplayRoom::handleSoundKey(const QKeyEvent *key) {
+    const KeyAction action = DecideKey(KeyScope::Window, key->key(), key->modifiers(),
+                                       key->modifiers() & Qt::KeypadModifier, mode());
+    if (action != KeyAction::ToggleMute && action != KeyAction::VolumeUp &&
+        action != KeyAction::VolumeDown)
+        return false;
+    emit soundKeyPressed(action);
+    return true;
+}
+
 bool DisplayRoom::startWindowMove() {
     QWidget *w = ui_.window;
     if (w->isMaximized() || w->isFullScreen() || !w->windowHandle())
@@ -247,7 +257,7 @@ bool DisplayRoom::judgeKey(QWidget *widget, QEvent *event) {
     if (insideWebView(widget) && IsTypedText(key->key(), key->modifiers()) &&
         widget->inputMethodQuery(Qt::ImEnabled).toBool())
         return false;
-    if (handleKey(key))
+    if (handleKey(key) || handleSoundKey(key))
         return true;
     // The favorites entry's own shortcut, from any control.
     if (key->key() == Qt::Key_F && !(key->modifiers() & ~Qt::KeypadModifier)) {

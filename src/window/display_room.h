@@ -99,6 +99,8 @@ signals:
     void aboutRequested();
     // The bar shows in every mode but the frame.
     void buttonBarWanted(bool shown);
+    // A sound key (ToggleMute, VolumeUp or VolumeDown), used up here.
+    void soundKeyPressed(KeyAction action);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -108,6 +110,8 @@ private:
     static bool insideWebView(const QWidget *widget);
     // Returns true when the key was the window's and is used up.
     bool judgeKey(QWidget *widget, QEvent *event);
+    // The sound's keys, told to whoever keeps the sound.
+    bool handleSoundKey(const QKeyEvent *key);
     // Moving the window by its background: only while the left button is
     // held, and only once the pointer moved (a click is not a drag).
     bool followBackgroundDrag(QObject *watched, QEvent *event);

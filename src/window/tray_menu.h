@@ -5,13 +5,17 @@
 class ControlMaker;
 class QAction;
 
-// The notification-area icon's menu; the tray room drives every entry.
+// The notification-area icon's menu; the tray room drives every entry but
+// the sound's, which the sound room drives.
 class TrayMenu : public QMenu {
 public:
     TrayMenu(ControlMaker &m, QWidget *window);
 
     QAction *showEntry() const { return show_; }
     QAction *fullModeEntry() const { return fullMode_; }
+    QAction *muteEntry() const { return mute_; }
+    QAction *louderEntry() const { return louder_; }
+    QAction *quieterEntry() const { return quieter_; }
     QAction *aboutEntry() const { return about_; }
     QAction *minimizeEntry() const { return minimize_; }
     QAction *closeEntry() const { return close_; }
@@ -19,6 +23,9 @@ public:
 private:
     QAction *show_ = nullptr;
     QAction *fullMode_ = nullptr;
+    QAction *mute_ = nullptr;
+    QAction *louder_ = nullptr;
+    QAction *quieter_ = nullptr;
     QAction *about_ = nullptr;
     QAction *minimize_ = nullptr;
     QAction *close_ = nullptr;
