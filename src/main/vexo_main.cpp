@@ -29,6 +29,7 @@
 #include "window/layout_room.h"
 #include "window/recent_room.h"
 #include "window/skin_engine.h"
+#include "window/sound_room.h"
 #include "window/tray_room.h"
 #include "window/window_caption.h"
 
@@ -127,6 +128,7 @@ void TVexo_Main::FormCreate() {
     WriteLog(QStringLiteral("Inf - Setting Display Mode ..."));
     display_->restoreMode(config_.ReadInteger(ConfigKeys::DisplayMode, 0));
     appearance_->restore(earlySkin_);
+    sound_->restore();
     // The floating-point control word matters only to the Windows web view.
     WriteLog(QStringLiteral("Inf - Display Mode Set."));
 }

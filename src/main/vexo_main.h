@@ -41,6 +41,7 @@ class AppearanceRoom;
 class PromoRoom;
 class VeetleListRoom;
 class VeetlePlayerRoom;
+class SoundRoom;
 class WindowCaption;
 
 // The main window: the facade the product and the tests name. It composes
@@ -87,6 +88,7 @@ public:
     FavoritesRoom &favorites() { return *favorites_; }
     DesktopRoom &desktop() { return *desktop_; }
     RecentRoom &recent() { return *recent_; }
+    SoundRoom &sound() { return *sound_; }
 
     // The window's non-visual components.
     TKorvel_IniCtrl Lang_ini;
@@ -162,6 +164,7 @@ private:
     PromoRoom *promo_ = nullptr;
     FavoritesRoom *favorites_ = nullptr;
     RecentRoom *recent_ = nullptr;
+    SoundRoom *sound_ = nullptr;
     void setupDesktop(); // media controls and links (vexo_main_desktop.cpp)
     DesktopRoom *desktop_ = nullptr;
     bool closed_ = false;

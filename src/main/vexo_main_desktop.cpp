@@ -10,7 +10,9 @@
 #include "veetle/veetle_player_room.h"
 #include "window/desktop_room.h"
 #include "window/media_controls.h"
+#include "window/media_sound.h"
 #include "window/recent_room.h"
+#include "window/sound_room.h"
 #include "window/tray_room.h"
 
 #include <QDBusConnection>
@@ -48,6 +50,8 @@ void TVexo_Main::setupDesktop() {
     connect(media, &MediaControls::raiseRequested, tray_, &TrayRoom::showWindow);
     connect(media, &MediaControls::quitRequested, this, &TVexo_Main::closeQuietly);
     connect(media, &MediaControls::openUriRequested, desktop_, &DesktopRoom::followLink);
+    // The volume is the player's sound level, whoever changes it.
+    ConnectSoundToMediaControls(sound_->level(), *media);
 
     // A link runs as if clicked in the player view, once the start's lists
     // have loaded: each load's handler has returned (the connections below

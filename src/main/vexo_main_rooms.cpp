@@ -30,6 +30,7 @@
 #include "window/full_screen.h"
 #include "window/layout_room.h"
 #include "window/recent_room.h"
+#include "window/sound_room.h"
 #include "window/tray_menu.h"
 #include "window/tray_room.h"
 #include "window/window_caption.h"
@@ -112,6 +113,10 @@ void TVexo_Main::createRooms() {
                             shares[2], shares[3], buttonBar_->troubleshooting(),
                             menu.troubleshooting(), menu.website(), buttonBar_->homePage()},
                            state_, config_, addresses_, this);
+    sound_ =
+        new SoundRoom({stage_, menu.mute(), menu.louder(), menu.quieter(), trayMenu_->muteEntry(),
+                       trayMenu_->louderEntry(), trayMenu_->quieterEntry()},
+                      config_, this);
     fullScreen_ = new PictureFullScreen(this, menu.fullScreen(), this);
     connect(stage_, &PlayerStage::pageFullScreenRequested, fullScreen_,
             &PictureFullScreen::pageRequest);
@@ -238,6 +243,8 @@ void TVexo_Main::connectRooms() {
     connect(display_, &DisplayRoom::favoritesViewRequested, favorites_,
             &FavoritesRoom::showFavoritesInSight);
     connect(tray_, &TrayRoom::fullModeRequested, display_, &DisplayRoom::fullMode);
+    connect(display_, &DisplayRoom::soundKeyPressed, sound_, &SoundRoom::act);
+    connect(stage_, &PlayerStage::pictureWheeled, sound_, &SoundRoom::wheel);
 
     connect(appearance_, &AppearanceRoom::listSideChosen, layout_, [this](int side) {
         if (side == 1)

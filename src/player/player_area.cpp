@@ -44,10 +44,11 @@ PlayerArea::PlayerArea(ControlMaker &m, QWidget *parent) : QFrame(parent) {
     buildCover(m);
     buildWaitBox(m);
     buildAdStrip(m);
+    buildSoundLevel(m);
 }
 
 PlayerStageWidgets PlayerArea::stageWidgets() const {
-    return {view_, cover_, waitBox_, waitText_, likeImage_, adStrip_, adView_};
+    return {view_, cover_, waitBox_, waitText_, likeImage_, adStrip_, adView_, soundLevel_};
 }
 
 void PlayerArea::buildCover(ControlMaker &m) {
@@ -135,4 +136,16 @@ void PlayerArea::buildAdStrip(ControlMaker &m) {
     adView_ = VexoWebPage::createView(QStringLiteral("AdBrowser"), adStrip_);
     m.adopt(adView_, QStringLiteral("AdBrowser"));
     al->addWidget(adView_);
+}
+
+void PlayerArea::buildSoundLevel(ControlMaker &m) {
+    // Over the picture whatever the skin: light on dark, and no obstacle to
+    // the pointer.
+    soundLevel_ = m.make<QLabel>(QStringLiteral("sound_level"), this);
+    soundLevel_->hide();
+    soundLevel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    soundLevel_->setStyleSheet(
+        QStringLiteral("#sound_level { background: rgba(0, 0, 0, 180); color: white;"
+                       " border: 1px solid rgba(255, 255, 255, 110); border-radius: 6px;"
+                       " padding: 6px 14px; font-size: 16px; font-weight: bold; }"));
 }

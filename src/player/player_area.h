@@ -36,11 +36,13 @@ public:
     QLabel *waitHint() const { return waitHint_; }
     QProgressBar *busyBar() const { return busyBar_; }
     QLabel *shareTitle() const { return shareTitle_; }
+    QLabel *soundLevel() const { return soundLevel_; }
 
 private:
     void buildCover(ControlMaker &m);
     void buildWaitBox(ControlMaker &m);
     void buildAdStrip(ControlMaker &m);
+    void buildSoundLevel(ControlMaker &m);
 
     QLabel *statusLabel_ = nullptr;
     QWebEngineView *view_ = nullptr;
@@ -55,4 +57,5 @@ private:
     QList<QToolButton *> shareButtons_;
     QFrame *adStrip_ = nullptr;
     QWebEngineView *adView_ = nullptr;
+    QLabel *soundLevel_ = nullptr;
 };

@@ -17,30 +17,46 @@
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWheelEvent>
 
 namespace {
 
-// Double-clicks land on the widget that renders the page, which the view
-// makes anew now and then: the application's events are watched for it.
-class PictureDoubleClicks : public QObject {
+// Double-clicks and the wheel land on the widget that renders the page,
+// which the view makes anew now and then: the application's events are
+// watched for it. The wheel counts over the cover too.
+class PictureGestures : public QObject {
 public:
-    PictureDoubleClicks(QWebEngineView *view, std::function<void()> onDoubleClick, QObject *parent)
-        : QObject(parent), view_(view), onDoubleClick_(std::move(onDoubleClick)) {}
+    PictureGestures(QWebEngineView *view, QWidget *cover, std::function<void()> onDoubleClick,
+                    std::function<void(int)> onWheel, QObject *parent)
+        : QObject(parent), view_(view), cover_(cover), onDoubleClick_(std::move(onDoubleClick)),
+          onWheel_(std::move(onWheel)) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::MouseButtonDblClick && watched == view_->focusProxy() &&
             static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             onDoubleClick_();
+        if (event->type() == QEvent::Wheel &&
+            (watched == view_->focusProxy() || watched == cover_)) {
+            const int angle = static_cast<QWheelEvent *>(event)->angleDelta().y();
+            if (angle != 0)
+                onWheel_(angle);
+            return true;
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QWebEngineView *view_;
+    QWidget *cover_;
     std::function<void()> onDoubleClick_;
+    std::function<void(int)> onWheel_;
 };
+
+const char kSoundScriptName[] = "vexo-sound";
 
 } // namespace
 
@@ -65,6 +81,16 @@ PlayerStage::PlayerStage(PlayerStageWidgets widgets, const ConfigStore &config, 
         // Only the player view may go full screen: the chat and advertisement
         // pages get none.
         page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+        // A channel's sound starts with its picture: the user chose the
+        // channel, no click on the page should be needed to hear it. (The
+        // chat and the advertisements keep the engine's rule.)
+        page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+        // Besides the copy put in at the document's making: the page may
+        // have replaced its media elements' values while it loaded.
+        connect(page, &QWebEnginePage::loadFinished, this, [this, page] {
+            if (!soundScript_.isEmpty())
+                page->runJavaScript(soundScript_, QWebEngineScript::ApplicationWorld);
+        });
         connect(page, &QWebEnginePage::fullScreenRequested, this,
                 [this](QWebEngineFullScreenRequest request) {
                     request.accept();
@@ -91,8 +117,13 @@ PlayerStage::PlayerStage(PlayerStageWidgets widgets, const ConfigStore &config, 
     WatchDrags(ui_.view, this, [this] { emit pictureDragged(); });
     connect(ui_.view, &QWebEngineView::loadFinished, this, &PlayerStage::loadFinished);
     new FocusRing(ui_.view);
-    qApp->installEventFilter(new PictureDoubleClicks(
-        ui_.view, [this] { emit pictureDoubleClicked(); }, this));
+    qApp->installEventFilter(new PictureGestures(
+        ui_.view, ui_.cover, [this] { emit pictureDoubleClicked(); },
+        [this](int angle) { emit pictureWheeled(angle); }, this));
+    soundLevelTimer_ = new QTimer(this);
+    soundLevelTimer_->setSingleShot(true);
+    soundLevelTimer_->setInterval(1500);
+    connect(soundLevelTimer_, &QTimer::timeout, ui_.soundLevel, &QWidget::hide);
     // Anywhere on the stage, the pages included (they show no menu of their
     // own): the window's menu.
     for (QWidget *w : {static_cast<QWidget *>(ui_.cover), static_cast<QWidget *>(ui_.view),
@@ -109,6 +140,7 @@ bool PlayerStage::eventFilter(QObject *watched, QEvent *event) {
             // The cover lies over the view, which the player area's layout
             // keeps as big as the area.
             ui_.cover->setGeometry(ui_.view->geometry());
+            placeSoundLevel();
             emit areaResized();
         } else if (watched == ui_.cover) {
             placeOnCover();
@@ -272,6 +304,39 @@ void PlayerStage::blackenArea() {
 
 void PlayerStage::endPageFullScreen() {
     VexoWebPage::pageOf(ui_.view)->triggerAction(QWebEnginePage::ExitFullScreen);
+}
+
+void PlayerStage::setSound(const QString &script, bool muted) {
+    soundScript_ = script;
+    VexoWebPage::whenPageGiven(ui_.view, this, [script, muted](VexoWebPage *page) {
+        QWebEngineScriptCollection &scripts = page->scripts();
+        for (const QWebEngineScript &old : scripts.find(QLatin1String(kSoundScriptName)))
+            scripts.remove(old);
+        QWebEngineScript sound;
+        sound.setName(QLatin1String(kSoundScriptName));
+        sound.setSourceCode(script);
+        sound.setWorldId(QWebEngineScript::ApplicationWorld);
+        sound.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        sound.setRunsOnSubFrames(true);
+        scripts.insert(sound);
+        page->setAudioMuted(muted);
+        page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+    });
+}
+
+void PlayerStage::showSoundLevel(const QString &text) {
+    ui_.soundLevel->setText(text);
+    ui_.soundLevel->adjustSize();
+    placeSoundLevel();
+    // Above the cover and whatever sits on the picture.
+    ui_.soundLevel->show();
+    ui_.soundLevel->raise();
+    soundLevelTimer_->start();
+}
+
+void PlayerStage::placeSoundLevel() {
+    const QRect picture = ui_.view->geometry();
+    ui_.soundLevel->move(picture.left() + 12, picture.top() + 12);
 }
 
 void PaintBlack(QWidget *widget) {

@@ -30,6 +30,7 @@ struct PlayerStageWidgets {
     QLabel *likeImage;      // the like image on the cover
     QFrame *adStrip;        // the advertisement strip on the cover
     QWebEngineView *adView; // its page
+    QLabel *soundLevel;     // the sound's level, over the picture for a moment
 };
 
 // The player area: the page that plays, the cover over it with its waiting
@@ -108,6 +109,18 @@ public:
     int coverWidth() const;
     // The waiting box in the middle of the cover, the strip under it.
     void placeOnCover();
+    // The sound's level in the picture's top left corner.
+    void placeSoundLevel();
+
+    // ---- the sound
+    // Every page of the view plays at this level: `script` (SoundScript)
+    // runs in the program's world of each document as it is made (frames
+    // included), again after each load and now on the page shown; `muted`
+    // is also the page's own audio mute, which reaches the sound no media
+    // element of a document carries.
+    void setSound(const QString &script, bool muted);
+    // Says `text` ("Volume 55%") over the picture, for a moment.
+    void showSoundLevel(const QString &text);
 
     // The coin of the like-image prompt and its hint; tests replace them.
     void setCoin(std::function<bool()> coin) { like_.coin = std::move(coin); }
@@ -134,6 +147,10 @@ signals:
     void rendererEnded(int status, int exitCode);
     // The picture the stage watched for showed, and the cover went for it.
     void pictureShown();
+    // The mouse wheel turned over the picture or the cover (the vertical
+    // angle, in eighths of a degree, positive away from the user); the page
+    // does not scroll for it.
+    void pictureWheeled(int angleDelta);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -141,6 +158,8 @@ protected:
 private:
     PlayerStageWidgets ui_;
     QTimer *coverTimer_ = nullptr;
+    QTimer *soundLevelTimer_ = nullptr;
+    QString soundScript_;
     const ConfigStore &config_;
     LikePrompt like_;
     // The watch whose report takes the cover away; 0 while nothing is

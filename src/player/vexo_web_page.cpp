@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/log.h"
+#include "player/media_thaw.h"
 #include "player/page_downloads.h"
 #include "player/picture_watch.h"
 #include "ui/language.h"
@@ -330,6 +331,13 @@ void VexoWebPage::installGuards() {
     windows.setRunsOnSubFrames(true);
     windows.setSourceCode(QLatin1String(kWindowScript));
     scripts().insert(windows);
+    QWebEngineScript thaw;
+    thaw.setName(QStringLiteral("vexo-thaw"));
+    thaw.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    thaw.setWorldId(QWebEngineScript::ApplicationWorld);
+    thaw.setRunsOnSubFrames(true);
+    thaw.setSourceCode(MediaThawScript());
+    scripts().insert(thaw);
 
     auto *channel = new QWebChannel(this);
     channel->registerObject(QStringLiteral("vexoLinks"), new LinkBridge(this));

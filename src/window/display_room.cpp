@@ -162,7 +162,9 @@ bool DisplayRoom::handleKey(QKeyEvent *event) {
     // The key table says which keys are the window's; what the list of keys
     // shows is what acts here.
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
-    switch (DecideKey(KeyScope::Window, event->key(), event->modifiers(), keypad, mode())) {
+    const KeyAction action =
+        DecideKey(KeyScope::Window, event->key(), event->modifiers(), keypad, mode());
+    switch (action) {
     case KeyAction::Size320x240:
         size320x240();
         return true;
@@ -198,6 +200,11 @@ bool DisplayRoom::handleKey(QKeyEvent *event) {
         return true;
     case KeyAction::ShowKeyList:
         showKeyList();
+        return true;
+    case KeyAction::ToggleMute:
+    case KeyAction::VolumeUp:
+    case KeyAction::VolumeDown:
+        emit soundKeyPressed(action);
         return true;
     default:
         break;

@@ -105,6 +105,8 @@ signals:
     void aboutRequested();
     // The bar shows in every mode but the frame.
     void buttonBarWanted(bool shown);
+    // A sound key (ToggleMute, VolumeUp or VolumeDown), used up here.
+    void soundKeyPressed(KeyAction action);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

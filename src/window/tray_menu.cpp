@@ -13,6 +13,11 @@ TrayMenu::TrayMenu(ControlMaker &m, QWidget *window) : QMenu(window) {
     setDefaultAction(show_);
     fullMode_ = m.action(this, "FullMode2", "Full Mode");
     recent_ = m.submenu(this, "RecentlyWatched2", "Recently watched");
+    m.separator(this, "N12");
+    mute_ = m.action(this, "Mute2", "Mute");
+    mute_->setCheckable(true);
+    louder_ = m.action(this, "VolumeUp2", "Volume Up");
+    quieter_ = m.action(this, "VolumeDown2", "Volume Down");
     m.separator(this, "N7");
     about_ = m.action(this, "MenuItem47", "&About ...");
     m.action(this, "MenuItem49", "Help", {}, false);

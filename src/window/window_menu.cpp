@@ -32,6 +32,11 @@ WindowMenu::WindowMenu(ControlMaker &m, QWidget *window) : QMenu(window) {
     size384x288_ = m.action(size, "N384x1", "384x288", QKeySequence("Ctrl+2"));
     size320x240_ = m.action(size, "N320x2401", "320x240", QKeySequence("Ctrl+1"));
     fullScreen_ = m.action(this, "FullScreen1", "Full Screen", QKeySequence("F11"));
+    m.separator(this, "N11");
+    mute_ = m.action(this, "Mute1", "Mute", QKeySequence("M"));
+    mute_->setCheckable(true);
+    louder_ = m.action(this, "VolumeUp1", "Volume Up", QKeySequence("+"));
+    quieter_ = m.action(this, "VolumeDown1", "Volume Down", QKeySequence("-"));
     m.separator(this, "N4");
     addChannel_ = m.action(this, "Addnewchannel2", "Add New Channel");
     search_ = m.action(this, "Search1", "Search", QKeySequence("S"));

@@ -8,8 +8,8 @@ class QAction;
 
 // The window's own menu (right click on the player, the caption's menu):
 // the display modes (one checked at most), the sizes, the list and chat,
-// the channels watched last, the skins, settings, the list of keys, about
-// and close.
+// the sound, the channels watched last, the skins, settings, the list of
+// keys, about and close.
 class WindowMenu : public QMenu {
 public:
     WindowMenu(ControlMaker &m, QWidget *window);
@@ -29,6 +29,10 @@ public:
     QAction *size384x288() const { return size384x288_; }
     QAction *size320x240() const { return size320x240_; }
     QAction *fullScreen() const { return fullScreen_; }
+    // The sound: mute (checked while muted), louder, quieter.
+    QAction *mute() const { return mute_; }
+    QAction *louder() const { return louder_; }
+    QAction *quieter() const { return quieter_; }
     QAction *addChannel() const { return addChannel_; }
     QAction *search() const { return search_; }
     QAction *favorites() const { return favorites_; }
@@ -60,6 +64,9 @@ private:
     QAction *size384x288_ = nullptr;
     QAction *size320x240_ = nullptr;
     QAction *fullScreen_ = nullptr;
+    QAction *mute_ = nullptr;
+    QAction *louder_ = nullptr;
+    QAction *quieter_ = nullptr;
     QAction *addChannel_ = nullptr;
     QAction *search_ = nullptr;
     QAction *favorites_ = nullptr;

@@ -292,8 +292,13 @@ TEST(DisplayRoom, TextTypedIntoAPagesFieldIsTheFields) {
     t.press(Qt::Key_S);
     t.press(Qt::Key_F);
     t.press(Qt::Key_QuoteLeft);
-    EXPECT_TRUE(t.pageGives("document.getElementById('say').value", "sf`"));
+    t.press(Qt::Key_M);
+    t.press(Qt::Key_Plus);
+    t.press(Qt::Key_Minus);
+    EXPECT_TRUE(t.pageGives("document.getElementById('say').value", "sf`m+-"));
     EXPECT_EQ(t.searches, 0);
+    EXPECT_EQ(w.config().ReadString(ConfigKeys::Volume, "untouched"), "untouched");
+    EXPECT_EQ(w.config().ReadString(ConfigKeys::Muted, "untouched"), "untouched");
     EXPECT_FALSE(w.state().FavoritesMode);
     EXPECT_TRUE(control<QAction>(w, "FullMode1")->isChecked());
     // The window's chords still act in a field.

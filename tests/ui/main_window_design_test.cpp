@@ -79,7 +79,7 @@ TEST(MainWindowDesign, ComponentsInCreationOrder) {
         // player area
         "display_panel", "Label1", "WebBrowser1", "Panel6", "JvLabel2", "JvImage5", "Wait_Panel2",
         "JvLabel4", "JvLabel5", "JvAnimator1", "JvLabel11", "FlatSpeedButton2", "FlatSpeedButton1",
-        "FlatSpeedButton3", "FlatSpeedButton4", "AdPanel", "AdBrowser",
+        "FlatSpeedButton3", "FlatSpeedButton4", "AdPanel", "AdBrowser", "sound_level",
         // button bar
         "Panel2", "hidelist", "settings_button", "Play", "Stop", "Button1", "Button2", "Button3",
         "Button4", "TopChannels", "Button5", "Button6",
@@ -96,13 +96,14 @@ TEST(MainWindowDesign, ComponentsInCreationOrder) {
         "PopupMenu1", "VisitWebsite2", "AlwaysonTop1", "ShowHide1", "ShowChat1", "ShowTopChannels1",
         "ChannelsList1", "ListonLeftSide1", "ListonRightSide1", "DisplayMode1", "VFrame1",
         "CompactMode1", "FullMode1", "Size1", "N768x5681", "N640x4801", "N384x1", "N320x2401",
-        "FullScreen1", "N4", "Addnewchannel2", "Search1", "UltimulCanal1", "ListadePrograme1",
-        "RecentlyWatched1", "N5", "MenuItem19", "roubleshooting1", "Skins1", "Default1",
-        "CoolSkin1", "LightWhite1", "Longhorn1", "Vista1", "LightGreen1", "LightSilver1", "NoSkin1",
-        "N6", "KeyboardShortcuts1", "MenuItem20", "Help1", "MenuItem21", "MenuItem22",
+        "FullScreen1", "N11", "Mute1", "VolumeUp1", "VolumeDown1", "N4", "Addnewchannel2",
+        "Search1", "UltimulCanal1", "ListadePrograme1", "RecentlyWatched1", "N5", "MenuItem19",
+        "roubleshooting1", "Skins1", "Default1", "CoolSkin1", "LightWhite1", "Longhorn1", "Vista1",
+        "LightGreen1", "LightSilver1", "NoSkin1", "N6", "KeyboardShortcuts1", "MenuItem20", "Help1",
+        "MenuItem21", "MenuItem22",
         // tray menu
-        "PopupMenu2", "ShowKorvelOnline1", "FullMode2", "RecentlyWatched2", "N7", "MenuItem47",
-        "MenuItem49", "MenuItem50", "MenuItem51",
+        "PopupMenu2", "ShowKorvelOnline1", "FullMode2", "RecentlyWatched2", "N12", "Mute2",
+        "VolumeUp2", "VolumeDown2", "N7", "MenuItem47", "MenuItem49", "MenuItem50", "MenuItem51",
         // list view menu, Justin.tv list menu, Veetle list menu
         "PopupMenu4", "MenuItem6", "N8", "MenuItem8", "N9", "Addnewschannel1", "PopupMenu3",
         "MenuItem1", "MenuItem2", "N3", "MenuItem34", "N10", "Addnewchannel1", "Editchannel1",

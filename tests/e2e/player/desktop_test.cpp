@@ -360,6 +360,34 @@ TEST_F(DesktopTest, TheMediaControlsShowWhatPlaysAndDriveThePlayer) {
     EXPECT_FALSE(log().contains("No desktop media controls"));
 }
 
+TEST_F(DesktopTest, TheVolumeIsThePlayersStoredLevelBothWays) {
+    PrivateBus bus;
+    ASSERT_TRUE(bus.up()) << "dbus-daemon did not start";
+    prepareHome(QString());
+    write("VexoPlayer.xml", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+                            "<Configuration>\r\n  <Settings>\r\n"
+                            "    <Volume>30</Volume>\r\n    <Muted>TRUE</Muted>\r\n"
+                            "  </Settings>\r\n</Configuration>\r\n");
+    Player player(home_.path(), runtime_.path(), bus.address());
+    ASSERT_TRUE(player.start());
+    ASSERT_TRUE(testenv::waitUntil([&] { return !player.running() || bus.hasName(kName); }, 60000))
+        << player.process().readAll().toStdString();
+    Mpris mpris(bus.bus());
+    // The level the last run left.
+    EXPECT_EQ(mpris.get(kPlayer, "Volume").toDouble(), 0.3);
+    // A level from the desktop is the player's: announced, and kept.
+    ASSERT_TRUE(mpris.set(kPlayer, "Volume", 0.55));
+    EXPECT_TRUE(testenv::waitUntil([&] { return mpris.changes.last("Volume").isValid(); }));
+    EXPECT_EQ(mpris.changes.last("Volume").toDouble(), 0.55);
+    EXPECT_EQ(mpris.get(kPlayer, "Volume").toDouble(), 0.55);
+    ASSERT_TRUE(mpris.call(kRoot, "Quit"));
+    ASSERT_TRUE(player.waitForEnd());
+    ConfigStore saved(home_.filePath("VexoPlayer.xml"));
+    EXPECT_EQ(saved.ReadInteger(ConfigKeys::Volume, -1), 55);
+    // Whoever asks for a level wants to hear it.
+    EXPECT_FALSE(saved.ReadBoolean(ConfigKeys::Muted, true));
+}
+
 TEST_F(DesktopTest, RaiseBringsASilentStartForwardAndQuitEndsOneNeverShown) {
     PrivateBus bus;
     ASSERT_TRUE(bus.up()) << "dbus-daemon did not start";
