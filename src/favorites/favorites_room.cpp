@@ -9,6 +9,7 @@
 #include "core/main_state.h"
 #include "favorites/add_channel_dialog.h"
 #include "favorites/favorites_store.h"
+#include "favorites/live_favorites.h"
 #include "favorites/search_window.h"
 #include "ui/channel_lines.h"
 #include "ui/language.h"
@@ -22,10 +23,28 @@
 #include <QToolButton>
 
 #include <memory>
+#include <utility>
 
 namespace {
 const QString kSeparator(62, QLatin1Char('-'));
 } // namespace
+
+FavoriteLine FavoriteLineFor(const JustinChannel &favorite, const LiveStream *live) {
+    FavoriteLine line;
+    line.text = favorite.Title();
+    line.spoken = favorite.Title();
+    if (!live)
+        return line;
+    // Our own mark in the list's own text colour: it reads in every skin.
+    const QString viewers =
+        live->viewers >= 0 ? QStringLiteral(" ") + QString::number(live->viewers) : QString();
+    line.text = QStringLiteral("\u25CF ") + Translate(QStringLiteral("LIVE")) + viewers +
+                QStringLiteral(" \u00B7 ") + favorite.Title();
+    line.description = live->viewers >= 0
+                           ? Translate(QStringLiteral("Live now, %1 viewers")).arg(live->viewers)
+                           : Translate(QStringLiteral("Live now"));
+    return line;
+}
 
 FavoritesRoom::FavoritesRoom(FavoritesControls ui, MainState &state, TKorvel_IniCtrl &favorites,
                              const AddressTable &addresses, ConfigStore &config, QObject *parent)
@@ -83,15 +102,13 @@ void FavoritesRoom::loadFavorites() {
     WriteLog(QStringLiteral("Inf - Loading favorite channels..."));
     // One reading of the file for all of them: a file of thousands of
     // favorites must not hold the window (or a request to end) for long.
-    state_.JustinChannels = ReadFavorites(favorites_);
-    if (state_.JustinChannels.isEmpty()) {
+    fileOrder_ = ReadFavorites(favorites_);
+    if (fileOrder_.isEmpty()) {
+        state_.JustinChannels.clear();
         ui_.lines->clear();
         return;
     }
-    QStringList lines;
-    for (const JustinChannel &c : state_.JustinChannels)
-        lines << c.Title();
-    ui_.lines->setLines(lines);
+    arrangeFavorites();
     state_.PreviewCategory = QStringLiteral("Favorites");
     WriteLog(kSeparator);
     WriteLog(QStringLiteral("Inf - Favorite Channels found: ") +
@@ -100,6 +117,71 @@ void FavoritesRoom::loadFavorites() {
         ui_.lines->setCurrentRow(0);
     if (state_.CurrentChannel.isEmpty())
         emit topChannelsRequested();
+}
+
+bool FavoritesRoom::arrangeFavorites() {
+    JustinChannels ordered;
+    ordered.reserve(fileOrder_.size());
+    for (int i : LiveFirstOrder(fileOrder_, live_))
+        ordered.append(fileOrder_.at(i));
+    QStringList texts;
+    QList<FavoriteLine> lines;
+    for (const JustinChannel &c : ordered) {
+        lines.append(FavoriteLineFor(c, live_.find(c.Name())));
+        texts << lines.last().text;
+    }
+    bool same =
+        ordered.size() == state_.JustinChannels.size() && texts.size() == ui_.lines->count();
+    for (int i = 0; same && i < ordered.size(); ++i)
+        same = ordered.at(i).Name() == state_.JustinChannels.at(i).Name() &&
+               texts.at(i) == ui_.lines->lineText(i);
+    if (same)
+        return false;
+    state_.JustinChannels = std::move(ordered);
+    ui_.lines->setLines(texts);
+    for (int i = 0; i < lines.size(); ++i)
+        ui_.lines->describeLine(i, lines[i].spoken, lines[i].description);
+    return true;
+}
+
+void FavoritesRoom::markLive(const LiveStreams &live) {
+    live_ = live;
+    if (!state_.FavoritesMode || fileOrder_.isEmpty())
+        return;
+    if (modalOpen_) {
+        marksWaiting_ = true;
+        return;
+    }
+    const int row = ui_.lines->currentRow();
+    const QString current = row >= 0 && row < state_.JustinChannels.size()
+                                ? state_.JustinChannels.at(row).Name()
+                                : QString();
+    // Nothing new to show: the list stays as the user left it.
+    if (!arrangeFavorites() || current.isEmpty())
+        return;
+    // The line chosen stays chosen, wherever it moved.
+    for (int i = 0; i < state_.JustinChannels.size(); ++i)
+        if (state_.JustinChannels.at(i).Name() == current) {
+            ui_.lines->setCurrentRow(i);
+            break;
+        }
+}
+
+void FavoritesRoom::watch(const QString &name) {
+    const JustinChannels favorites = fileOrder_.isEmpty() ? ReadFavorites(favorites_) : fileOrder_;
+    QString title = name;
+    for (const JustinChannel &c : favorites)
+        if (c.Name().compare(name, Qt::CaseInsensitive) == 0) {
+            title = c.Title();
+            break;
+        }
+    if (state_.FavoritesMode)
+        for (int i = 0; i < state_.JustinChannels.size(); ++i)
+            if (state_.JustinChannels.at(i).Name().compare(name, Qt::CaseInsensitive) == 0) {
+                ui_.lines->setCurrentRow(i);
+                break;
+            }
+    emit playRequested(name, title);
 }
 
 void FavoritesRoom::addSelectedChannel() {
@@ -162,6 +244,7 @@ void FavoritesRoom::showFavorites() {
     viewNotRestored_ = false;
     emit viewSwitched();
     loadFavorites();
+    emit liveCheckWanted();
 }
 
 bool FavoritesRoom::restoreView() {
@@ -206,9 +289,13 @@ void FavoritesRoom::fitListMenu() {
 void FavoritesRoom::showModal(QDialog *dialog) {
     // Freed when it closes, whatever way it closes.
     std::unique_ptr<QDialog> owner(dialog);
+    modalOpen_ = true;
     if (dialogObserver_)
         dialogObserver_(dialog);
     dialog->exec();
+    modalOpen_ = false;
+    if (std::exchange(marksWaiting_, false))
+        markLive(live_);
 }
 
 void FavoritesRoom::addChannel() {

@@ -41,6 +41,8 @@ class PromoRoom;
 class VeetleListRoom;
 class VeetlePlayerRoom;
 class WindowCaption;
+class LiveWatch;
+class LiveNotices;
 
 // The main window: the facade the product and the tests name. It composes
 // the panels, which build their own controls (reached by object name from
@@ -85,6 +87,9 @@ public:
     PromoRoom &promo() { return *promo_; }
     FavoritesRoom &favorites() { return *favorites_; }
     DesktopRoom &desktop() { return *desktop_; }
+    // The favorites' live check and the desktop's word when one goes live.
+    LiveWatch &liveWatch() { return *liveWatch_; }
+    LiveNotices &liveNotices() { return *liveNotices_; }
 
     // The window's non-visual components.
     TKorvel_IniCtrl Lang_ini;
@@ -96,6 +101,8 @@ public:
     // The window's HTTP clients.
     VexoHttpClient IdHTTP1 = VexoHttpClient::mainIdHTTP1();
     VexoHttpClient IdHTTP2 = VexoHttpClient::mainIdHTTP2();
+    // The favorites' live check, beside the list downloads.
+    VexoHttpClient liveCheckHttp = VexoHttpClient::mainIdHTTP1();
 
 signals:
     // The window was closed: the program ends.
@@ -161,6 +168,8 @@ private:
     FavoritesRoom *favorites_ = nullptr;
     void setupDesktop(); // media controls and links (vexo_main_desktop.cpp)
     DesktopRoom *desktop_ = nullptr;
+    LiveWatch *liveWatch_ = nullptr;
+    LiveNotices *liveNotices_ = nullptr;
     bool closed_ = false;
     bool quietClose_ = false;
     // The close's own saves failed: the user hears it when they closed a

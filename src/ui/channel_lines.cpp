@@ -76,6 +76,17 @@ void ChannelLines::setCurrentRow(int row) {
         modelList_->setCurrentRow(row);
 }
 
+void ChannelLines::describeLine(int row, const QString &spoken, const QString &description) {
+    QListWidgetItem *item =
+        itemList_ && row >= 0 && row < itemList_->count() ? itemList_->item(row) : nullptr;
+    if (!item)
+        return;
+    if (!spoken.isEmpty())
+        item->setData(Qt::AccessibleTextRole, spoken);
+    if (!description.isEmpty())
+        item->setData(Qt::AccessibleDescriptionRole, description);
+}
+
 QString ChannelLines::lineText(int row) const {
     if (row < 0 || row >= count())
         return {};

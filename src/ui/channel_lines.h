@@ -30,6 +30,9 @@ public:
     void clear();
     // Schedules a repaint of the list, for the lines a load has just put in.
     void refresh();
+    // What a screen reader says of a line of the item list: its text in
+    // place of the one shown, and a description (empty leaves each as it is).
+    void describeLine(int row, const QString &spoken, const QString &description);
     // A short word beside the current line (what just became of it), shown
     // for a few seconds.
     void noteAtCurrentLine(const QString &text);

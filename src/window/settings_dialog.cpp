@@ -95,6 +95,11 @@ Tsettings_form::Tsettings_form(ConfigStore &config, MainState &state, QWidget *p
     keep(fullCoverTimeBox, "CheckBox2");
     fullCoverTimeBox->setLayoutDirection(Qt::RightToLeft);
     grid->addWidget(fullCoverTimeBox, row++, 0, 1, 2, Qt::AlignLeft);
+    liveNotificationsBox =
+        new QCheckBox(QStringLiteral("Tell me when a favorite channel goes live"), this);
+    keep(liveNotificationsBox, "LiveNotificationsBox");
+    liveNotificationsBox->setLayoutDirection(Qt::RightToLeft);
+    grid->addWidget(liveNotificationsBox, row++, 0, 1, 2, Qt::AlignLeft);
     grid->setRowStretch(row++, 1);
     closeButton = new QPushButton(QStringLiteral("Close"), this);
     keep(closeButton, "OKBut");
@@ -112,6 +117,8 @@ Tsettings_form::Tsettings_form(ConfigStore &config, MainState &state, QWidget *p
             &Tsettings_form::chooseLanguage);
     connect(alwaysOnTopBox, &QCheckBox::clicked, this, &Tsettings_form::alwaysOnTopClicked);
     connect(fullCoverTimeBox, &QCheckBox::clicked, this, &Tsettings_form::fullCoverTimeClicked);
+    connect(liveNotificationsBox, &QCheckBox::clicked, this,
+            &Tsettings_form::liveNotificationsClicked);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -151,6 +158,7 @@ void Tsettings_form::FormShow() {
     listSideChoice->setCurrentIndex(config_.ReadInteger(ConfigKeys::AlignChannelList, 0));
     alwaysOnTopBox->setChecked(config_.ReadBoolean(ConfigKeys::AlwaysOnTop, false));
     fullCoverTimeBox->setChecked(config_.ReadBoolean(ConfigKeys::ClassicCover, false));
+    liveNotificationsBox->setChecked(config_.ReadBoolean(ConfigKeys::LiveNotifications, true));
     loadModeChoice->setCurrentIndex(config_.ReadInteger(ConfigKeys::ChannelLoadMode2, 1));
 
     languageChoice->clear();
@@ -213,4 +221,8 @@ void Tsettings_form::alwaysOnTopClicked() {
 
 void Tsettings_form::fullCoverTimeClicked() {
     config_.WriteBoolean(ConfigKeys::ClassicCover, fullCoverTimeBox->isChecked());
+}
+
+void Tsettings_form::liveNotificationsClicked() {
+    config_.WriteBoolean(ConfigKeys::LiveNotifications, liveNotificationsBox->isChecked());
 }

@@ -31,6 +31,7 @@ public:
     void chooseLanguage();
     void alwaysOnTopClicked();
     void fullCoverTimeClicked();
+    void liveNotificationsClicked();
 
     QLabel *languageLabel = nullptr;
     QComboBox *languageChoice = nullptr;
@@ -43,6 +44,8 @@ public:
     QCheckBox *alwaysOnTopBox = nullptr;
     // The cover stays its classic full time (read at every page load).
     QCheckBox *fullCoverTimeBox = nullptr;
+    // A favorite that goes live is told on the desktop.
+    QCheckBox *liveNotificationsBox = nullptr;
     QPushButton *closeButton = nullptr;
 
 signals:
