@@ -25,7 +25,9 @@ LiveWatch::~LiveWatch() {
 
 void LiveWatch::start() {
     timer_->start(LiveCheckIntervalMs(config_));
-    checkNow();
+    // The favorites view entered at the start may have asked already.
+    if (!checking())
+        checkNow();
 }
 
 void LiveWatch::checkNow() {

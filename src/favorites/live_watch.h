@@ -28,7 +28,7 @@ public:
               std::function<QStringList()> favoriteNames, QObject *parent = nullptr);
     ~LiveWatch() override;
 
-    // The first check, and the timer from then on.
+    // The first check (unless one runs), and the timer from then on.
     void start();
     // A check now; while one runs, another follows it once it has ended.
     void checkNow();
