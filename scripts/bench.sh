@@ -41,7 +41,7 @@ if [ ! -f "$BUILD/build.ninja" ] || vexo_launcher_outdated "$BUILD"; then
         "${VEXO_LAUNCHER_ARGS[@]}" >/dev/null
 fi
 cmake --build "$BUILD" -j "${VEXO_BUILD_JOBS:-$(nproc)}" --target bench_parsers bench_veetle bench_player bench_core \
-    bench_justin bench_resize bench_http vexo-service vexo-player >/dev/null
+    bench_justin bench_resize bench_live bench_http vexo-service vexo-player >/dev/null
 
 BIN="$BUILD/bin"
 OUT="$(mktemp -d)"
@@ -61,6 +61,8 @@ echo "memory over 1,000 zaps (3 runs)..." >&2
 VEXO_BENCH_CYCLES=1000 "$BIN/bench_player" --runs 3 | grep -E '^ROW.*1000 stop/play' >>"$OUT/player.txt" || true
 echo "resizing while a channel plays..." >&2
 "$BIN/bench_resize" --runs 5 >"$OUT/resize.txt"
+echo "the favorites' live check in the window..." >&2
+"$BIN/bench_live" --runs 5 >"$OUT/live.txt" 2>/dev/null
 # What the user sees in the real window: Xvfb + openbox on a display of its
 # own (VEXO_BENCH_DISPLAY), keys through XTest, beside Chromium.
 if command -v Xvfb >/dev/null && command -v openbox >/dev/null && command -v xdotool >/dev/null; then
@@ -84,7 +86,7 @@ echo "Machine: ${cpu:-unknown CPU}, $(nproc) cores, ${mem} GiB, $(. /etc/os-rele
 echo
 echo "| Benchmark | Ours | Reference (same run, same input) | Ratio | Target / note |"
 echo "|---|---|---|---|---|"
-cat "$OUT"/parsers.txt "$OUT"/veetle.txt "$OUT"/player.txt "$OUT"/resize.txt "$OUT"/http.txt "$OUT"/window.txt |
+cat "$OUT"/parsers.txt "$OUT"/veetle.txt "$OUT"/player.txt "$OUT"/resize.txt "$OUT"/live.txt "$OUT"/http.txt "$OUT"/window.txt |
     grep '^ROW' |
     awk -F'\t' '{ printf "| %s | %s | %s | %s | %s |\n", $2, $3, $4, $5, $6 }'
 echo

@@ -94,8 +94,8 @@ QList<QPair<QByteArray, QByteArray>> requestHeaders(const VexoHttpClient &client
 }
 
 // Plain http: our own request on its own socket, so one fetch is one request.
-Exchange exchangePlain(VexoHttpClient &client, const QUrl &url, const QString &proxyHost) {
-    Exchange ex;
+HttpWireGet::Options plainOptions(VexoHttpClient &client, const QUrl &url,
+                                  const QString &proxyHost) {
     HttpWireGet::Options options;
     options.url = url;
     options.headers = requestHeaders(client);
@@ -108,10 +108,33 @@ Exchange exchangePlain(VexoHttpClient &client, const QUrl &url, const QString &p
     options.maxBodySize = client.maxInflatedSize();
     if (client.keepsCookies())
         options.cookies = client.manager()->cookieJar();
+    return options;
+}
 
+Exchange plainExchange(const HttpWireGet &get) {
+    Exchange ex;
+    const HttpWireGet::Response &r = get.response();
+    ex.answered = get.ok();
+    ex.timedOut = get.timedOut();
+    ex.tooLarge = get.tooLarge();
+    ex.errorText = get.errorText();
+    ex.status = r.status;
+    ex.reason = r.reason;
+    ex.contentType = r.header("Content-Type");
+    ex.contentEncoding = r.header("Content-Encoding");
+    ex.body = r.body;
+    return ex;
+}
+
+QString clientClosedText() {
+    return QStringLiteral("The HTTP client was closed during the download");
+}
+
+Exchange exchangePlain(VexoHttpClient &client, const QUrl &url, const QString &proxyHost) {
     // Owned by the client's manager: a handler that destroys the client
     // while we wait takes the request with it.
-    QPointer<HttpWireGet> get = new HttpWireGet(options, client.manager());
+    QPointer<HttpWireGet> get =
+        new HttpWireGet(plainOptions(client, url, proxyHost), client.manager());
     {
         QEventLoop loop;
         QObject::connect(get, &HttpWireGet::finished, &loop, &QEventLoop::quit);
@@ -121,28 +144,19 @@ Exchange exchangePlain(VexoHttpClient &client, const QUrl &url, const QString &p
             loop.exec();
     }
     if (!get) {
-        ex.errorText = QStringLiteral("The HTTP client was closed during the download");
+        Exchange ex;
+        ex.errorText = clientClosedText();
         return ex;
     }
     // Not finished: the application asked every event loop to end.
     get->abort();
-    const HttpWireGet::Response &r = get->response();
-    ex.answered = get->ok();
-    ex.timedOut = get->timedOut();
-    ex.tooLarge = get->tooLarge();
-    ex.errorText = get->errorText();
-    ex.status = r.status;
-    ex.reason = r.reason;
-    ex.contentType = r.header("Content-Type");
-    ex.contentEncoding = r.header("Content-Encoding");
-    ex.body = r.body;
+    const Exchange ex = plainExchange(*get);
     delete get.data();
     return ex;
 }
 
 // https goes through Qt's stack (which may resend a request on its own).
-Exchange exchangeTls(VexoHttpClient &client, const QUrl &url, const QString &proxyHost) {
-    Exchange ex;
+QNetworkReply *startTls(VexoHttpClient &client, const QUrl &url, const QString &proxyHost) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
@@ -166,56 +180,58 @@ Exchange exchangeTls(VexoHttpClient &client, const QUrl &url, const QString &pro
             QNetworkProxy(QNetworkProxy::HttpProxy, proxyHost, quint16(client.proxyPort())));
     else
         manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    const qint64 cap = client.maxInflatedSize();
-    const int deadlineMs = client.transferDeadline();
+    return manager->get(request);
+}
 
-    QPointer<QNetworkReply> reply = manager->get(request);
+// Watches a reply for the whole transfer's deadline and the body's cap, each
+// of which aborts it.
+struct TlsWatch {
     bool tooLarge = false;
     bool overDeadline = false;
-    {
-        QEventLoop loop;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, &loop, [&overDeadline, &reply] {
-            overDeadline = true;
-            if (reply)
-                reply->abort();
-        });
-        if (deadlineMs > 0)
-            deadline.start(deadlineMs);
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QObject::connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
-        // An endless or huge body is cut off as it arrives instead of being
-        // gathered whole in memory first.
-        QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
-                         [&tooLarge, &reply, cap](qint64 received, qint64 total) {
-                             if (tooLarge || !reply || (received <= cap && total <= cap))
-                                 return;
-                             tooLarge = true;
-                             reply->abort();
-                         });
-        if (!reply->isFinished())
-            loop.exec();
-    }
-    if (!reply) {
-        ex.errorText = QStringLiteral("The HTTP client was closed during the download");
-        return ex;
-    }
-    if (overDeadline) {
-        delete reply.data();
+    int deadlineMs = 0;
+    int readTimeoutMs = 0;
+};
+
+void watchTls(QNetworkReply *reply, QTimer &deadline, qint64 cap, TlsWatch &watch,
+              QObject *context) {
+    QPointer<QNetworkReply> guarded(reply);
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, context, [&watch, guarded] {
+        watch.overDeadline = true;
+        if (guarded)
+            guarded->abort();
+    });
+    if (watch.deadlineMs > 0)
+        deadline.start(watch.deadlineMs);
+    // An endless or huge body is cut off as it arrives instead of being
+    // gathered whole in memory first.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, context,
+                     [&watch, guarded, cap](qint64 received, qint64 total) {
+                         if (watch.tooLarge || !guarded || (received <= cap && total <= cap))
+                             return;
+                         watch.tooLarge = true;
+                         guarded->abort();
+                     });
+}
+
+// What an ended reply brought; the reply is deleted.
+Exchange tlsExchange(QNetworkReply *reply, const TlsWatch &watch, qint64 cap) {
+    Exchange ex;
+    if (watch.overDeadline) {
+        delete reply;
         ex.timedOut = true;
-        ex.errorText = QStringLiteral("The transfer took longer than %1 ms").arg(deadlineMs);
+        ex.errorText = QStringLiteral("The transfer took longer than %1 ms").arg(watch.deadlineMs);
         return ex;
     }
-    if (tooLarge) {
-        delete reply.data();
+    if (watch.tooLarge) {
+        delete reply;
         ex.tooLarge = true;
         ex.errorText = QStringLiteral("Body exceeds %1 bytes").arg(cap);
         return ex;
     }
     if (!reply->isFinished()) {
         reply->abort();
-        delete reply.data();
+        delete reply;
         ex.errorText = QStringLiteral("Download interrupted");
         return ex;
     }
@@ -230,7 +246,7 @@ Exchange exchangeTls(VexoHttpClient &client, const QUrl &url, const QString &pro
         // transfer timeout.
         ex.timedOut = true;
         ex.errorText =
-            QStringLiteral("Read timed out (no data for %1 ms)").arg(client.readTimeout());
+            QStringLiteral("Read timed out (no data for %1 ms)").arg(watch.readTimeoutMs);
     } else if (error != QNetworkReply::NoError && ex.status == 0) {
         ex.errorText = reply->errorString();
     } else if (ex.status == 0) {
@@ -241,32 +257,63 @@ Exchange exchangeTls(VexoHttpClient &client, const QUrl &url, const QString &pro
             ex.errorText = reply->errorString();
     }
     ex.body = reply->readAll();
-    delete reply.data();
+    delete reply;
     return ex;
 }
 
-FetchResult fetchRaw(VexoHttpClient &client, const QString &url, RawResponse &response) {
-    FetchResult result;
-    const QUrl qurl(url);
-    const QString scheme = qurl.scheme().toLower();
-    if (!qurl.isValid() || qurl.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        result.errorText = QStringLiteral("Not an http address: %1").arg(url);
-        return result;
-    }
-
-    QString proxyHost;
-    if (client.hasProxy() && !ProxyBypassedFor(qurl.host())) {
-        proxyHost = client.proxyHost();
-        // An IPv6 literal keeps its brackets in the list form only.
-        if (proxyHost.startsWith(QLatin1Char('[')) && proxyHost.endsWith(QLatin1Char(']')))
-            proxyHost = proxyHost.mid(1, proxyHost.size() - 2);
-    }
-    const bool decompress = client.decompresses();
+Exchange exchangeTls(VexoHttpClient &client, const QUrl &url, const QString &proxyHost) {
     const qint64 cap = client.maxInflatedSize();
-    const Exchange ex = scheme == QLatin1String("http") ? exchangePlain(client, qurl, proxyHost)
-                                                        : exchangeTls(client, qurl, proxyHost);
-    // The client may be gone by now; its settings were taken before the wait.
+    TlsWatch watch;
+    watch.deadlineMs = client.transferDeadline();
+    watch.readTimeoutMs = client.readTimeout();
+    QPointer<QNetworkReply> reply = startTls(client, url, proxyHost);
+    {
+        QEventLoop loop;
+        QTimer deadline;
+        watchTls(reply, deadline, cap, watch, &loop);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QObject::connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+    }
+    if (!reply) {
+        Exchange ex;
+        ex.errorText = clientClosedText();
+        return ex;
+    }
+    return tlsExchange(reply.data(), watch, cap);
+}
+
+// Where a fetch goes: the address checked and the proxy it goes through.
+struct Target {
+    QUrl url;
+    bool plain = false; // http (else https)
+    QString proxyHost;  // empty: direct
+    QString error;      // not an address we fetch
+};
+
+Target targetOf(const VexoHttpClient &client, const QString &url) {
+    Target t;
+    t.url = QUrl(url);
+    const QString scheme = t.url.scheme().toLower();
+    if (!t.url.isValid() || t.url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        t.error = QStringLiteral("Not an http address: %1").arg(url);
+        return t;
+    }
+    t.plain = scheme == QLatin1String("http");
+    if (client.hasProxy() && !ProxyBypassedFor(t.url.host())) {
+        t.proxyHost = client.proxyHost();
+        // An IPv6 literal keeps its brackets in the list form only.
+        if (t.proxyHost.startsWith(QLatin1Char('[')) && t.proxyHost.endsWith(QLatin1Char(']')))
+            t.proxyHost = t.proxyHost.mid(1, t.proxyHost.size() - 2);
+    }
+    return t;
+}
+
+// What an exchange means to the caller.
+FetchResult judge(const Exchange &ex, bool decompress, qint64 cap, RawResponse &response) {
+    FetchResult result;
     result.httpStatus = ex.status;
     if (!ex.answered) {
         result.errorText = ex.errorText;
@@ -288,6 +335,21 @@ FetchResult fetchRaw(VexoHttpClient &client, const QString &url, RawResponse &re
     response.body = body;
     result.ok = true;
     return result;
+}
+
+FetchResult fetchRaw(VexoHttpClient &client, const QString &url, RawResponse &response) {
+    const Target target = targetOf(client, url);
+    if (!target.error.isEmpty()) {
+        FetchResult result;
+        result.errorText = target.error;
+        return result;
+    }
+    const bool decompress = client.decompresses();
+    const qint64 cap = client.maxInflatedSize();
+    const Exchange ex = target.plain ? exchangePlain(client, target.url, target.proxyHost)
+                                     : exchangeTls(client, target.url, target.proxyHost);
+    // The client may be gone by now; its settings were taken before the wait.
+    return judge(ex, decompress, cap, response);
 }
 
 } // namespace
@@ -338,4 +400,95 @@ FetchResult FetchUrl(VexoHttpClient &client, const QString &url, QString &text) 
     }
     text = QString::fromUtf8(response.body);
     return result;
+}
+
+// ---------------------------------------------------------------- beside the loop
+
+struct PendingFetch::Exchanged {
+    Exchange ex;
+};
+
+struct PendingFetch::TlsState {
+    TlsWatch watch;
+};
+
+PendingFetch::PendingFetch(VexoHttpClient &client, const QString &url, QObject *parent)
+    : QObject(parent) {
+    const Target target = targetOf(client, url);
+    if (!target.error.isEmpty()) {
+        fail(target.error);
+        return;
+    }
+    decompress_ = client.decompresses();
+    cap_ = client.maxInflatedSize();
+    if (target.plain) {
+        // Owned by the client's manager, as a blocking fetch's is: a client
+        // closed meanwhile takes the request with it.
+        wire_ =
+            new HttpWireGet(plainOptions(client, target.url, target.proxyHost), client.manager());
+        const auto ended = [this] {
+            if (finished_)
+                return;
+            if (!wire_) {
+                fail(clientClosedText());
+                return;
+            }
+            complete({plainExchange(*wire_)});
+            wire_->deleteLater();
+        };
+        connect(wire_, &HttpWireGet::finished, this, ended);
+        connect(wire_, &QObject::destroyed, this, ended);
+        wire_->start();
+        return;
+    }
+    tls_ = std::make_unique<TlsState>();
+    tls_->watch.deadlineMs = client.transferDeadline();
+    tls_->watch.readTimeoutMs = client.readTimeout();
+    reply_ = startTls(client, target.url, target.proxyHost);
+    deadline_ = new QTimer(this);
+    watchTls(reply_, *deadline_, cap_, tls_->watch, this);
+    const auto ended = [this] {
+        if (finished_)
+            return;
+        deadline_->stop();
+        if (!reply_) {
+            fail(clientClosedText());
+            return;
+        }
+        QNetworkReply *reply = reply_.data();
+        reply_ = nullptr;
+        complete({tlsExchange(reply, tls_->watch, cap_)});
+    };
+    connect(reply_, &QNetworkReply::finished, this, ended);
+    connect(reply_, &QObject::destroyed, this, ended);
+    if (reply_->isFinished())
+        QMetaObject::invokeMethod(this, ended, Qt::QueuedConnection);
+}
+
+PendingFetch::~PendingFetch() {
+    if (wire_) {
+        wire_->disconnect(this);
+        wire_->abort();
+        delete wire_.data();
+    }
+    if (reply_) {
+        reply_->disconnect(this);
+        reply_->abort();
+        delete reply_.data();
+    }
+}
+
+void PendingFetch::fail(const QString &why) {
+    Exchanged failed;
+    failed.ex.errorText = why;
+    complete(failed);
+}
+
+void PendingFetch::complete(const Exchanged &exchanged) {
+    finished_ = true;
+    RawResponse response;
+    result_ = judge(exchanged.ex, decompress_, cap_, response);
+    body_ = response.body;
+    // Always from the event loop, never from inside the caller's own call.
+    QMetaObject::invokeMethod(this, &PendingFetch::finished, Qt::QueuedConnection);
 }

@@ -9,6 +9,7 @@
 #include "core/main_state.h"
 #include "favorites/add_channel_dialog.h"
 #include "favorites/favorites_store.h"
+#include "favorites/live_favorites.h"
 #include "favorites/search_window.h"
 #include "justin/justin_lines.h"
 #include "ui/channel_lines.h"
@@ -18,15 +19,38 @@
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QToolButton>
 
 #include <memory>
+#include <utility>
 
 namespace {
 const QString kSeparator(62, QLatin1Char('-'));
 } // namespace
+
+ChannelLine FavoriteLineFor(const JustinChannel &favorite, const LiveStream *live) {
+    ChannelLine line = JustinLine(favorite);
+    if (!live)
+        return line;
+    // Our own mark, drawn in the list's own text colour: it reads in every
+    // skin.
+    line.mark = QStringLiteral("\u25CF ") + Translate(QStringLiteral("LIVE"));
+    if (live->viewers >= 0) {
+        line.detail =
+            favorite.Name() + QStringLiteral(" \u00B7 ") +
+            Translate(QStringLiteral("%1 viewers")).arg(QLocale().toString(live->viewers));
+        line.accessibleDescription =
+            Translate(QStringLiteral("Live now, %1 viewers")).arg(live->viewers);
+    } else {
+        line.accessibleDescription = Translate(QStringLiteral("Live now"));
+    }
+    if (!live->status.isEmpty())
+        line.toolTip = live->status + QStringLiteral("\n") + line.detail;
+    return line;
+}
 
 FavoritesRoom::FavoritesRoom(FavoritesControls ui, MainState &state, TKorvel_IniCtrl &favorites,
                              const AddressTable &addresses, ConfigStore &config, QObject *parent)
@@ -84,12 +108,13 @@ void FavoritesRoom::loadFavorites() {
     WriteLog(QStringLiteral("Inf - Loading favorite channels..."));
     // One reading of the file for all of them: a file of thousands of
     // favorites must not hold the window (or a request to end) for long.
-    state_.JustinChannels = ReadFavorites(favorites_);
-    if (state_.JustinChannels.isEmpty()) {
+    fileOrder_ = ReadFavorites(favorites_);
+    if (fileOrder_.isEmpty()) {
+        state_.JustinChannels.clear();
         ui_.lines->clear();
         return;
     }
-    ui_.lines->setLines(JustinLines(state_.JustinChannels));
+    arrangeFavorites();
     state_.PreviewCategory = QStringLiteral("Favorites");
     WriteLog(kSeparator);
     WriteLog(QStringLiteral("Inf - Favorite Channels found: ") +
@@ -97,6 +122,72 @@ void FavoritesRoom::loadFavorites() {
     ui_.lines->selectFirstShown();
     if (state_.CurrentChannel.isEmpty())
         emit topChannelsRequested();
+}
+
+bool FavoritesRoom::arrangeFavorites() {
+    JustinChannels ordered;
+    ordered.reserve(fileOrder_.size());
+    for (int i : LiveFirstOrder(fileOrder_, live_))
+        ordered.append(fileOrder_.at(i));
+    std::vector<ChannelLine> lines;
+    lines.reserve(std::size_t(ordered.size()));
+    QStringList looks;
+    for (const JustinChannel &c : ordered) {
+        lines.push_back(FavoriteLineFor(c, live_.find(c.Name())));
+        const ChannelLine &l = lines.back();
+        looks << l.mark + QLatin1Char('\n') + l.title + QLatin1Char('\n') + l.detail +
+                     QLatin1Char('\n') + l.toolTip;
+    }
+    bool same = ordered.size() == state_.JustinChannels.size() && looks == shownLooks_ &&
+                int(lines.size()) == ui_.lines->count();
+    for (int i = 0; same && i < ordered.size(); ++i)
+        same = ordered.at(i).Name() == state_.JustinChannels.at(i).Name();
+    if (same)
+        return false;
+    state_.JustinChannels = std::move(ordered);
+    shownLooks_ = std::move(looks);
+    ui_.lines->setLines(std::move(lines));
+    return true;
+}
+
+void FavoritesRoom::markLive(const LiveStreams &live) {
+    live_ = live;
+    if (!state_.FavoritesMode || fileOrder_.isEmpty())
+        return;
+    if (modalOpen_) {
+        marksWaiting_ = true;
+        return;
+    }
+    const int row = ui_.lines->currentRow();
+    const QString current = row >= 0 && row < state_.JustinChannels.size()
+                                ? state_.JustinChannels.at(row).Name()
+                                : QString();
+    // Nothing new to show: the list stays as the user left it.
+    if (!arrangeFavorites() || current.isEmpty())
+        return;
+    // The line chosen stays chosen, wherever it moved.
+    for (int i = 0; i < state_.JustinChannels.size(); ++i)
+        if (state_.JustinChannels.at(i).Name() == current) {
+            ui_.lines->setCurrentRow(i);
+            break;
+        }
+}
+
+void FavoritesRoom::watch(const QString &name) {
+    const JustinChannels favorites = fileOrder_.isEmpty() ? ReadFavorites(favorites_) : fileOrder_;
+    QString title = name;
+    for (const JustinChannel &c : favorites)
+        if (c.Name().compare(name, Qt::CaseInsensitive) == 0) {
+            title = c.Title();
+            break;
+        }
+    if (state_.FavoritesMode)
+        for (int i = 0; i < state_.JustinChannels.size(); ++i)
+            if (state_.JustinChannels.at(i).Name().compare(name, Qt::CaseInsensitive) == 0) {
+                ui_.lines->setCurrentRow(i);
+                break;
+            }
+    emit playRequested(name, title);
 }
 
 void FavoritesRoom::addSelectedChannel() {
@@ -159,6 +250,7 @@ void FavoritesRoom::showFavorites() {
     viewNotRestored_ = false;
     emit viewSwitched();
     loadFavorites();
+    emit liveCheckWanted();
 }
 
 bool FavoritesRoom::restoreView() {
@@ -203,9 +295,13 @@ void FavoritesRoom::fitListMenu() {
 void FavoritesRoom::showModal(QDialog *dialog) {
     // Freed when it closes, whatever way it closes.
     std::unique_ptr<QDialog> owner(dialog);
+    modalOpen_ = true;
     if (dialogObserver_)
         dialogObserver_(dialog);
     dialog->exec();
+    modalOpen_ = false;
+    if (std::exchange(marksWaiting_, false))
+        markLive(live_);
 }
 
 void FavoritesRoom::addChannel() {

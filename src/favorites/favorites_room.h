@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/justin_channel.h"
+#include "justin/justin_stream_list.h"
+#include "ui/channel_line.h"
+
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,6 +21,10 @@ class QToolButton;
 class QWidget;
 class TKorvel_IniCtrl;
 struct MainState;
+
+// How a favorite's line reads: a live one wears our mark before its title
+// and its viewers beside it; a screen reader hears that it is live.
+ChannelLine FavoriteLineFor(const JustinChannel &favorite, const LiveStream *live);
 
 struct FavoritesControls {
     QWidget *window; // the dialogs' and messages' parent
@@ -72,6 +81,13 @@ public:
     void editSelectedChannel();
     void search();
 
+    // The live check's answer: in the favorites view the live favorites are
+    // marked and come first, the rest after them in their own order.
+    void markLive(const LiveStreams &live);
+    // "Watch" on a notice: the favorite plays (its line chosen when the
+    // favorites show).
+    void watch(const QString &name);
+
     // How the duplicate message is shown; a message box unless replaced.
     void setMessage(std::function<void(const QString &)> message) { message_ = std::move(message); }
     // Called with each dialog (add/edit, search) just before it is shown
@@ -92,6 +108,10 @@ signals:
     void stopRequested();
     // The user added a favorite where the list showing them cannot be seen.
     void justinPageWanted();
+    // The favorites view was entered: its marks want a fresh check.
+    void liveCheckWanted();
+    // A favorite to play (channel name, its title).
+    void playRequested(const QString &name, const QString &title);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -102,11 +122,21 @@ private:
     void showModal(QDialog *dialog);
     // The favorite just added, chosen in the list, says it was added.
     void confirmAdded(const QString &name);
+    // The lines of the favorites in the order the marks give them; false
+    // when the lines already read so.
+    bool arrangeFavorites();
 
     TKorvel_IniCtrl &favorites_;
     const AddressTable &addresses_;
     ConfigStore &config_;
     bool viewNotRestored_ = false;
+    // The favorites as the file orders them, and what the last check found.
+    JustinChannels fileOrder_;
+    LiveStreams live_;
+    QStringList shownLooks_; // how each line read when last filled, to leave an unchanged list be
+    // A dialog holds a line's place: the marks wait for it to close.
+    bool modalOpen_ = false;
+    bool marksWaiting_ = false;
     std::function<void(const QString &)> message_;
     std::function<void(QDialog *)> dialogObserver_;
 };

@@ -43,6 +43,8 @@ class VeetleListRoom;
 class VeetlePlayerRoom;
 class SoundRoom;
 class WindowCaption;
+class LiveWatch;
+class LiveNotices;
 
 // The main window: the facade the product and the tests name. It composes
 // the panels, which build their own controls (reached by object name from
@@ -89,6 +91,9 @@ public:
     DesktopRoom &desktop() { return *desktop_; }
     RecentRoom &recent() { return *recent_; }
     SoundRoom &sound() { return *sound_; }
+    // The favorites' live check and the desktop's word when one goes live.
+    LiveWatch &liveWatch() { return *liveWatch_; }
+    LiveNotices &liveNotices() { return *liveNotices_; }
 
     // The window's non-visual components.
     TKorvel_IniCtrl Lang_ini;
@@ -100,6 +105,8 @@ public:
     // The window's HTTP clients.
     VexoHttpClient IdHTTP1 = VexoHttpClient::mainIdHTTP1();
     VexoHttpClient IdHTTP2 = VexoHttpClient::mainIdHTTP2();
+    // The favorites' live check, beside the list downloads.
+    VexoHttpClient liveCheckHttp = VexoHttpClient::mainIdHTTP1();
 
 signals:
     // The window was closed: the program ends.
@@ -167,6 +174,8 @@ private:
     SoundRoom *sound_ = nullptr;
     void setupDesktop(); // media controls and links (vexo_main_desktop.cpp)
     DesktopRoom *desktop_ = nullptr;
+    LiveWatch *liveWatch_ = nullptr;
+    LiveNotices *liveNotices_ = nullptr;
     bool closed_ = false;
     bool quietClose_ = false;
     // The close's own saves failed: the user hears it when they closed a

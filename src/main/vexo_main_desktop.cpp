@@ -3,7 +3,11 @@
 #include "main/vexo_main.h"
 
 #include "core/log.h"
+#include "favorites/favorites_room.h"
+#include "favorites/favorites_store.h"
+#include "favorites/live_watch.h"
 #include "justin/justin_list_room.h"
+#include "main/live_notices.h"
 #include "player/player_room.h"
 #include "promo/promo_room.h"
 #include "veetle/veetle_list_room.h"
@@ -71,6 +75,26 @@ void TVexo_Main::setupDesktop() {
         desktop_->listsMaySettle();
     });
     connect(veetleList_->loadTimer(), &QTimer::timeout, desktop_, &DesktopRoom::listsMaySettle);
+
+    // The favorites' live check: the marks in the favorites view, and the
+    // desktop's word when one goes live (a silent start's too).
+    liveWatch_ = new LiveWatch(
+        liveCheckHttp, addresses_, config_,
+        [this] {
+            QStringList names;
+            for (const JustinChannel &c : ReadFavorites(fav_inifile))
+                names << c.Name();
+            return names;
+        },
+        this);
+    connect(liveWatch_, &LiveWatch::checked, favorites_,
+            [this] { favorites_->markLive(liveWatch_->live()); });
+    connect(favorites_, &FavoritesRoom::liveCheckWanted, liveWatch_, &LiveWatch::checkNow);
+    connect(favorites_, &FavoritesRoom::playRequested, player_, &PlayerRoom::playSearchResult);
+    liveNotices_ = new LiveNotices(*liveWatch_, *favorites_, *tray_, config_,
+                                   QDBusConnection::sessionBus(), this);
+    // From the event loop: the window is made by then, shown or not.
+    QTimer::singleShot(0, liveWatch_, &LiveWatch::start);
 
     QString problem;
     const QString name = media->publish(QDBusConnection::sessionBus(), &problem);

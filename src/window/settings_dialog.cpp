@@ -99,6 +99,11 @@ Tsettings_form::Tsettings_form(ConfigStore &config, MainState &state, QWidget *p
     keep(resumeBox, "CheckBoxResume");
     resumeBox->setLayoutDirection(Qt::RightToLeft);
     grid->addWidget(resumeBox, row++, 0, 1, 2, Qt::AlignLeft);
+    liveNotificationsBox =
+        new QCheckBox(QStringLiteral("Tell me when a favorite channel goes live"), this);
+    keep(liveNotificationsBox, "LiveNotificationsBox");
+    liveNotificationsBox->setLayoutDirection(Qt::RightToLeft);
+    grid->addWidget(liveNotificationsBox, row++, 0, 1, 2, Qt::AlignLeft);
     grid->setRowStretch(row++, 1);
     closeButton = new QPushButton(QStringLiteral("Close"), this);
     keep(closeButton, "OKBut");
@@ -118,6 +123,8 @@ Tsettings_form::Tsettings_form(ConfigStore &config, MainState &state, QWidget *p
     connect(fullCoverTimeBox, &QCheckBox::clicked, this, &Tsettings_form::fullCoverTimeClicked);
     connect(resumeBox, &QCheckBox::clicked, this,
             [this](bool on) { config_.WriteBoolean(ConfigKeys::ResumeLastChannel, on); });
+    connect(liveNotificationsBox, &QCheckBox::clicked, this,
+            &Tsettings_form::liveNotificationsClicked);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -158,6 +165,7 @@ void Tsettings_form::FormShow() {
     alwaysOnTopBox->setChecked(config_.ReadBoolean(ConfigKeys::AlwaysOnTop, false));
     fullCoverTimeBox->setChecked(config_.ReadBoolean(ConfigKeys::ClassicCover, false));
     resumeBox->setChecked(config_.ReadBoolean(ConfigKeys::ResumeLastChannel, false));
+    liveNotificationsBox->setChecked(config_.ReadBoolean(ConfigKeys::LiveNotifications, true));
     loadModeChoice->setCurrentIndex(config_.ReadInteger(ConfigKeys::ChannelLoadMode2, 1));
 
     languageChoice->clear();
@@ -220,4 +228,8 @@ void Tsettings_form::alwaysOnTopClicked() {
 
 void Tsettings_form::fullCoverTimeClicked() {
     config_.WriteBoolean(ConfigKeys::ClassicCover, fullCoverTimeBox->isChecked());
+}
+
+void Tsettings_form::liveNotificationsClicked() {
+    config_.WriteBoolean(ConfigKeys::LiveNotifications, liveNotificationsBox->isChecked());
 }

@@ -32,6 +32,7 @@ public:
     void chooseLanguage();
     void alwaysOnTopClicked();
     void fullCoverTimeClicked();
+    void liveNotificationsClicked();
 
     QLabel *languageLabel = nullptr;
     QComboBox *languageChoice = nullptr;
@@ -46,6 +47,8 @@ public:
     QCheckBox *fullCoverTimeBox = nullptr;
     // A start without a link plays the channel watched last.
     QCheckBox *resumeBox = nullptr;
+    // A favorite that goes live is told on the desktop.
+    QCheckBox *liveNotificationsBox = nullptr;
     QPushButton *closeButton = nullptr;
 
 signals:

@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include <utility>
+
 TrayRoom::TrayRoom(TrayControls ui, ConfigStore &config, const AddressTable &addresses,
                    QObject *parent)
     : QObject(parent), ui_(ui), config_(config), addresses_(addresses), trayAvailable_([] {
@@ -43,6 +45,10 @@ TrayRoom::TrayRoom(TrayControls ui, ConfigStore &config, const AddressTable &add
                 ui_.trayMenu->defaultAction()->trigger();
         });
     CoolTrayIcon1->show();
+    connect(CoolTrayIcon1, &QSystemTrayIcon::messageClicked, this, [this] {
+        if (!balloonChannel_.isEmpty())
+            emit watchRequested(std::exchange(balloonChannel_, QString()));
+    });
     connect(ui_.showEntry, &QAction::triggered, this, &TrayRoom::showWindow);
     connect(ui_.fullModeEntry, &QAction::triggered, this, &TrayRoom::fullModeRequested);
     connect(ui_.aboutEntry, &QAction::triggered, this, &TrayRoom::showAbout);
@@ -96,8 +102,20 @@ void TrayRoom::windowMinimized() {
     const QString message = TextForDesktop(translated);
     const QString text = QLatin1String(kProductName) + QLatin1Char(' ') + message +
                          QLatin1Char(' ') + QLatin1String(kProductName) + QLatin1Char('.');
+    balloonChannel_.clear();
     balloon_(QString::fromLatin1(kProductName).left(63), text.left(255));
     config_.WriteBoolean(ConfigKeys::Message, true);
+}
+
+void TrayRoom::showLiveBalloon(const QString &channel, const QString &summary,
+                               const QString &body) {
+    if (!trayAvailable_()) {
+        WriteLog(QStringLiteral("Inf - No notification area for: ") + summary);
+        return;
+    }
+    balloonChannel_ = channel;
+    // The lengths a balloon has always been given.
+    balloon_(summary.left(63), body.left(255));
 }
 
 void TrayRoom::showAbout() {

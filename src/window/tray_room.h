@@ -40,8 +40,13 @@ public:
     void windowMinimized();
     void showAbout();
 
+    // A favorite went live and the desktop has no notifications: the
+    // balloon says so, and a click on it asks to watch `channel`.
+    void showLiveBalloon(const QString &channel, const QString &summary, const QString &body);
+
 signals:
     void fullModeRequested();
+    void watchRequested(const QString &channel);
 
 public:
     // Before the window's menus go: the icon lets go of its menu and hides.
@@ -63,4 +68,6 @@ private:
     std::function<bool()> trayAvailable_;
     std::function<void(const QString &, const QString &)> balloon_;
     std::function<void(QDialog *)> dialogObserver_;
+    // The channel of the live balloon showing (empty: another balloon).
+    QString balloonChannel_;
 };

@@ -177,7 +177,11 @@ TEST(Favorites, ADownloadStillRunningWhenTheFavoritesShowDoesNotReplaceThem) {
     QTimer::singleShot(100, &w, [&] { w.favorites().showFavorites(); });
     w.justinList().loadSelectedCategory();
     ASSERT_FALSE(w.justinList().loading());
-    EXPECT_EQ(api.requests().size(), 1);
+    // One list download (the favorites' live check asks the same interface).
+    int listDownloads = 0;
+    for (const loopback::Request &r : api.requests())
+        listDownloads += r.requestLine.contains("channel=") ? 0 : 1;
+    EXPECT_EQ(listDownloads, 1);
     EXPECT_TRUE(w.state().FavoritesMode);
     EXPECT_EQ(p.lines(), QStringList{"My favorite"});
     EXPECT_EQ(p.names(), QStringList{"fav"});

@@ -245,3 +245,25 @@ TEST(SettingsDialog, OpeningAndClosingItLeavesTheLayoutAsItWas) {
         }
     }
 }
+
+TEST(SettingsDialog, TheLiveNoticesBoxShowsAndStoresItsSetting) {
+    // Unset, the favorites' notices are on; the box says what is stored.
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "on" : "off");
+        MainWindowFixture f;
+        QDir(f.home.path()).mkpath("Languages");
+        QFile::copy(kSourceDir + "/data/Languages/German.lng", f.home.file("Languages/German.lng"));
+        f.writeConfig(stored ? "    <Language>German</Language>\r\n"
+                             : "    <Language>German</Language>\r\n"
+                               "    <LiveNotifications>FALSE</LiveNotifications>\r\n");
+        TVexo_Main &w = f.createAndShow();
+        control<QTimer>(w, "Timer_play")->stop();
+        control<QTimer>(w, "timer_veetle_load")->stop();
+        withDialog(w, [&](Tsettings_form &s) {
+            EXPECT_EQ(s.liveNotificationsBox->text(), "Melden, wenn ein Favorit live geht");
+            EXPECT_EQ(s.liveNotificationsBox->isChecked(), stored);
+            s.liveNotificationsBox->click();
+            EXPECT_EQ(w.config().ReadBoolean(ConfigKeys::LiveNotifications, stored), !stored);
+        });
+    }
+}

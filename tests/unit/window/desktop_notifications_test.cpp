@@ -2,10 +2,10 @@
 // on a private session bus.
 #include "window/desktop_notifications.h"
 
+#include "notification_server.h"
 #include "private_bus.h"
 #include "test_env.h"
 
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QSignalSpy>
 #include <QVariantMap>
@@ -13,73 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// What a Notify call carried.
-struct Received {
-    QString appName;
-    uint replacesId = 0;
-    QString appIcon;
-    QString summary;
-    QString body;
-    QStringList actions;
-    QVariantMap hints;
-    int timeout = 0;
-};
-
-// org.freedesktop.Notifications as a desktop's server offers it, keeping
-// every call it gets, and sending the signals a user's click makes.
-class StandInServer : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    explicit StandInServer(QStringList capabilities) : capabilities_(std::move(capabilities)) {}
-    QList<Received> calls;
-    uint nextId = 41;
-
-public slots:
-    QStringList GetCapabilities() { return capabilities_; }
-    uint Notify(const QString &appName, uint replacesId, const QString &appIcon,
-                const QString &summary, const QString &body, const QStringList &actions,
-                const QVariantMap &hints, int timeout) {
-        calls.append({appName, replacesId, appIcon, summary, body, actions, hints, timeout});
-        return replacesId != 0 ? replacesId : ++nextId;
-    }
-    void CloseNotification(uint id) { emit NotificationClosed(id, 3); }
-    QString GetServerInformation(QString &vendor, QString &version, QString &specVersion) {
-        vendor = QStringLiteral("test");
-        version = QStringLiteral("1");
-        specVersion = QStringLiteral("1.2");
-        return QStringLiteral("stand-in");
-    }
-
-signals:
-    void ActionInvoked(uint id, const QString &actionKey);
-    void NotificationClosed(uint id, uint reason);
-
-private:
-    QStringList capabilities_;
-};
-
-// The stand-in on a connection of its own, under the interface's name.
-class ServerOnBus {
-public:
-    ServerOnBus(PrivateBus &bus, QStringList capabilities)
-        : server(std::move(capabilities)), connection_(bus.connect(QStringLiteral("stand-in"))) {
-        connection_.registerObject(QLatin1String(DesktopNotifications::ObjectPath), &server,
-                                   QDBusConnection::ExportAllSlots |
-                                       QDBusConnection::ExportAllSignals);
-        registered = connection_.registerService(QLatin1String(DesktopNotifications::Service));
-    }
-    ~ServerOnBus() {
-        connection_.unregisterService(QLatin1String(DesktopNotifications::Service));
-        connection_.unregisterObject(QLatin1String(DesktopNotifications::ObjectPath));
-    }
-    StandInServer server;
-    bool registered = false;
-
-private:
-    QDBusConnection connection_;
-};
 
 QString u(const char16_t *text) {
     return QString::fromUtf16(text);
@@ -210,5 +143,3 @@ TEST(DesktopNotifications, WithoutAServerTheBalloonGetsTheTexts) {
         EXPECT_EQ(fallback[0][2].toString(), "News now");
     }
 }
-
-#include "desktop_notifications_test.moc"
