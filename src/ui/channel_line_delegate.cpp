@@ -33,3 +33,10 @@ void ChannelLineDelegate::initStyleOption(QStyleOptionViewItem *option,
         option->decorationSize = QSize(LineLogos::kSide, LineLogos::kSide);
     }
 }
+
+QSize ChannelLineDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setWidth(qMin(size.width(), 1));
+    return size;
+}

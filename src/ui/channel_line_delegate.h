@@ -18,6 +18,10 @@ public:
 
     // The text a line shows.
     static QString shownText(const QModelIndex &index);
+    // A line asks for no width of its own: the list gives each line its
+    // whole width and a line too long for it ends in an ellipsis, rather
+    // than the list scrolling sideways and cutting the viewers in half.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

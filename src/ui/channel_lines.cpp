@@ -37,6 +37,8 @@ ChannelLines::ChannelLines(ChannelListView *list, QObject *parent)
 void ChannelLines::watch(QAbstractItemView *view) {
     delegate_ = new ChannelLineDelegate(nullptr, view);
     view->setItemDelegate(delegate_);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setTextElideMode(Qt::ElideRight);
     QAbstractItemModel *model = view->model();
     for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(model, changed, this, &ChannelLines::linesChanged);

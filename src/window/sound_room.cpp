@@ -13,9 +13,9 @@ SoundRoom::SoundRoom(SoundControls ui, ConfigStore &config, QObject *parent)
         connect(mute, &QAction::triggered, this,
                 [this](bool checked) { level_.setMuted(checked, SoundSource::Menu); });
     for (QAction *louder : {ui_.louder, ui_.trayLouder})
-        connect(louder, &QAction::triggered, this, [this] { level_.stepUp(SoundSource::Menu); });
+        connect(louder, &QAction::triggered, this, [this] { step(true, SoundSource::Menu); });
     for (QAction *quieter : {ui_.quieter, ui_.trayQuieter})
-        connect(quieter, &QAction::triggered, this, [this] { level_.stepDown(SoundSource::Menu); });
+        connect(quieter, &QAction::triggered, this, [this] { step(false, SoundSource::Menu); });
 }
 
 void SoundRoom::restore() {
@@ -30,10 +30,10 @@ void SoundRoom::act(KeyAction action) {
         level_.toggleMute(SoundSource::Key);
         break;
     case KeyAction::VolumeUp:
-        level_.stepUp(SoundSource::Key);
+        step(true, SoundSource::Key);
         break;
     case KeyAction::VolumeDown:
-        level_.stepDown(SoundSource::Key);
+        step(false, SoundSource::Key);
         break;
     default:
         break;
@@ -42,11 +42,19 @@ void SoundRoom::act(KeyAction action) {
 
 void SoundRoom::wheel(int angleDelta) {
     for (int steps = wheel_.add(angleDelta); steps != 0; steps += steps > 0 ? -1 : 1) {
-        if (steps > 0)
-            level_.stepUp(SoundSource::Wheel);
-        else
-            level_.stepDown(SoundSource::Wheel);
+        step(steps > 0, SoundSource::Wheel);
     }
+}
+
+void SoundRoom::step(bool up, SoundSource source) {
+    const int level = level_.level();
+    const bool muted = level_.muted();
+    if (up)
+        level_.stepUp(source);
+    else
+        level_.stepDown(source);
+    if (level_.level() == level && level_.muted() == muted)
+        ui_.stage->showSoundLevel(Translate(QStringLiteral("Volume %1%")).arg(level));
 }
 
 void SoundRoom::follow(int level, bool muted, SoundSource source) {

@@ -43,6 +43,9 @@ public slots:
 
 private:
     void follow(int level, bool muted, SoundSource source);
+    // One step up or down; at the end of the scale, where nothing changes,
+    // the picture still says where the sound stands.
+    void step(bool up, SoundSource source);
 
     SoundControls ui_;
     SoundLevel level_;

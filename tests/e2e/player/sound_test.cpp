@@ -216,3 +216,22 @@ TEST(Sound, AVeetleChannelsViewPagePlaysAtTheStoredLevel) {
     EXPECT_FALSE(f.view()->page()->isAudioMuted());
     EXPECT_FALSE(f.storedMute());
 }
+
+TEST(Sound, AtEitherEndOfTheScaleAStepStillSaysWhereTheSoundStands) {
+    SoundFixture f("    <Volume>100</Volume>\r\n");
+    TVexo_Main &w = *f.w;
+    QLabel *shown = control<QLabel>(w, "sound_level");
+    QListWidget *list = control<QListWidget>(w, "chlist");
+    f.key(list, Qt::Key_Plus, Qt::ShiftModifier);
+    EXPECT_EQ(f.storedLevel(), 100);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->text(), "Volume 100%");
+    for (int i = 0; i < 20; ++i)
+        control<QAction>(w, "VolumeDown1")->trigger();
+    EXPECT_EQ(f.storedLevel(), 0);
+    shown->hide();
+    f.wheel(-120);
+    EXPECT_EQ(f.storedLevel(), 0);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->text(), "Volume 0%");
+}
