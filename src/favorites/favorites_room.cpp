@@ -39,9 +39,10 @@ ChannelLine FavoriteLineFor(const JustinChannel &favorite, const LiveStream *liv
     // skin.
     line.mark = QStringLiteral("\u25CF ") + Translate(QStringLiteral("LIVE"));
     if (live->viewers >= 0) {
+        // The viewers first: in a narrow list they are what a glance wants.
         line.detail =
-            favorite.Name() + QStringLiteral(" \u00B7 ") +
-            Translate(QStringLiteral("%1 viewers")).arg(QLocale().toString(live->viewers));
+            Translate(QStringLiteral("%1 viewers")).arg(QLocale().toString(live->viewers)) +
+            QStringLiteral(" \u00B7 ") + favorite.Name();
         line.accessibleDescription =
             Translate(QStringLiteral("Live now, %1 viewers")).arg(live->viewers);
     } else {

@@ -25,10 +25,10 @@ LiveStreams liveNow(const QList<QPair<QString, int>> &channels) {
 const QByteArray kFavorites = "[alpha]\nDescription=Alpha\n[bravo]\nDescription=Bravo\n"
                               "[charlie]\nDescription=Charlie\n[delta]\nDescription=Delta\n";
 
-// A live line as it shows: our mark, the title, the name and the viewers.
+// A live line as it shows: our mark, the title, the viewers and the name.
 QString marked(const QString &title, int viewers) {
     return QString::fromUtf8("\u25CF LIVE ") + title + QString::fromUtf8(" \u00B7 ") +
-           title.toLower() + QString::fromUtf8(" \u00B7 ") + QString::number(viewers) + " viewers";
+           QString::number(viewers) + " viewers" + QString::fromUtf8(" \u00B7 ") + title.toLower();
 }
 
 QStringList shown(TVexo_Main &w) {

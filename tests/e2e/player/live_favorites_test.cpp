@@ -178,10 +178,10 @@ TEST_F(LiveFavoritesTest, AFavoriteGoingLiveIsToldAndWatchPlaysItFromTheTray) {
         [&] { return w().isVisible() && w().state().CurrentChannel == "bravo"; }));
     ASSERT_TRUE(testenv::waitUntil([&] { return lines().size() == 3; }));
     const QStringList shown = lines();
-    EXPECT_TRUE(shown[0].startsWith(kMark + " Alpha harbour cam | ")) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].endsWith(" 120 viewers")) << shown[0].toStdString();
-    EXPECT_TRUE(shown[1].startsWith(kMark + " Bravo bridge cam | ")) << shown[1].toStdString();
-    EXPECT_TRUE(shown[1].endsWith(" 45 viewers")) << shown[1].toStdString();
+    EXPECT_TRUE(shown[0].startsWith(kMark + " Alpha harbour cam | 120 viewers"))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith(kMark + " Bravo bridge cam | 45 viewers"))
+        << shown[1].toStdString();
     EXPECT_EQ(shown[2], "Charlie's corner");
     EXPECT_EQ(w().state().JustinChannels.at(1).Name(), "bravo"); // line i is record i
     auto *list = control<QListWidget>(w(), "chlist");
