@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 
 #include <algorithm>
@@ -83,6 +84,11 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs) {
         if (clock.elapsed() > timeoutMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // What the program let go with deleteLater() goes when its main loop
+        // next turns; a benchmark that waits in loops of its own, outside
+        // any exec(), has to let it go itself, or every reply, menu entry and
+        // page object the run let go stays to the end and counts as growth.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }

@@ -338,7 +338,10 @@ def startup(bin_dir, env, tmp, screen, addresses, which, url=None, chromium=None
     else:
         t0 = time.monotonic()
         proc = chromium.start(url)
-        name, area_args, home = "Top Channels", {"top": 0.3, "right": 0.7}, None
+        # By the browser's name, which its window wears from its first
+        # moment: the page's title comes only with the page, by when its
+        # picture is up and nothing is left to see change.
+        name, area_args, home = "Chromium", {"top": 0.3, "right": 0.7}, None
     readings = []
     wid, area = None, None
     end = time.monotonic() + 20
