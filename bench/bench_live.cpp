@@ -74,10 +74,7 @@ double longestGapMs(const std::function<bool()> &busy, int timeoutMs) {
 } // namespace
 
 int main(int argc, char **argv) {
-    int runs = 5;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--runs")
-            runs = std::max(1, atoi(argv[i + 1]));
+    const int runs = RunsArgument(argc, argv, 5);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -142,10 +142,7 @@ int main(int argc, char **argv) {
         return runOurs(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc >= 3 && QByteArray(argv[1]) == "--reference")
         return runReference(argc, argv, QString::fromLocal8Bit(argv[2]));
-    int runs = 5;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--runs")
-            runs = std::max(1, atoi(argv[i + 1]));
+    const int runs = RunsArgument(argc, argv, 5);
 
     QCoreApplication app(argc, argv);
     const QString bin = QCoreApplication::applicationDirPath();

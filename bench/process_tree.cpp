@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -75,6 +76,14 @@ qint64 settledPssKb(int *processes, pid_t root, qint64 *ownKb, int restMs) {
     if (ownKb)
         *ownKb = qint64(median(own));
     return qint64(median(readings));
+}
+
+int RunsArgument(int argc, char **argv, int fallback) {
+    int runs = fallback;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--runs")
+            runs = std::max(1, atoi(argv[i + 1]));
+    return runs;
 }
 
 bool waitFor(const std::function<bool()> &done, int timeoutMs) {

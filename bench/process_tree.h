@@ -17,6 +17,9 @@ qint64 treePssKb(pid_t root, int *processes, QStringList *detail = nullptr, bool
 
 double median(std::vector<double> v);
 
+// The number after "--runs" on the command line (at least 1), or `fallback`.
+int RunsArgument(int argc, char **argv, int fallback);
+
 // Runs the event loop until `done` or `timeoutMs`; false on the timeout.
 bool waitFor(const std::function<bool()> &done, int timeoutMs);
 
@@ -29,8 +32,8 @@ qint64 settledPssKb(int *processes, pid_t root = ::getpid(), qint64 *ownKb = nul
                     int restMs = 1000);
 
 // The rest before a reading that compares one moment of an evening with
-// another: the engine's memory reducer collects a page's garbage about eight
-// seconds after its load once the page allocates slowly, and the chat's
-// somewhat before; a reading taken sooner lands anywhere on a view's
-// collection saw-tooth (between 25 and 45 MB for the player view).
+// another: the engine's memory reducer collects a page's garbage some eight
+// to twelve seconds after its load once the page allocates slowly, the chat's
+// somewhat before the player view's; a reading taken sooner lands anywhere on
+// a view's collection saw-tooth (between 25 and 45 MB for the player view).
 constexpr int kReducedRestMs = 12000;
